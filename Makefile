@@ -1,0 +1,27 @@
+# Top-level commands. `make run` starts the game, `make test` runs every test.
+JOBS       ?= $(shell nproc)
+TEST_DIR   := build/test
+RELEASE_DIR:= build/release
+
+.PHONY: deps test run release configure-test clean
+
+deps:
+	@bash scripts/deps.sh
+
+configure-test: deps
+	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVQ_SANITIZE=ON >/dev/null
+
+test: configure-test
+	@cmake --build $(TEST_DIR) -j $(JOBS)
+	@cd $(TEST_DIR) && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+	  ctest --output-on-failure -j $(JOBS) --timeout 300
+
+release: deps
+	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVQ_TESTS=OFF >/dev/null
+	@cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+run: release
+	@echo "The game cannot start yet: the first runnable game is still being built."
+
+clean:
+	rm -rf build
