@@ -13,16 +13,18 @@ function(vq_module name dir)
   endif()
 endfunction()
 
-# One test program per test folder; every *_test.cpp in it is part of it.
-function(vq_test_folder name dir)
+# One test program per test file, so that the folders' tests build and fail
+# apart; each program's cases are registered with CTest one by one.
+function(vq_test_folder prefix dir)
   file(GLOB _sources CONFIGURE_DEPENDS ${dir}/*_test.cpp)
-  if(NOT _sources)
-    return()
-  endif()
-  add_executable(${name} ${_sources})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "${VQ_TEST_ENVIRONMENT}")
+  foreach(_source ${_sources})
+    get_filename_component(_stem ${_source} NAME_WE)
+    set(_name ${prefix}_${_stem})
+    add_executable(${_name} ${_source})
+    target_link_libraries(${_name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${_name}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "${VQ_TEST_ENVIRONMENT}")
+  endforeach()
 endfunction()

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/messagebox.h"
+#include "virelquand4/engine/log.h"
+
+namespace {
+
+struct Line {
+  int show;
+  int isError;
+  std::string text;
+};
+
+class RecordingSink : public vq::LogSink {
+ public:
+  void OnLog(int show, int isError, const char* text) override { lines.push_back({show, isError, text}); }
+  std::vector<Line> lines;
+};
+
+struct LogCase {
+  int show;
+  int isError;
+  const char* caption;  // nullptr: no box
+};
+
+class WriteLogTest : public ::testing::TestWithParam<LogCase> {};
+
+TEST_P(WriteLogTest, ShowsABoxOnlyWithTheShowFlag) {
+  const LogCase& c = GetParam();
+  RecordingSink sink;
+  vq::SetLogSink(&sink);
+  platform::ClearShownBoxes();
+  WriteLog(c.show, c.isError, "メイン：テスト：失敗しました。\n");
+  vq::SetLogSink(nullptr);
+
+  ASSERT_EQ(sink.lines.size(), 1u);
+  EXPECT_EQ(sink.lines[0].text, "メイン：テスト：失敗しました。\n");
+  auto boxes = platform::ShownBoxes();
+  if (!c.caption) {
+    EXPECT_TRUE(boxes.empty());
+  } else {
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, c.caption);
+    EXPECT_EQ(boxes[0].text, "メイン：テスト：失敗しました。\n");
+    EXPECT_EQ(boxes[0].type, MB_OK);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Captions, WriteLogTest,
+                         ::testing::Values(LogCase{0, 1, nullptr}, LogCase{0, 0, nullptr}, LogCase{1, 0, "Notice"},
+                                           LogCase{1, 1, "Error"}, LogCase{1, 7, "Error"}));
+
+}  // namespace
