@@ -1,0 +1,57 @@
+#pragma once
+// The archive reader: serves every data file of the game by name, from the
+// "dat1" archives that have been added (the first archive holding a name wins)
+// or, while no archive has been added, from the plain file system.
+#include <string>
+#include <vector>
+
+#include "platform/core/win32_types.h"
+
+// One file of an archive's index.
+struct ExtFileEntry {
+  int archive = 0;         // index into CExtFile::archivePaths
+  std::string name;        // as stored, up to its terminating zero
+  DWORD nameLength = 0;    // as stored, counting the terminating zero
+  DWORD reserved = 0;
+  DWORD offset = 0;        // from the start of the archive
+  DWORD size = 0;
+};
+
+class CExtFile {
+ public:
+  static constexpr int kMaxArchives = 10;
+
+  CExtFile();
+  ~CExtFile();
+  CExtFile(const CExtFile&) = delete;
+  CExtFile& operator=(const CExtFile&) = delete;
+
+  // Reads the archive's index and appends it; S_OK, E_POINTER or E_FAIL.
+  HRESULT AddArchive(const char* path);
+  // Reads one file whole into a new buffer (exactly the file's bytes) that
+  // the caller frees with operator delete; S_OK, or E_FAIL with *out null.
+  HRESULT LoadFile(BYTE** out, const char* name);
+  // 1 when an added archive holds the name; always 0 without archives.
+  int Exists(const char* name) const;
+
+  int ArchiveCount() const { return archiveCount; }
+  int EntryCount() const { return entryCount; }
+
+ private:
+  enum class ReadResult { kOk, kOpenFailed, kReadFailed };
+
+  // The first entry with the name (letter case ignored), or null.
+  const ExtFileEntry* FindEntry(const char* name) const;
+  // Reads an entry from its archive into a new buffer. An entry that reaches
+  // past the end of its archive (a damaged install) is a read failure.
+  ReadResult ReadEntry(const ExtFileEntry& entry, BYTE** out) const;
+
+  int archiveLoaded = 0;
+  std::string archivePaths[kMaxArchives];
+  int archiveCount = 0;
+  int entryCount = 0;
+  std::vector<ExtFileEntry> entries;
+};
+
+// The process-wide reader: null until the entry routine creates it.
+extern CExtFile* g_pExtFile;
