@@ -82,7 +82,7 @@ const ExtFileEntry* CExtFile::FindEntry(const char* name) const {
 
 int CExtFile::Exists(const char* name) const { return archiveLoaded && FindEntry(name) ? 1 : 0; }
 
-CExtFile::ReadResult CExtFile::ReadEntry(const ExtFileEntry& entry, BYTE** out) const {
+CExtFile::ReadResult CExtFile::ReadEntry(const ExtFileEntry& entry, BYTE** out, DWORD* size) const {
   platform::File file;
   if (!file.Open(archivePaths[entry.archive], platform::File::kRead)) return ReadResult::kOpenFailed;
   const long long fileSize = file.Size();
@@ -94,5 +94,6 @@ CExtFile::ReadResult CExtFile::ReadEntry(const ExtFileEntry& entry, BYTE** out) 
     return ReadResult::kReadFailed;
   }
   *out = buffer;
+  if (size) *size = entry.size;
   return ReadResult::kOk;
 }

@@ -30,7 +30,8 @@ class CExtFile {
   HRESULT AddArchive(const char* path);
   // Reads one file whole into a new buffer (exactly the file's bytes) that
   // the caller frees with operator delete; S_OK, or E_FAIL with *out null.
-  HRESULT LoadFile(BYTE** out, const char* name);
+  // The size in bytes goes to *size when size is given (0 on failure).
+  HRESULT LoadFile(BYTE** out, const char* name, DWORD* size = nullptr);
   // 1 when an added archive holds the name; always 0 without archives.
   int Exists(const char* name) const;
 
@@ -44,7 +45,7 @@ class CExtFile {
   const ExtFileEntry* FindEntry(const char* name) const;
   // Reads an entry from its archive into a new buffer. An entry that reaches
   // past the end of its archive (a damaged install) is a read failure.
-  ReadResult ReadEntry(const ExtFileEntry& entry, BYTE** out) const;
+  ReadResult ReadEntry(const ExtFileEntry& entry, BYTE** out, DWORD* size) const;
 
   int archiveLoaded = 0;
   std::string archivePaths[kMaxArchives];

@@ -7,7 +7,8 @@
 #include "virelquand4/engine/ext_file.h"
 #include "virelquand4/engine/log.h"
 
-HRESULT CExtFile::LoadFile(BYTE** out, const char* name) {
+HRESULT CExtFile::LoadFile(BYTE** out, const char* name, DWORD* size) {
+  if (size) *size = 0;
   if (!out) return E_POINTER;
   *out = nullptr;
 
@@ -20,7 +21,7 @@ HRESULT CExtFile::LoadFile(BYTE** out, const char* name) {
       WriteLog(1, 1, text.c_str());
       return E_FAIL;
     }
-    switch (ReadEntry(*entry, out)) {
+    switch (ReadEntry(*entry, out, size)) {
       case ReadResult::kOk:
         return S_OK;
       case ReadResult::kOpenFailed:
@@ -38,15 +39,17 @@ HRESULT CExtFile::LoadFile(BYTE** out, const char* name) {
     WriteLog(1, 1, "拡張ファイルクラス：ファイルのオープン：ファイルのオープン（通常）に失敗しました。\n");
     return E_FAIL;
   }
-  const long long size = file.Size();
-  BYTE* buffer =
-      size < 0 ? nullptr : static_cast<BYTE*>(::operator new(size ? static_cast<std::size_t>(size) : 1, std::nothrow));
-  if (!buffer || !file.Read(buffer, static_cast<std::size_t>(size))) {
+  const long long fileSize = file.Size();
+  BYTE* buffer = fileSize < 0 || fileSize > 0xFFFFFFFFLL
+                     ? nullptr
+                     : static_cast<BYTE*>(::operator new(fileSize ? static_cast<std::size_t>(fileSize) : 1, std::nothrow));
+  if (!buffer || !file.Read(buffer, static_cast<std::size_t>(fileSize))) {
     // A file that opens but cannot be read is a failure, not an empty success.
     ::operator delete(buffer);
     WriteLog(1, 1, "拡張ファイルクラス：ファイルのオープン：データの読み込み（通常）に失敗しました。\n");
     return E_FAIL;
   }
   *out = buffer;
+  if (size) *size = static_cast<DWORD>(fileSize);
   return S_OK;
 }

@@ -66,9 +66,11 @@ class ExtFileTest : public ::testing::Test {
   // Loads a file and returns its first `size` bytes; fails the test when the load fails.
   Bytes LoadSized(CExtFile& ext, const char* name, std::size_t size) {
     BYTE* buffer = nullptr;
-    HRESULT hr = ext.LoadFile(&buffer, name);
+    DWORD loaded = 12345;
+    HRESULT hr = ext.LoadFile(&buffer, name, &loaded);
     EXPECT_EQ(hr, S_OK) << name;
     if (hr != S_OK || !buffer) return {};
+    EXPECT_EQ(loaded, size) << name;
     Bytes out(buffer, buffer + size);
     ::operator delete(buffer);
     return out;
@@ -78,8 +80,10 @@ class ExtFileTest : public ::testing::Test {
   void ExpectLoadFails(CExtFile& ext, const char* name, const std::string& text) {
     sink_.lines.clear();
     BYTE* buffer = reinterpret_cast<BYTE*>(1);
-    EXPECT_EQ(ext.LoadFile(&buffer, name), E_FAIL) << name;
+    DWORD size = 12345;
+    EXPECT_EQ(ext.LoadFile(&buffer, name, &size), E_FAIL) << name;
     EXPECT_EQ(buffer, nullptr);
+    EXPECT_EQ(size, 0u);
     auto shown = sink_.Shown();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].isError, 1);
@@ -116,7 +120,7 @@ void PrintTo(const NameCase& c, std::ostream* os) { *os << '"' << c.requested <<
 class ExtFileNameTest : public ExtFileTest, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(ExtFileNameTest, NamesAreMatchedWithoutRegardToCase) {
-  std::string a = Write("a.dat", fixtures::BuildDat1({{"dat/random.dat", Text("rnd")}, {"obj/Tex_A.bmt", Text("t")}}));
+  std::string a = Write("a.dat", fixtures::BuildDat1({{"dat/random.dat", Text("r")}, {"obj/Tex_A.bmt", Text("t")}}));
   CExtFile ext;
   ASSERT_EQ(ext.AddArchive(a.c_str()), S_OK);
   const NameCase& c = GetParam();
@@ -221,6 +225,12 @@ TEST_F(ExtFileTest, WithoutArchivesPlainFilesAreReadAndExistsIsZero) {
   EXPECT_TRUE(sink_.Shown().empty());
 
   ExpectLoadFails(ext, (dir_ / "none.dat").c_str(), kPlainOpenFailed);
+  // A name that opens but cannot be read (a folder) fails rather than giving an empty file.
+  sink_.lines.clear();
+  BYTE* buffer = reinterpret_cast<BYTE*>(1);
+  EXPECT_EQ(ext.LoadFile(&buffer, (dir_ / "dat").c_str()), E_FAIL);
+  EXPECT_EQ(buffer, nullptr);
+  EXPECT_EQ(sink_.Shown().size(), 1u);
 }
 
 TEST_F(ExtFileTest, ArchiveRemovedAfterAddingFailsToOpen) {
@@ -242,8 +252,10 @@ TEST_F(ExtFileTest, LoadedBufferHoldsExactlyTheEntryBytes) {
   EXPECT_EQ(LoadSized(ext, "big.bin", big.size()), big);
   EXPECT_EQ(LoadSized(ext, "zeros.bin", withZeros.size()), withZeros);
   BYTE* empty = nullptr;
-  EXPECT_EQ(ext.LoadFile(&empty, "empty.bin"), S_OK);
+  DWORD size = 12345;
+  EXPECT_EQ(ext.LoadFile(&empty, "empty.bin", &size), S_OK);
   EXPECT_NE(empty, nullptr);
+  EXPECT_EQ(size, 0u);
   ::operator delete(empty);
 }
 

@@ -1,0 +1,194 @@
+#include "virelquand4/engine/manage_random.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/fixtures/dat1_writer.h"
+#include "virelquand4/engine/ext_file.h"
+#include "virelquand4/engine/log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+const char kMissing[] = "乱数管理ファイル「random.dat」がありません。\n";
+const char kBad[] = "乱数管理ファイルが不正です。\n";
+
+class RecordingSink : public vq::LogSink {
+ public:
+  void OnLog(int show, int isError, const char* text) override {
+    if (show) shown.push_back(text);
+  }
+  std::vector<std::string> shown;
+};
+
+// Serves "dat/random.dat" from an archive through the process-wide reader.
+class RandomTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("vq_random_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    vq::SetLogSink(&sink_);
+  }
+  void TearDown() override {
+    g_pExtFile = nullptr;
+    vq::SetLogSink(nullptr);
+    fs::remove_all(dir_);
+  }
+
+  void Serve(const Bytes& randomDat, const char* name = "dat/random.dat") {
+    std::string path = (dir_ / "vsdat.dat").string();
+    ASSERT_TRUE(fixtures::WriteBytes(path, fixtures::BuildDat1({{name, randomDat}})));
+    ASSERT_EQ(ext_.AddArchive(path.c_str()), S_OK);
+    g_pExtFile = &ext_;
+  }
+
+  fs::path dir_;
+  CExtFile ext_;
+  RecordingSink sink_;
+};
+
+TEST_F(RandomTest, ProcessWideTableStartsNull) { EXPECT_EQ(g_pManageRandom, nullptr); }
+
+TEST_F(RandomTest, EmptyTableIsHarmless) {
+  CManageRandom r;
+  EXPECT_EQ(r.count, 0u);
+  EXPECT_EQ(r.position, 0u);
+  EXPECT_EQ(r.Next(), 0);
+  EXPECT_EQ(r.Seed(7), S_OK);
+  EXPECT_EQ(r.position, 0u);
+}
+
+TEST_F(RandomTest, NextStartsAfterTheFirstValueAndWraps) {
+  Serve(fixtures::BuildRandomDat({10, 20, 30}));
+  CManageRandom r;
+  ASSERT_EQ(r.Load(), S_OK);
+  EXPECT_EQ(r.count, 3u);
+  EXPECT_EQ(r.position, 0u);
+  std::vector<WORD> got;
+  for (int i = 0; i < 7; ++i) got.push_back(r.Next());
+  EXPECT_EQ(got, (std::vector<WORD>{20, 30, 10, 20, 30, 10, 20}));
+  EXPECT_TRUE(sink_.shown.empty());
+}
+
+TEST_F(RandomTest, ValuesAreLittleEndianAndFullRange) {
+  Serve(fixtures::BuildRandomDat({0x0000, 0x1234, 0xFFFF, 0x8001}));
+  CManageRandom r;
+  ASSERT_EQ(r.Load(), S_OK);
+  EXPECT_EQ(r.values, (std::vector<WORD>{0x0000, 0x1234, 0xFFFF, 0x8001}));
+  EXPECT_EQ(r.Next(), 0x1234);
+  EXPECT_EQ(r.Next(), 0xFFFF);
+}
+
+struct SeedCase {
+  DWORD seed;
+  DWORD position;
+  WORD next;
+};
+void PrintTo(const SeedCase& c, std::ostream* os) { *os << "Seed(" << c.seed << ")"; }
+
+class RandomSeedTest : public RandomTest, public ::testing::WithParamInterface<SeedCase> {};
+
+TEST_P(RandomSeedTest, SeedSetsThePositionModuloTheCount) {
+  Serve(fixtures::BuildRandomDat({10, 20, 30}));
+  CManageRandom r;
+  ASSERT_EQ(r.Load(), S_OK);
+  r.Next();
+  r.Next();
+  const SeedCase& c = GetParam();
+  EXPECT_EQ(r.Seed(c.seed), S_OK);
+  EXPECT_EQ(r.position, c.position);
+  EXPECT_EQ(r.Next(), c.next);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomSeedTest,
+                         ::testing::Values(SeedCase{0, 0, 20}, SeedCase{1, 1, 30}, SeedCase{2, 2, 10},
+                                           SeedCase{5, 2, 10}, SeedCase{3, 0, 20},
+                                           SeedCase{0xFFFFFFFFu, 0, 20}));  // 2^32 - 1 = 3 * 1431655765
+
+TEST_F(RandomTest, TwoTablesSeededAlikeStayInStep) {
+  std::vector<std::uint16_t> values;
+  for (int i = 0; i < 97; ++i) values.push_back(static_cast<std::uint16_t>(i * 7919 + 13));
+  Serve(fixtures::BuildRandomDat(values));
+  CManageRandom a, b;
+  ASSERT_EQ(a.Load(), S_OK);
+  ASSERT_EQ(b.Load(), S_OK);
+  for (int i = 0; i < 50; ++i) a.Next();
+  b.Seed(a.position + 97 * 3);
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(a.Next(), b.Next()) << i;
+}
+
+struct FileCase {
+  const char* what;
+  Bytes file;
+  HRESULT result;
+  const char* shown;  // nullptr: no box
+};
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.what; }
+
+class RandomFileTest : public RandomTest, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(RandomFileTest, LoadChecksTheFile) {
+  const FileCase& c = GetParam();
+  Serve(c.file);
+  CManageRandom r;
+  sink_.shown.clear();
+  EXPECT_EQ(r.Load(), c.result);
+  if (c.shown) {
+    ASSERT_EQ(sink_.shown.size(), 1u);
+    EXPECT_EQ(sink_.shown[0], c.shown);
+    EXPECT_EQ(r.count, 0u);
+    EXPECT_TRUE(r.values.empty());
+  } else {
+    EXPECT_TRUE(sink_.shown.empty());
+    EXPECT_GT(r.count, 0u);
+  }
+}
+
+Bytes Cut(Bytes b, std::size_t n) {
+  b.resize(b.size() - n);
+  return b;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RandomFileTest,
+    ::testing::Values(FileCase{"lower-case magic", fixtures::BuildRandomDat({1, 2}), S_OK, nullptr},
+                      FileCase{"capital magic", fixtures::BuildRandomDat({1, 2}, "RND_"), S_OK, nullptr},
+                      FileCase{"mixed magic", fixtures::BuildRandomDat({1}, "Rnd_"), S_OK, nullptr},
+                      FileCase{"extra bytes after the values", fixtures::BuildRandomDat({1, 2, 3}, "rnd_", 2), S_OK,
+                               nullptr},
+                      FileCase{"wrong magic", fixtures::BuildRandomDat({1, 2}, "rnd-"), E_FAIL, kBad},
+                      FileCase{"count of zero", fixtures::BuildRandomDat({}), E_FAIL, kBad},
+                      FileCase{"count of zero before values", fixtures::BuildRandomDat({1, 2}, "rnd_", 0), E_FAIL, kBad},
+                      FileCase{"count above the values", fixtures::BuildRandomDat({1, 2}, "rnd_", 3), E_FAIL, kBad},
+                      FileCase{"huge count", fixtures::BuildRandomDat({1, 2}, "rnd_", 0xFFFFFFFFLL), E_FAIL, kBad},
+                      FileCase{"last value cut in half", Cut(fixtures::BuildRandomDat({1, 2}), 1), E_FAIL, kBad},
+                      FileCase{"no count", Bytes{'r', 'n', 'd', '_'}, E_FAIL, kBad},
+                      FileCase{"empty file", Bytes{}, E_FAIL, kBad}));
+
+TEST_F(RandomTest, MissingFileIsReported) {
+  Serve(fixtures::BuildRandomDat({1, 2}), "dat/other.dat");
+  CManageRandom r;
+  sink_.shown.clear();
+  EXPECT_EQ(r.Load(), E_FAIL);
+  // The reader's own box first, then the table's.
+  ASSERT_EQ(sink_.shown.size(), 2u);
+  EXPECT_EQ(sink_.shown[1], kMissing);
+}
+
+TEST_F(RandomTest, NoReaderIsReportedAsMissing) {
+  CManageRandom r;
+  EXPECT_EQ(r.Load(), E_FAIL);
+  ASSERT_EQ(sink_.shown.size(), 1u);
+  EXPECT_EQ(sink_.shown[0], kMissing);
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+#pragma once
+// The random table: the fixed values of "dat/random.dat" handed out one after
+// the other, cyclically. Both machines of a network battle load the same table
+// and align their positions, so that their sequences match.
+#include <vector>
+
+#include "platform/core/win32_types.h"
+
+class CManageRandom {
+ public:
+  CManageRandom() = default;
+  CManageRandom(const CManageRandom&) = delete;
+  CManageRandom& operator=(const CManageRandom&) = delete;
+
+  // Reads "dat/random.dat" through the process-wide archive reader; S_OK or E_FAIL.
+  HRESULT Load();
+  // Advances the position (wrapping at the count) and returns the value there,
+  // so the first value after Load is values[1].
+  WORD Next();
+  // position := n mod count; S_OK.
+  HRESULT Seed(DWORD n);
+
+  // Read and set directly by their owners (the network code aligns position).
+  DWORD count = 0;
+  std::vector<WORD> values;
+  DWORD position = 0;  // the index of the value handed out last
+};
+
+// The process-wide table: null until the entry routine creates it.
+extern CManageRandom* g_pManageRandom;
