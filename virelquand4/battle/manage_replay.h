@@ -15,6 +15,7 @@ using ReplayLocalTime = bool (*)(std::tm& out);
 
 class CManageReplay {
  public:
+  // The format is kept by reference: pass one with static storage.
   explicit CManageReplay(const ReplayFormat& format = kReplayFormat4);
   ~CManageReplay();
   CManageReplay(const CManageReplay&) = delete;
