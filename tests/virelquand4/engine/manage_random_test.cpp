@@ -184,6 +184,20 @@ TEST_F(RandomTest, MissingFileIsReported) {
   EXPECT_EQ(sink_.shown[1], kMissing);
 }
 
+TEST_F(RandomTest, ReadsThePlainFileWhileNoArchiveWasAdded) {
+  ASSERT_TRUE(fixtures::WriteBytes((dir_ / "Dat" / "Random.dat").string(), fixtures::BuildRandomDat({4, 5, 6})));
+  const fs::path previous = fs::current_path();
+  fs::current_path(dir_);
+  g_pExtFile = &ext_;
+  CManageRandom r;
+  const HRESULT hr = r.Load();
+  fs::current_path(previous);
+  ASSERT_EQ(hr, S_OK);
+  EXPECT_EQ(r.Next(), 5);
+  EXPECT_EQ(r.Next(), 6);
+  EXPECT_EQ(r.Next(), 4);
+}
+
 TEST_F(RandomTest, NoReaderIsReportedAsMissing) {
   CManageRandom r;
   EXPECT_EQ(r.Load(), E_FAIL);
