@@ -484,6 +484,7 @@ class Device final : public IDirectSound8 {
     if (!ValidPcm(f)) return DSERR_BADFORMAT;
     if (desc->dwBufferBytes < DSBSIZE_MIN || desc->dwBufferBytes > DSBSIZE_MAX) return DSERR_INVALIDPARAM;
     const DWORD frames = desc->dwBufferBytes / f.nBlockAlign;
+    if (frames == 0) return DSERR_INVALIDPARAM;
     std::shared_ptr<PcmData> data;
     try {
       data = std::make_shared<PcmData>();
@@ -491,7 +492,9 @@ class Device final : public IDirectSound8 {
       data->format.nAvgBytesPerSec = f.nSamplesPerSec * f.nBlockAlign;
       data->format.cbSize = 0;
       data->frames = frames;
-      data->bytes.assign(static_cast<std::size_t>(frames) * f.nBlockAlign, f.wBitsPerSample == 8 ? 0x80 : 0);
+      // A size that is not a whole number of frames keeps its tail bytes,
+      // which are locked and written but never played.
+      data->bytes.assign(desc->dwBufferBytes, f.wBitsPerSample == 8 ? 0x80 : 0);
     } catch (const std::bad_alloc&) {
       return DSERR_OUTOFMEMORY;
     }
