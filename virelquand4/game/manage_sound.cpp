@@ -1,0 +1,190 @@
+#include "virelquand4/game/manage_sound.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "virelquand4/engine/dsound_device.h"
+#include "virelquand4/engine/ext_file.h"
+#include "virelquand4/engine/log.h"
+#include "virelquand4/engine/ogg_mem_source.h"
+#include "virelquand4/engine/sound_bank.h"
+#include "virelquand4/engine/stream_buffer.h"
+
+namespace {
+
+DWORD Get32(const BYTE* p) {
+  return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
+         (static_cast<DWORD>(p[3]) << 24);
+}
+int Get16(const BYTE* p) { return p[0] | (p[1] << 8); }
+
+}  // namespace
+
+CManageSound::CManageSound() = default;
+
+CManageSound::~CManageSound() {
+  RemoveVoices();
+  StopBgm();
+  delete stream;
+  delete bank;
+}
+
+HRESULT CManageSound::Create(HWND window, int musicOn, int effectsOn) {
+  if (!g_pExtFile) {
+    WriteLog(1, 1, "サウンド管理クラス：クラス生成：拡張ファイルクラスが無効です。\n");
+    return E_POINTER;
+  }
+  delete bank;
+  bank = new (std::nothrow) CSoundBank;
+  if (!bank || FAILED(bank->Create(window, 1))) {
+    WriteLog(0, 1, "サウンド管理クラス：DirectSound管理クラスの初期化に失敗しました。\n");
+    return E_FAIL;
+  }
+  delete stream;
+  stream = new (std::nothrow) CStreamBuffer(bank->GetDevice() ? bank->GetDevice()->GetDirectSound() : nullptr);
+
+  bgmEnabled = 1;
+  seEnabled = 1;
+  LoadAllSe();
+  bgmEnabled = musicOn;
+  seEnabled = effectsOn;
+
+  char name[32];
+  for (int n = 0; n < kVoiceCount; ++n) {
+    std::snprintf(name, sizeof(name), "wav/vo%04d.wav", n);
+    voicePresent[n] = g_pExtFile->Exists(name) ? 1 : 0;
+  }
+  return LoadSystemDat();
+}
+
+HRESULT CManageSound::LoadSystemDat() {
+  std::memset(voiceTable, 0, sizeof(voiceTable));
+  BYTE* file = nullptr;
+  DWORD size = 0;
+  if (FAILED(g_pExtFile->LoadFile(&file, "dat/system.dat", &size))) {
+    WriteLog(1, 1, "システム管理ファイル「system.dat」がありません。\n");
+    return E_FAIL;
+  }
+  if (size < 8 || ::strncasecmp(reinterpret_cast<const char*>(file), "sys0", 4) != 0) {
+    ::operator delete(file);
+    WriteLog(1, 1, "システム管理ファイルが不正です。\n");
+    return E_FAIL;
+  }
+  // Entries are taken as far as the file holds them, whatever the count says.
+  const long long count = static_cast<std::int32_t>(Get32(file + 4));
+  const long long room = (size - 8) / 4;
+  const long long entries = count < 0 ? 0 : (count < room ? count : room);
+  for (long long i = 0; i < entries; ++i) {
+    const BYTE* e = file + 8 + i * 4;
+    const int voice = Get16(e);
+    if (voice < kVoiceCount) voiceTable[voice] = Get16(e + 2);
+  }
+  ::operator delete(file);
+  return S_OK;
+}
+
+HRESULT CManageSound::LoadAllSe() {
+  std::memset(seLoaded, 0, sizeof(seLoaded));
+  char name[32];
+  for (int n = 0; n < kSeCount; ++n) {
+    std::snprintf(name, sizeof(name), "wav/se_%03d.wav", n);
+    if (g_pExtFile && g_pExtFile->Exists(name)) {
+      seLoaded[n] = 1;
+      AddSe(n);
+    }
+  }
+  return S_OK;
+}
+
+HRESULT CManageSound::AddSe(int n) {
+  if (!seEnabled || n < 1 || n >= kSeCount || !seLoaded[n] || !bank) return S_OK;
+  char name[32];
+  std::snprintf(name, sizeof(name), "wav/se_%03d.wav", n);
+  if (FAILED(bank->Add(name, n, seVolume))) {
+    char text[160];
+    std::snprintf(text, sizeof(text), "サウンド管理クラス：ＳＥの追加：追加に失敗しました。\n SoundID = %d\n", n);
+    WriteLog(1, 1, text);
+    return E_FAIL;
+  }
+  return S_OK;
+}
+
+HRESULT CManageSound::PlaySe(int n) {
+  // Negative numbers are refused like numbers past the range.
+  if (n < 0 || n >= kSeCount || !seLoaded[n] || !bank) return S_OK;
+  return FAILED(bank->Play(n)) ? E_FAIL : S_OK;
+}
+
+HRESULT CManageSound::AddVoice(int n) {
+  if (!seEnabled || n < 1 || n >= kVoiceCount || !voicePresent[n] || !bank) return S_OK;
+  char name[32];
+  std::snprintf(name, sizeof(name), "wav/vo%04d.wav", n);
+  if (FAILED(bank->Add(name, kVoiceIdBase + n, voiceVolume))) {
+    char text[160];
+    std::snprintf(text, sizeof(text), "サウンド管理クラス：ボイスの追加：音の再生に失敗しました。\n SoundID = %d\n", n);
+    WriteLog(1, 1, text);
+    return E_FAIL;
+  }
+  return S_OK;
+}
+
+HRESULT CManageSound::PlayVoice(int n) {
+  if (n < 0 || n >= kVoiceCount || !voicePresent[n] || !bank) return S_OK;
+  return FAILED(bank->Play(kVoiceIdBase + n)) ? E_FAIL : S_OK;
+}
+
+HRESULT CManageSound::RemoveVoices() {
+  if (!bank) return S_OK;
+  for (int n = 0; n < kVoiceCount; ++n)
+    if (voicePresent[n]) bank->Remove(kVoiceIdBase + n);
+  return S_OK;
+}
+
+int CManageSound::GetVoiceLength(int n) const { return n >= 0 && n < kVoiceCount ? voiceTable[n] : 0; }
+
+HRESULT CManageSound::PlayBgm(int track, int loopKind) {
+  if (!bgmEnabled) return S_OK;
+  int& remembered = loopKind == -1 ? loopTrack : otherTrack;
+  if (track == remembered) return S_OK;
+  StopBgm();
+  remembered = track;
+
+  char path[32];
+  std::snprintf(path, sizeof(path), "bgm/bgm_%03d.ogg", track);
+  music = new (std::nothrow) COggMemSource(path);
+  if (stream && music) stream->Open(music);
+  if (!stream || !music || !stream->Play(loopKind != 0)) {
+    WriteLog(1, 1, "サウンド管理クラス：ＢＧＭ再生：音の再生に失敗しました。\n");
+    return E_FAIL;
+  }
+  return SetBgmVolume(bgmVolume);
+}
+
+HRESULT CManageSound::StopBgm() {
+  loopTrack = 0;
+  otherTrack = 0;
+  if (stream) {
+    stream->Stop();
+    stream->Reset();
+  }
+  delete music;
+  music = nullptr;
+  return S_OK;
+}
+
+HRESULT CManageSound::SetBgmVolume(int volume) {
+  bgmVolume = volume;
+  bgmEnabled = volume != 0;
+  if (stream) stream->SetVolume(VolumeToAttenuation(volume));
+  return S_OK;
+}
+
+HRESULT CManageSound::SetSeVolume(int volume) {
+  seVolume = volume;
+  seEnabled = volume != 0;
+  if (bank) bank->SetPlayVolume(VolumeToAttenuation(volume));
+  return S_OK;
+}
