@@ -198,9 +198,14 @@ bool ScriptedInput::Parse(const std::string& text, std::string* error) {
         i += 1;
       } else if (item == "key") {
         if (!need(1)) return fail("\"key\" needs a key code or name");
+        long long number = 0;
         int dik = 0;
-        if (!ParseInRange(tokens[i + 1], 1, 255, &dik)) dik = DikFromName(tokens[i + 1].c_str());
-        if (dik == 0) return fail("unknown key \"" + tokens[i + 1] + "\"");
+        if (ParseNumber(tokens[i + 1], &number)) {  // a number is a code, never a digit key's name
+          if (number < 1 || number > 255) return fail("a key code is 1 to 255, not " + tokens[i + 1]);
+          dik = static_cast<int>(number);
+        } else if ((dik = DikFromName(tokens[i + 1].c_str())) == 0) {
+          return fail("unknown key \"" + tokens[i + 1] + "\"");
+        }
         run.step.keys[dik] = true;
         i += 2;
       } else if (item == "pad") {

@@ -16,8 +16,10 @@
 // Every line but "pads" is one run of steps: a step count (1 or more)
 // followed by what is held during those steps; everything else is released
 // and the pad axes are centred. Items:
-//   key <code>            a DirectInput key code 1..255, or its name without
-//                         "DIK_" (G, LEFT, RETURN, F1, COMMA, ...; case ignored)
+//   key <code>            a DirectInput key code 1..255 (a number is always a
+//                         code), or the key's name with or without "DIK_" (G,
+//                         LEFT, RETURN, F1, COMMA, ...; case ignored); the digit
+//                         keys need the prefix: DIK_1 ... DIK_0
 //   pad <p> button <b>    button b (0..31) of pad p (0-based, attached)
 //   pad <p> x <v>         the pad's X axis, -1000..1000 (left/right)
 //   pad <p> y <v>         the pad's Y axis, -1000..1000 (up/down)
