@@ -415,7 +415,11 @@ HRESULT CManageNet::StopSync() {
   battleActive = 0;
   sendCount = 0;
   waiting = 0;
-  syncThread.run = 0;
+  {
+    std::lock_guard<std::mutex> lock(syncLostMutex_);
+    syncThread.run = 0;
+    syncLost = 0;
+  }
   // Wake the sender at once instead of after its wait runs out.
   if (HANDLE event = sendEvent.load()) SetEvent(event);
   return S_OK;

@@ -129,6 +129,7 @@ class CManageNet {
   int InputDelay() const;
   // Set when the input-send thread ended by itself (a time-out or a failed
   // wait) during a battle; the frame step takes it as a lost synchronisation.
+  // StopSync clears it.
   int TakeSyncLost() { return syncLost.exchange(0); }
 
   // The own record: name, comment, listening port, own state.
@@ -191,6 +192,7 @@ class CManageNet {
   int wsaStarted_ = 0;
   std::atomic<int> awaitingAck_{0};
   std::mutex threadMutex_;
+  std::mutex syncLostMutex_;
   std::shared_mutex socketMutex_;
 
   // Remote input words received ahead of the frame step (receive thread only).

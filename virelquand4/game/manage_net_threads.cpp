@@ -301,7 +301,11 @@ void CManageNet::SyncSendThread() {
       }
     }
   }
-  if (endedByItself && syncThread.run) syncLost = 1;
+  {
+    // Against StopSync: a stop that came first means nothing was lost.
+    std::lock_guard<std::mutex> lock(syncLostMutex_);
+    if (endedByItself && syncThread.run) syncLost = 1;
+  }
   battleActive = 0;
   CloseHandle(event);
   syncThread.finished = 1;
