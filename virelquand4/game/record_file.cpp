@@ -1,0 +1,42 @@
+#include "virelquand4/game/record_file.h"
+
+#include <cstring>
+
+namespace {
+
+int LowerAscii(int c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
+
+}  // namespace
+
+void SetDefaultRecords(RecordData& records) {
+  std::memset(&records, 0, sizeof records);
+  records.header = kRecordHeaderWord;
+  records.lastSelection[1][0] = 1;
+}
+
+void BuildRecordImage(const RecordData& records, BYTE (&image)[kRecordFileSize]) {
+  std::memcpy(image, "rcd_", 4);
+  std::int32_t words[kRecordFileWords - 1];
+  std::memcpy(words, &records, sizeof words);
+  for (int i = 1; i < kRecordFileWords; ++i) {
+    std::uint32_t v = static_cast<std::uint32_t>(words[i - 1]);
+    for (int b = 0; b < 4; ++b) image[i * 4 + b] = static_cast<BYTE>(v >> (8 * b));
+  }
+}
+
+bool ReadRecordImage(const BYTE* data, std::size_t size, RecordData& records) {
+  if (!data || size < kRecordFileSize) return false;
+  static const char kMagic[4] = {'r', 'c', 'd', '_'};
+  for (int i = 0; i < 4; ++i)
+    if (LowerAscii(data[i]) != kMagic[i]) return false;
+  std::int32_t words[kRecordFileWords - 1];
+  for (int i = 1; i < kRecordFileWords; ++i) {
+    const BYTE* p = data + i * 4;
+    words[i - 1] = static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+                                             (static_cast<std::uint32_t>(p[2]) << 16) |
+                                             (static_cast<std::uint32_t>(p[3]) << 24));
+  }
+  std::memcpy(&records, words, sizeof words);
+  if (static_cast<std::uint32_t>(records.lastStage) > 3u) records.lastStage = 0;
+  return true;
+}
