@@ -480,7 +480,7 @@ class Device final : public IDirectInputDevice8A {
   std::atomic<ULONG> refs_{1};
   const DIDATAFORMAT* format_ = nullptr;
   HWND window_ = nullptr;
-  DWORD cooperativeLevel_ = DISCL_NONEXCLUSIVE | DISCL_BACKGROUND;
+  DWORD cooperativeLevel_ = DISCL_NONEXCLUSIVE | DISCL_BACKGROUND;  // until SetCooperativeLevel
   bool acquired_ = false;
   unsigned lossesAtAcquire_ = 0;
   LONG rangeLow_[PadReading::kMaxAxes];

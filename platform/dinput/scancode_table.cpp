@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <array>
-#include <cstring>
 #include <strings.h>
 
 #include "platform/dinput/dik_codes.h"

@@ -19,6 +19,9 @@ constexpr LONG kWheelDelta = 120;
 class SdlInput final : public InputSource {
  public:
   bool Open() {
+    // Whether a pad may be read without the focus is the cooperative level's
+    // business (focus.h), so SDL keeps the pads' state up to date throughout.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return false;
     SDL_AddEventWatch(&SdlInput::WatchEvent, this);
     return true;
