@@ -1,0 +1,42 @@
+#pragma once
+// Reader of DirectX text meshes (the plain form: one Mesh block) into the
+// in-memory records, and the parts of it the skinned reader shares. Texture
+// names are kept in the materials for the model to resolve.
+#include <string>
+#include <vector>
+
+#include "virelquand4/engine/mesh_data.h"
+#include "virelquand4/engine/text_scanner.h"
+
+// Reads a plain file; logs and returns E_FAIL on any failure, else S_OK.
+// Normals are left 0 (the model computes them).
+HRESULT ReadXMeshFile(const char* fileName, MeshData* mesh);
+
+namespace xmesh {
+
+// One face, as the triangles it became.
+struct Face {
+  DWORD firstTriangle;
+  DWORD triangleCount;
+};
+
+enum class BodyResult { kOk, kShort, kTooManyCorners };
+
+// Vertex count and positions, face count and faces (3 or 4 corners, fanned
+// into triangles in face order). Normals and uv start at 0.
+BodyResult ReadVerticesAndFaces(TextScanner& in, MeshData* mesh, std::vector<WORD>* triangles,
+                                std::vector<Face>* faces);
+
+// Writes the triangles into mesh->indices grouped by material, in material
+// order and each material's faces in face order.
+void GroupByMaterial(const std::vector<WORD>& triangles, const std::vector<Face>& faces,
+                     const std::vector<int>& faceMaterials, MeshData* mesh);
+
+// After the material's colours: "}" (no texture) or a TextureFilename block
+// whose quoted name is kept; closingBraces more braces are passed after it.
+bool ReadMaterialTexture(TextScanner& in, MeshMaterial* material, int closingBraces);
+
+// A count that cannot be negative and must fit in the text that is left.
+bool PlausibleCount(int count, std::size_t limit);
+
+}  // namespace xmesh
