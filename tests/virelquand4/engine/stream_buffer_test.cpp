@@ -227,8 +227,29 @@ TEST_F(StreamBufferTest, TheWorkerRefillsWhileTheCursorMoves) {
   ASSERT_TRUE(stream.Play(true));
   MixLeft(30000);
   // The worker looks every 100 ms; give it a few rounds.
-  for (int i = 0; i < 100 && source.next == 44100; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_EQ(source.next, 44100 + 22050);
+  for (int i = 0; i < 100 && source.next < 44100 + 22050; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  EXPECT_EQ(source.next, 44100 + 22050) << "one half, once";
+}
+
+// End to end with a real (here: dummy) audio output: the cursor moves in real
+// time and the worker keeps both halves coming.
+TEST(StreamBufferRealTimeTest, TheWorkerFollowsARealOutput) {
+  IDirectSound8* ds = nullptr;
+  ASSERT_EQ(DirectSoundCreate8(nullptr, &ds, nullptr), DS_OK);
+  {
+    CStreamBuffer stream(ds);
+    CountingSource source(44100, 100 * 44100);
+    ASSERT_TRUE(stream.Open(&source));
+    ASSERT_TRUE(stream.Play(true));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (source.next < 2 * 44100 && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(source.next, 2 * 44100) << "the first half, then the second, were refilled";
+    stream.Stop();
+  }
+  ds->Release();
 }
 
 }  // namespace
