@@ -1,0 +1,12 @@
+#pragma once
+// PNG pictures of the back buffer.
+#include <cstdint>
+#include <string>
+
+namespace gl {
+
+// Writes width x height pixels of 0xAARRGGBB, rows from the top; false when the file
+// cannot be written.
+bool WriteArgbPng(const std::string& path, int width, int height, const std::uint32_t* pixels);
+
+}  // namespace gl
