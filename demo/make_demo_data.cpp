@@ -1,6 +1,6 @@
 // Writes the demo data set into a folder: the three archives the game opens
 // at start ("vsobj.dat" textures, "vsdat.dat" data tables, "vswav.dat" sound
-// effects) and the plain "net.txt" beside them. Every file is made with the
+// effects) and the plain "net.txt" and "config.dat" beside them. Every file is made with the
 // fixture writers; pictures and labels are painted here, text with FreeType.
 //
 // usage: make_demo_data <folder>
@@ -15,6 +15,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/mbstring.h"
+#include "tests/fixtures/config_writer.h"
 #include "tests/fixtures/dat1_writer.h"
 #include "tests/fixtures/sound_writers.h"
 #include "tests/fixtures/texture_writers.h"
@@ -147,13 +148,14 @@ class TextPainter {
 // Menu rows (what the wheel shows) and label rows (the line under it).
 const char* const kItemNames[kItemCount] = {"ARCADE",   "VS COM",   "VS PLAYER", "NETWORK", "TRAINING",
                                             "WATCH",    "OPTIONS",  "RECORDS",   "STORY",   "EXIT"};
+// Label rows start right of the wheel: the label plane's left part lies under it.
 const char* const kItemLabels[kItemCount] = {
-    "アーケード：コンピュータと順に戦います",    "ＶＳ　ＣＯＭ：好きな相手と一戦",
-    "ＶＳ　ＰＬＡＹＥＲ：二人で対戦します",      "ネットワーク：ロビーで相手を探します",
-    "トレーニング：技の練習をします",            "ウォッチ：コンピュータ同士の対戦を観ます",
-    "オプション：画面・音・操作の設定",          "レコード：戦績とリプレイを見ます",
-    "ストーリー：この版にはありません",          "ＥＸＩＴ：ゲームを終了します",
+    "コンピュータと順に戦います",   "好きな相手と一戦します",     "二人で対戦します",
+    "ロビーで対戦相手を探します",   "技の練習をします",           "コンピュータ同士の対戦を観ます",
+    "画面・音・操作を設定します",   "戦績とリプレイを見ます",     "この版にはありません",
+    "ゲームを終了します",
 };
+constexpr int kLabelTextLeft = 150;
 
 // The title picture: a night-blue to violet sky, a ring, the title and a floor line.
 void PaintBackground(Canvas& c, TextPainter& title, TextPainter& small) {
@@ -198,7 +200,7 @@ void PaintMenuRows(Canvas& c, TextPainter& font) {
 void PaintLabelRows(Canvas& c, TextPainter& font) {
   for (int n = 0; n < kItemCount; ++n) {
     const int top = 600 + 30 * n;
-    font.Draw(c, 10, top + (30 - font.height()) / 2, kItemLabels[n], Argb(255, 255, 255, 255));
+    font.Draw(c, kLabelTextLeft, top + (30 - font.height()) / 2, kItemLabels[n], Argb(255, 255, 255, 255));
   }
 }
 
@@ -283,7 +285,7 @@ int main(int argc, char** argv) {
   }
   const std::string out = std::string(argv[1]) + "/";
 
-  TextPainter title(64), small(20), rows(22), labels(20);
+  TextPainter title(64), small(20), rows(22), labels(22);
   if (!title.ok() || !small.ok() || !rows.ok() || !labels.ok()) {
     std::fprintf(stderr, "make_demo_data: no font for the menu text\n");
     return 1;
@@ -307,5 +309,9 @@ int main(int argc, char** argv) {
                                       }));
   const std::string net = "NAME=demo\nPORT=9999\nCOMMENT=Virelquand demo\nBOOST=0\n";
   ok = ok && Write(out + "net.txt", std::vector<std::uint8_t>(net.begin(), net.end()));
+  // The default settings, but in a window: the demo starts on a desktop.
+  fixtures::ConfigFileWords config = fixtures::DefaultConfigFileWords();
+  config[1] = 1;
+  ok = ok && Write(out + "config.dat", fixtures::ConfigFileBytes(config));
   return ok ? 0 : 1;
 }

@@ -1,0 +1,73 @@
+#pragma once
+// The game's application: the frame's four operations (initialisation,
+// termination, the logic step and the draw), the one current mode and the
+// table that moves from one mode to the next, the play clock, and the
+// settings block until the game system manager takes it over.
+#include "virelquand4/engine/d3d_app_frame.h"
+#include "virelquand4/game/config_file.h"
+
+class CManageSystem;
+class CModeBase;
+
+// Mode numbers.
+enum ModeNumber {
+  kModeTitleMenu = 3,
+  kModeCharacterSelect = 4,
+  kModeBattleReady = 5,
+  kModeBattle = 6,
+  kModeBattleEnd = 7,
+  kModeOption = 8,
+  kModeRecord = 9,
+  kModeNetBattle = 14,
+  kModeClose = 99,  // any number without a mode closes the program
+};
+
+class CMainApp : public CD3DAppFrame {
+ public:
+  static constexpr float kStepMilliseconds = 16.666666f;
+
+  CMainApp();
+  ~CMainApp() override;
+
+  HRESULT AppInit() override;
+  HRESULT AppTerm() override { return S_OK; }
+  HRESULT Update() override;
+  HRESULT Draw() override;
+
+  // Reads what the finished mode left, moves the game state on and builds
+  // the next mode; 0 or E_FAIL.
+  HRESULT NextMode(int finished);
+  // Builds and initialises mode m (any number without a mode closes the
+  // window); 0 or E_FAIL.
+  HRESULT ChangeMode(int m);
+
+  HRESULT LoadConfig();
+  HRESULT SaveConfig();
+
+  // True for the modes this build can make; a transition to any other mode
+  // of the table goes back to the title menu.
+  static bool IsModeBuilt(int m);
+
+  CManageSystem* GetSystem() const { return system; }
+  CModeBase* GetMode() const { return mode; }
+  int GetModeNumber() const { return modeNumber; }
+  const ConfigBlock& GetSettings() const { return settings; }
+  float GetPlayClock() const { return playClock; }
+  const std::string& GetTitle() const { return title; }
+  int GetClientWidth() const { return width; }
+  int GetClientHeight() const { return height; }
+  int GetColourDepth() const { return colourDepth; }
+
+ protected:
+  // The play clock's share of one logic step: a second of play time to the
+  // records each time it passes 1000 ms.
+  void AdvancePlayClock();
+
+  CManageSystem* system;
+  CModeBase* mode;
+  int logicalWidth;
+  int logicalHeight;
+  int modeNumber;
+  ConfigBlock settings;
+  float playClock;
+};
