@@ -20,8 +20,9 @@ release: deps
 	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVQ_TESTS=OFF >/dev/null
 	@cmake --build $(RELEASE_DIR) -j $(JOBS)
 
+# The release build also makes the demo data; the game starts in that folder.
 run: release
-	@echo "The game cannot start yet: the first runnable game is still being built."
+	@cd $(RELEASE_DIR)/demo-data && ../virelquand4/virelquand4
 
 clean:
 	rm -rf build
