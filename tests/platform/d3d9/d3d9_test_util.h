@@ -117,12 +117,15 @@ class QuadDrawer {
     buffer_ = nullptr;
   }
 
-  // A quad from (left, top) to (right, bottom) at depth z, colour argb, texture coordinates 0..1.
-  HRESULT Draw(float left, float top, float right, float bottom, D3DCOLOR argb, float z = 0.5f, int slot = 0) {
+  // A quad from (left, top) to (right, bottom) at depth z, colour argb, texture
+  // coordinates 0..uvEnd, in vertex slot `slot` of the buffer.
+  HRESULT Draw(float left, float top, float right, float bottom, D3DCOLOR argb, float z = 0.5f, int slot = 0,
+               float uvEnd = 1.0f) {
+    const float e = uvEnd;
     ScreenVertex quad[4] = {{ClipX(left), ClipY(top), z, 0, 0, 0, 0},
-                            {ClipX(right), ClipY(top), z, 1, 0, 1, 0},
-                            {ClipX(right), ClipY(bottom), z, 1, 1, 1, 1},
-                            {ClipX(left), ClipY(bottom), z, 0, 1, 0, 1}};
+                            {ClipX(right), ClipY(top), z, e, 0, 1, 0},
+                            {ClipX(right), ClipY(bottom), z, e, e, 1, 1},
+                            {ClipX(left), ClipY(bottom), z, 0, e, 0, 1}};
     void* data = nullptr;
     UINT offset = sizeof quad * static_cast<UINT>(slot);
     if (buffer_->Lock(offset, sizeof quad, &data, 0) != D3D_OK) return E_FAIL;
