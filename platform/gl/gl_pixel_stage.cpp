@@ -44,14 +44,22 @@ std::string Operation(StageOp op, const std::string& a1, const std::string& a2, 
   return std::string("current") + part;
 }
 
+// Whether an operation reads the texture, through its arguments or as its blend factor.
+bool ReadsTexture(StageOp op, std::uint8_t arg1, std::uint8_t arg2) {
+  auto texture = [](std::uint8_t arg) { return (arg & stage_arg::kSourceMask) == stage_arg::kTexture; };
+  switch (op) {
+    case StageOp::Disable: return false;
+    case StageOp::SelectArg1: return texture(arg1);
+    case StageOp::SelectArg2: return texture(arg2);
+    case StageOp::BlendTextureAlpha:
+    case StageOp::BlendTextureAlphaPm: return true;
+    default: return texture(arg1) || texture(arg2);
+  }
+}
+
 bool UsesTexture(const StageState& stage) {
-  auto uses = [](std::uint8_t arg) { return (arg & stage_arg::kSourceMask) == stage_arg::kTexture; };
-  bool color = uses(stage.colorArg1) || uses(stage.colorArg2) || stage.colorOp == StageOp::BlendTextureAlpha ||
-               stage.colorOp == StageOp::BlendTextureAlphaPm;
-  bool alpha = stage.alphaOp != StageOp::Disable &&
-               (uses(stage.alphaArg1) || uses(stage.alphaArg2) || stage.alphaOp == StageOp::BlendTextureAlpha ||
-                stage.alphaOp == StageOp::BlendTextureAlphaPm);
-  return color || alpha;
+  return ReadsTexture(stage.colorOp, stage.colorArg1, stage.colorArg2) ||
+         ReadsTexture(stage.alphaOp, stage.alphaArg1, stage.alphaArg2);
 }
 
 const char* Comparison(CompareFunc func) {
