@@ -6,8 +6,9 @@
 // (platform/core/hwnd.h; platform/gl/gl_window.h makes one when no window layer does).
 #include "platform/core/com.h"
 #include "platform/d3d9/d3d9_types.h"
-#include "platform/win/windef.h"
 
+// LockRect takes the window records' RECT (platform/win/windef.h).
+struct RECT;
 struct IDirect3D9;
 struct IDirect3DDevice9;
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "platform/d3d9/d3d9_device.h"
+#include "platform/win/windef.h"
 
 namespace platform::d3d9 {
 

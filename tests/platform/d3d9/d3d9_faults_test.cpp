@@ -2,6 +2,7 @@
 // reference counting of the Direct3D 9 layer.
 #include <gtest/gtest.h>
 
+#include "platform/win/windef.h"
 #include "tests/platform/d3d9/d3d9_test_util.h"
 
 namespace {
