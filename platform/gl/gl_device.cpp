@@ -12,8 +12,6 @@
 namespace gl {
 namespace {
 
-thread_local SDL_GLContext currentContext = nullptr;
-
 int PinLibrary(struct dl_phdr_info* info, size_t, void*) {
   if (info->dlpi_name && info->dlpi_name[0]) {
     if (void* handle = dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(handle);
@@ -211,7 +209,6 @@ std::unique_ptr<Device> Device::Create(SDL_Window* window, const BackBufferDesc&
     if (error) *error = SDL_GetError();
     return nullptr;
   }
-  currentContext = device->context_;
   PinLoadedLibraries();
   device->cache_.Initialise();
 
@@ -256,13 +253,12 @@ Device::~Device() {
   glDeleteTextures(1, &whiteTexture_);
   SDL_GL_MakeCurrent(window_, nullptr);
   SDL_GL_DeleteContext(context_);
-  currentContext = nullptr;
 }
 
 void Device::MakeCurrent() {
-  if (currentContext == context_) return;
+  // Asked of SDL each time, so that contexts made current elsewhere are noticed.
+  if (SDL_GL_GetCurrentContext() == context_) return;
   SDL_GL_MakeCurrent(window_, context_);
-  currentContext = context_;
 }
 
 bool Device::MakeBackBuffer(std::string* error) {
