@@ -1,29 +1,15 @@
 #include "platform/gl/gl_device.h"
 
-#include <dlfcn.h>
-#include <link.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/gl/gl_screenshot.h"
+#include "platform/gl/gl_window.h"
 
 namespace gl {
 namespace {
 
-int PinLibrary(struct dl_phdr_info* info, size_t, void*) {
-  if (info->dlpi_name && info->dlpi_name[0]) {
-    if (void* handle = dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(handle);
-  }
-  return 0;
-}
-
-// The GL driver's libraries are unloaded by exit-time destructors before the leak
-// checker looks at the heap, which leaves the allocations they keep unattributed.
-// Keeping every loaded library mapped lets those reports carry the library names
-// that the leak suppressions match.
-void PinLoadedLibraries() { dl_iterate_phdr(PinLibrary, nullptr); }
 
 GLenum BlendFactorToGl(BlendFactor factor) {
   switch (factor) {
@@ -209,7 +195,7 @@ std::unique_ptr<Device> Device::Create(SDL_Window* window, const BackBufferDesc&
     if (error) *error = SDL_GetError();
     return nullptr;
   }
-  PinLoadedLibraries();
+  platform::PinLoadedLibraries();
   device->cache_.Initialise();
 
   const std::uint32_t white = 0xFFFFFFFFu;
@@ -404,7 +390,7 @@ Device::LinkedProgram* Device::ProgramFor(const PixelStageKey& key) {
   glDeleteShader(fragment);
   GLint linked = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &linked);
-  PinLoadedLibraries();
+  platform::PinLoadedLibraries();
   if (!linked) {
     glDeleteProgram(program);
     return nullptr;

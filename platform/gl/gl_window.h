@@ -18,4 +18,11 @@ HWND CreateGraphicsWindow(int width, int height, const char* title);
 // Unregisters and destroys a window made by CreateGraphicsWindow.
 void DestroyGraphicsWindow(HWND window);
 
+// Keeps every library loaded so far mapped until the process ends. The GL driver's
+// libraries are otherwise unloaded by exit-time destructors before the leak checker
+// looks at the heap, which leaves the allocations they keep without the library names
+// that the leak suppressions match. Called after the video system, a window or a GL
+// context has loaded new libraries.
+void PinLoadedLibraries();
+
 }  // namespace platform

@@ -95,6 +95,11 @@ struct TypeCase {
   HRESULT expected;
 };
 
+void PrintTo(const TypeCase& c, std::ostream* os) {
+  *os << c.machine << ", type " << c.type << ", formats " << c.adapterFormat << "/" << c.backBufferFormat
+      << (c.windowed ? ", windowed" : ", full screen");
+}
+
 AdapterShape Machine(const std::string& name) {
   AdapterShape shape;
   if (name == "only REF") shape.hal = false;
@@ -155,6 +160,8 @@ struct DepthCase {
   HRESULT expected;
 };
 
+void PrintTo(const DepthCase& c, std::ostream* os) { *os << "format " << c.depth; }
+
 class DepthFormatTest : public AdapterTest, public ::testing::WithParamInterface<DepthCase> {};
 
 TEST_P(DepthFormatTest, FormatAndMatchAgree) {
@@ -200,6 +207,8 @@ struct CreateCase {
   D3DFORMAT depth;
   HRESULT expected;
 };
+
+void PrintTo(const CreateCase& c, std::ostream* os) { *os << c.name; }
 
 class CreateDeviceTest : public AdapterTest, public ::testing::WithParamInterface<CreateCase> {};
 

@@ -28,6 +28,8 @@ struct CreationCase {
   HRESULT code;
 };
 
+void PrintTo(const CreationCase& c, std::ostream* os) { *os << "call " << static_cast<int>(c.call); }
+
 class CreationFailureTest : public FaultTest, public ::testing::WithParamInterface<CreationCase> {};
 
 HRESULT Create(IDirect3DDevice9* d, Call call, IUnknown** made) {

@@ -70,6 +70,8 @@ struct BlendCase {
   D3DBLEND dest;
 };
 
+void PrintTo(const BlendCase& c, std::ostream* os) { *os << "mode " << c.mode; }
+
 class BlendTest : public PixelTest, public ::testing::WithParamInterface<BlendCase> {};
 
 // Direct3D's blend equation, per channel on 0..1 values.
@@ -184,6 +186,8 @@ struct FormatCase {
   WORD texel;
   D3DCOLOR expected;  // after blending over kBackground
 };
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 
 class FormatTest : public PixelTest, public ::testing::WithParamInterface<FormatCase> {};
 
