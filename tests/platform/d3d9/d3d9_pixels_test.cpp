@@ -250,6 +250,33 @@ TEST_F(PixelTest, DepthTestKeepsTheNearerAndWriteCanBeOff) {
   EXPECT_TRUE(ColourNear(Pixel(32, 32), D3DCOLOR_XRGB(0, 255, 255), 0));
 }
 
+TEST_F(PixelTest, VertexColoursLeaveTheShaderSaturated) {
+  IDirect3DTexture9* grey = MakeTexture<DWORD>(d, D3DFMT_X8R8G8B8, 1, 1, [](int, int) -> DWORD { return 0x808080; });
+  ASSERT_NE(grey, nullptr);
+  d->SetTexture(0, grey);
+  // The quad drawer copies c0 to oD0; put (2, -1, 0.5) there and draw with the drawer's stream.
+  ASSERT_EQ(quads_.Draw(0, 0, 64, 64, 0xFFFFFFFF), D3D_OK);
+  const float colour[4] = {2.0f, -1.0f, 0.5f, 1.0f};
+  ASSERT_EQ(d->SetVertexShaderConstantF(0, colour, 1), D3D_OK);
+  ASSERT_EQ(d->DrawPrimitive(D3DPT_TRIANGLEFAN, 0, 2), D3D_OK);
+  EXPECT_TRUE(ColourNear(Pixel(32, 32), D3DCOLOR_XRGB(0x80, 0x00, 0x40)));
+  d->SetTexture(0, nullptr);
+  grey->Release();
+}
+
+TEST_F(PixelTest, ClipDepthRunsFromZeroToW) {
+  // A quad just behind the near plane (z < 0) is clipped; one just in front is drawn.
+  ASSERT_EQ(quads_.Draw(0, 0, 32, 64, D3DCOLOR_XRGB(255, 0, 0), -0.01f), D3D_OK);
+  ASSERT_EQ(quads_.Draw(32, 0, 64, 64, D3DCOLOR_XRGB(0, 255, 0), 0.01f, 1), D3D_OK);
+  EXPECT_TRUE(ColourNear(Pixel(16, 32), kBackground, 0));
+  EXPECT_TRUE(ColourNear(Pixel(48, 32), 0x00FF00, 0));
+  // And the far plane lies at z = w.
+  ASSERT_EQ(quads_.Draw(0, 0, 32, 64, D3DCOLOR_XRGB(255, 0, 0), 1.01f, 2), D3D_OK);
+  ASSERT_EQ(quads_.Draw(32, 0, 64, 64, D3DCOLOR_XRGB(0, 0, 255), 0.99f, 3), D3D_OK);
+  EXPECT_TRUE(ColourNear(Pixel(16, 32), kBackground, 0));
+  EXPECT_TRUE(ColourNear(Pixel(48, 32), 0x0000FF, 0));
+}
+
 TEST_F(PixelTest, PixelCentresLieOnWholeCoordinates) {
   // Edges at 0.5 and 3.5 cover the pixels whose centres 1, 2 and 3 lie inside.
   ASSERT_EQ(quads_.Draw(0.5f, 0.5f, 3.5f, 3.5f, D3DCOLOR_XRGB(255, 255, 255)), D3D_OK);
