@@ -356,12 +356,30 @@ TEST_F(NetLoopback, ReceiveErrorsDoNotEndTheReceiveThread) {
 
 TEST_F(NetLoopback, ReadingNetTxtAgainReopensTheSocket) {
   int before = platform::OpenSocketCount();
+  // An edited file with a line that is no address: skipped, and said so.
+  nettest::WriteNetTxt(dir + "/b.txt", "Bobby", ports[1], "again", {{ports[0], " alice's line"}});
+  {
+    std::ofstream extra(dir + "/b.txt", std::ios::app);
+    extra << "localhost:1234 not an address\n";
+  }
   ASSERT_EQ(b->ReadNetInfo(), S_OK);
+  EXPECT_STREQ(b->own.name, "Bobby");
+  EXPECT_EQ(b->peerCount, 1u);
+  EXPECT_TRUE(log.Contains("読み飛ばしました（6行目）"));
   EXPECT_EQ(platform::OpenSocketCount(), before);
   const int settings[4] = {1, 1, 2, 0};
   b->OpenLobby(settings);
   ASSERT_EQ(a->StartQuery(), S_OK);
   ASSERT_TRUE(WaitFor([&] { return a->peers[0].state == 1; }));
+}
+
+TEST_F(NetLoopback, HeaderLinesAloneGiveNoPeersAndAnOpenSocket) {
+  nettest::WriteNetTxt(dir + "/c.txt", "", ports[2], "", {});
+  auto c = Make("c.txt");
+  EXPECT_EQ(c->peerCount, 0u);
+  EXPECT_STREQ(c->own.name, "(unknown)");
+  EXPECT_NE(c->socket_, INVALID_SOCKET);
+  EXPECT_EQ(c->SendChallenge(0), E_FAIL);
 }
 
 TEST_F(NetLoopback, StartUpFailures) {
