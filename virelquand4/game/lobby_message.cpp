@@ -56,8 +56,8 @@ int EncodeLobbyStatus(BYTE* out, int state, int editionCode, int port, const cha
   PutInt(out + 6, port);
   PutInt(out + 10, n);
   PutInt(out + 14, m);
-  std::memcpy(out + kLobbyStatusHeader, name, static_cast<std::size_t>(n));
-  std::memcpy(out + kLobbyStatusHeader + n, comment, static_cast<std::size_t>(m));
+  if (n > 0) std::memcpy(out + kLobbyStatusHeader, name, static_cast<std::size_t>(n));
+  if (m > 0) std::memcpy(out + kLobbyStatusHeader + n, comment, static_cast<std::size_t>(m));
   return kLobbyStatusHeader + n + m;
 }
 
@@ -69,8 +69,8 @@ int EncodeLobbyChallenge(BYTE* out, int state, int editionCode, const char* name
   PutInt(out + 2, editionCode);
   PutInt(out + 6, n);
   PutInt(out + 10, m);
-  std::memcpy(out + kLobbyChallengeHeader, name, static_cast<std::size_t>(n));
-  std::memcpy(out + kLobbyChallengeHeader + n, comment, static_cast<std::size_t>(m));
+  if (n > 0) std::memcpy(out + kLobbyChallengeHeader, name, static_cast<std::size_t>(n));
+  if (m > 0) std::memcpy(out + kLobbyChallengeHeader + n, comment, static_cast<std::size_t>(m));
   return kLobbyChallengeHeader + n + m;
 }
 

@@ -61,6 +61,17 @@ TEST(LobbyMessage, ChallengeRoundTripCutsLongTexts) {
   EXPECT_EQ(std::string(c.comment), std::string(49, 'c'));
 }
 
+TEST(LobbyMessage, MissingTextsEncodeAsEmpty) {
+  BYTE out[kNetPacketSize];
+  int n = EncodeLobbyChallenge(out, 2, kNetEditionCode, nullptr, nullptr);
+  ASSERT_EQ(n, 14);
+  LobbyChallenge c;
+  ASSERT_TRUE(DecodeLobbyChallenge(out, n, c));
+  EXPECT_EQ(c.state, 2);
+  EXPECT_STREQ(c.name, "");
+  EXPECT_EQ(EncodeLobbyStatus(out, 0, kNetEditionCode, 9999, nullptr, ""), 18);
+}
+
 TEST(LobbyMessage, SettingsAndInputRoundTrip) {
   BYTE out[kNetPacketSize];
   LobbySettings s{{3, 2, 1, 0}};
