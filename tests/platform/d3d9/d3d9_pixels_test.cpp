@@ -277,6 +277,37 @@ TEST_F(PixelTest, ClipDepthRunsFromZeroToW) {
   EXPECT_TRUE(ColourNear(Pixel(48, 32), 0x0000FF, 0));
 }
 
+// Indexed lists, strips and fans over the quad drawer's vertices (corners in fan order),
+// with a base vertex that moves the indices to the second quad.
+TEST_F(PixelTest, IndexedListStripAndFanCoverTheQuad) {
+  struct Case {
+    D3DPRIMITIVETYPE type;
+    UINT startIndex;
+    UINT primitives;
+  };
+  const WORD indices[] = {0, 1, 2, 0, 2, 3, /* strip */ 0, 1, 3, 2, /* fan */ 0, 1, 2, 3};
+  IDirect3DIndexBuffer9* buffer = nullptr;
+  ASSERT_EQ(d->CreateIndexBuffer(sizeof indices, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, &buffer, nullptr),
+            D3D_OK);
+  void* data = nullptr;
+  ASSERT_EQ(buffer->Lock(0, 0, &data, 0), D3D_OK);
+  std::memcpy(data, indices, sizeof indices);
+  buffer->Unlock();
+  ASSERT_EQ(quads_.Draw(0, 0, 1, 1, 0xFFFFFFFF, 0.5f, 0), D3D_OK);  // slot 0: a speck at the corner
+  for (Case c : {Case{D3DPT_TRIANGLELIST, 0, 2}, Case{D3DPT_TRIANGLESTRIP, 6, 2}, Case{D3DPT_TRIANGLEFAN, 10, 2}}) {
+    d->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
+    ASSERT_EQ(quads_.Draw(8, 8, 56, 56, D3DCOLOR_XRGB(255, 0, 255), 0.5f, 1), D3D_OK);  // slot 1: vertices 4..7
+    d->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
+    ASSERT_EQ(d->SetIndices(buffer), D3D_OK);
+    ASSERT_EQ(d->DrawIndexedPrimitive(c.type, 4, 0, 4, c.startIndex, c.primitives), D3D_OK) << c.type;
+    EXPECT_TRUE(ColourNear(Pixel(12, 50), 0xFF00FF, 0)) << "lower-left triangle, type " << c.type;
+    EXPECT_TRUE(ColourNear(Pixel(50, 12), 0xFF00FF, 0)) << "upper-right triangle, type " << c.type;
+    EXPECT_TRUE(ColourNear(Pixel(4, 4), kBackground, 0)) << "outside, type " << c.type;
+  }
+  d->SetIndices(nullptr);
+  buffer->Release();
+}
+
 TEST_F(PixelTest, PixelCentresLieOnWholeCoordinates) {
   // Edges at 0.5 and 3.5 cover the pixels whose centres 1, 2 and 3 lie inside.
   ASSERT_EQ(quads_.Draw(0.5f, 0.5f, 3.5f, 3.5f, D3DCOLOR_XRGB(255, 255, 255)), D3D_OK);
