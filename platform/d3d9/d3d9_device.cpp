@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/core/hwnd.h"
+#include "platform/win/window_services.h"
 
 namespace platform::d3d9 {
 namespace {
@@ -133,15 +134,26 @@ HRESULT DeviceImpl::Initialise(HWND focusWindow, D3DPRESENT_PARAMETERS* paramete
   core_->gl = std::move(device);
   core_->owner = this;
   parameters_ = *parameters;
-  SDL_SetWindowFullscreen(window_, parameters_.Windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  windowHandle_ = parameters_.hDeviceWindow ? parameters_.hDeviceWindow : focusWindow;
+  ApplyWindowMode(parameters_.Windowed);
   SetDefaultStates();
   return D3D_OK;
+}
+
+// Full screen is the window covering its display, made by the window services when
+// they own the window, else by SDL directly; the display mode itself never changes.
+void DeviceImpl::ApplyWindowMode(bool windowed) {
+  if (fullscreen_ == !windowed) return;
+  fullscreen_ = !windowed;
+  if (!platform::SetWindowFullscreen(windowHandle_, fullscreen_))
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 DeviceImpl::~DeviceImpl() {
   if (core_) {
     UnbindAll();
     core_->owner = nullptr;
+    ApplyWindowMode(true);  // a released device gives the desktop back
   }
   direct3D_->Release();
 }
@@ -373,7 +385,7 @@ HRESULT DeviceImpl::Reset(D3DPRESENT_PARAMETERS* parameters) {
   HWND deviceWindow = parameters_.hDeviceWindow;
   parameters_ = *parameters;
   if (!parameters_.hDeviceWindow) parameters_.hDeviceWindow = deviceWindow;
-  SDL_SetWindowFullscreen(window_, parameters_.Windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  ApplyWindowMode(parameters_.Windowed);
   SetDefaultStates();
   detail::ClearLoss();
   return D3D_OK;
@@ -384,7 +396,9 @@ HRESULT DeviceImpl::Present(const RECT*, const RECT*, HWND, const void*) {
   HRESULT injected;
   if (detail::TakeFailure(Call::Present, &injected)) return injected;
   if (Lost()) return D3DERR_DEVICELOST;
-  gl().Present();
+  // A windowed back buffer is stretched over the client area; a full-screen one keeps
+  // its aspect on the display, as a display-mode switch of the same aspect would.
+  gl().Present(fullscreen_);
   return D3D_OK;
 }
 

@@ -202,6 +202,7 @@ class DeviceImpl final : public IDirect3DDevice9 {
   void SendSampler(DWORD sampler);
   void SendLayout();
   bool Lost() const;
+  void ApplyWindowMode(bool windowed);
 
   RefCount refs_;
   IDirect3D9* direct3D_;
@@ -211,6 +212,8 @@ class DeviceImpl final : public IDirect3DDevice9 {
   DWORD behavior_;
   D3DPRESENT_PARAMETERS parameters_ = {};
   SDL_Window* window_ = nullptr;
+  HWND windowHandle_ = nullptr;
+  bool fullscreen_ = false;
   std::shared_ptr<SharedCore> core_;
 
   DWORD renderStates_[kRenderStates] = {};

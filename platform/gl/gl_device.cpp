@@ -586,18 +586,36 @@ void Device::Clear(bool color, bool depth, std::uint32_t argb, float z, const Re
     clearPart(view);
 }
 
-void Device::Present() {
+void Device::Present(bool keepAspect) {
   if (!framebuffer_) return;
   MakeCurrent();
   ++frames_;
   if (!screenshotPath_.empty() && frames_ == screenshotFrame_) WritePng(screenshotPath_);
   int width = 0, height = 0;
   SDL_GL_GetDrawableSize(window_, &width, &height);
+  Rect target{0, 0, width, height};
+  if (keepAspect && width > 0 && height > 0) {
+    // Compare width / backWidth with height / backHeight without rounding.
+    std::int64_t across = static_cast<std::int64_t>(width) * backBuffer_.height;
+    std::int64_t down = static_cast<std::int64_t>(height) * backBuffer_.width;
+    if (across > down)
+      target.width = static_cast<int>(down / backBuffer_.height);
+    else
+      target.height = static_cast<int>(across / backBuffer_.width);
+    target.x = (width - target.width) / 2;
+    target.y = (height - target.height) / 2;
+  }
   cache_.Enable(StateCache::kScissorTest, false);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, backBuffer_.width, backBuffer_.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                    backBuffer_.width == width && backBuffer_.height == height ? GL_NEAREST : GL_LINEAR);
+  if (target.width != width || target.height != height) {
+    cache_.ColorMask(0xF);
+    cache_.ClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  bool sameSize = backBuffer_.width == target.width && backBuffer_.height == target.height;
+  glBlitFramebuffer(0, 0, backBuffer_.width, backBuffer_.height, target.x, target.y, target.x + target.width,
+                    target.y + target.height, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
   SDL_GL_SwapWindow(window_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
 }

@@ -65,9 +65,11 @@ class Device {
   // Clears the viewport, or the parts of it inside the rectangles.
   void Clear(bool color, bool depth, std::uint32_t argb, float z, const Rect* rects, int rectCount);
 
-  // Shows the back buffer in the window; writes the screenshot asked for by
-  // VQ_SCREENSHOT (file) and VQ_SCREENSHOT_FRAME (frame number from 1, default 1).
-  void Present();
+  // Shows the back buffer in the window, stretched over the drawable area, or with
+  // `keepAspect` as large as fits with its own aspect, centred between black bars.
+  // Writes the screenshot asked for by VQ_SCREENSHOT (file) and VQ_SCREENSHOT_FRAME
+  // (frame number from 1, default 1).
+  void Present(bool keepAspect = false);
   std::uint64_t presentedFrames() const { return frames_; }
 
   // Back-buffer pixels as 0xAARRGGBB, rows from the top.
