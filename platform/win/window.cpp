@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/hwnd.h"
+#include "platform/dinput/focus.h"
 #include "platform/win/window_services.h"
 #include "platform/win/window_table.h"
 
@@ -107,10 +108,12 @@ void Activate(HWND hwnd) {
     g_active = hwnd;
   }
   if (previous) {
+    platform::SetWindowFocus(previous, false);
     SendMessageA(previous, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(hwnd));
     for (FocusListener l : g_focusListeners) l(previous, false);
   }
   ClearKeys();
+  platform::SetWindowFocus(hwnd, true);
   SendMessageA(hwnd, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(previous));
   for (FocusListener l : g_focusListeners) l(hwnd, true);
 }
@@ -122,6 +125,7 @@ void Deactivate(HWND hwnd) {
     g_active = nullptr;
   }
   ClearKeys();
+  platform::SetWindowFocus(hwnd, false);
   SendMessageA(hwnd, WM_ACTIVATE, WA_INACTIVE, 0);
   for (FocusListener l : g_focusListeners) l(hwnd, false);
 }

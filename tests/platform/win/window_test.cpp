@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/hwnd.h"
+#include "platform/dinput/focus.h"
 #include "platform/win/window_services.h"
 #include "platform/win/winuser.h"
 
@@ -237,6 +238,7 @@ TEST_F(WindowTest, FocusEventsActivateAndOnlyTheFocusedWindowHearsKeys) {
   ASSERT_NE(Last(WM_KEYDOWN), nullptr);
   EXPECT_EQ(Last(WM_KEYDOWN)->wParam, static_cast<WPARAM>(VK_F4));
   EXPECT_NE(GetAsyncKeyState(VK_F4) & 0x8000, 0);
+  EXPECT_TRUE(platform::WindowHasFocus(hwnd_));  // the input devices hear of it too
 
   PushKey(SDL_SCANCODE_F4, false);
   Drain();
@@ -249,6 +251,7 @@ TEST_F(WindowTest, FocusEventsActivateAndOnlyTheFocusedWindowHearsKeys) {
   EXPECT_EQ(LOWORD(Last(WM_ACTIVATE)->wParam), WA_INACTIVE);
   EXPECT_EQ(GetAsyncKeyState('A'), 0);
   EXPECT_EQ(GetActiveWindow(), nullptr);
+  EXPECT_FALSE(platform::WindowHasFocus(hwnd_));
 }
 
 TEST_F(WindowTest, AltMakesSystemKeysAndAltF4Closes) {
