@@ -242,8 +242,8 @@ bool CD3DAppFrame::WaitWhileDeviceLost() {
 
 HRESULT CD3DAppFrame::ToggleFullscreen() {
   D3DDeviceInfo& dev = CurrentDevice();
-  if (!windowed && !dev.canDoWindowed) {
-    ready = 1;
+  if ((!windowed && !dev.canDoWindowed) || (windowed && dev.windowedOnly)) {
+    ready = 1;  // no display of the other kind to switch to
     return 1;
   }
 

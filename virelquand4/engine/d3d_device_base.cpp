@@ -246,9 +246,11 @@ HRESULT CD3DDeviceBase::BuildDeviceList() {
         di.windowed = TRUE;
         // Windowed display needs no full-screen mode of the size: a device
         // without one still runs windowed, in the desktop format.
-        if (di.modeCount == 0)
+        if (di.modeCount == 0) {
           di.modes[di.modeCount++] = {static_cast<UINT>(width), static_cast<UINT>(height), desktopFormat,
                                       desktop.behavior, desktop.depthStencil};
+          di.windowedOnly = TRUE;
+        }
       }
 
       di.currentMode = di.modeCount ? di.modeCount - 1 : 0;
@@ -276,6 +278,7 @@ HRESULT CD3DDeviceBase::BuildDeviceList() {
   for (int a = 0; a < adapterCount && !found; ++a) {
     for (DWORD d = 0; d < adapters[a].deviceCount && !found; ++d) {
       if (windowed && !adapters[a].devices[d].canDoWindowed) continue;
+      if (!windowed && (d != 0 || adapters[a].devices[d].windowedOnly)) continue;
       currentAdapter = a;
       adapters[a].currentDevice = d;
       found = true;

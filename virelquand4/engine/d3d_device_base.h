@@ -37,6 +37,9 @@ struct D3DDeviceInfo {
   DWORD currentMode;
   BOOL windowed;
   D3DMULTISAMPLE_TYPE multiSampleType;
+  // No full-screen mode of the asked size: the one mode record is the
+  // desktop format, for windowed display only.
+  BOOL windowedOnly;
 };
 
 struct D3DAdapterInfo {

@@ -341,7 +341,18 @@ HRESULT CManageD3D::ChangeBlendMode(int mode) {
   return SetBlendMode(mode);
 }
 
-HRESULT CManageD3D::RestoreBlendMode() { return FAILED(SetBlendMode(blendMode)) ? E_FAIL : S_OK; }
+HRESULT CManageD3D::RestoreBlendMode() {
+  // After a device reset the device holds its defaults while the cache still
+  // holds the old values, so modes 4 and 5 (set through the change operation)
+  // would send nothing: their states are sent in full here.
+  if (blendMode == 4 || blendMode == 5) {
+    SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    SetRenderState(D3DRS_SRCBLEND, blendMode == 4 ? D3DBLEND_DESTCOLOR : D3DBLEND_INVDESTCOLOR);
+    SetRenderState(D3DRS_DESTBLEND, D3DBLEND_SRCALPHA);
+    return S_OK;
+  }
+  return FAILED(SetBlendMode(blendMode)) ? E_FAIL : S_OK;
+}
 
 HRESULT CManageD3D::SetLight(int type, const float diffuse[4], const float ambient[4],
                              const D3DXVECTOR3* direction) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -135,7 +137,9 @@ class AppFrameTest : public ::testing::Test {
     platform::ClearShownBoxes();
     vq::SetLogSink(&log_);
     static int serial = 0;
-    name_ = "Frame test " + std::to_string(++serial);
+    // Unique per process too: test programs run side by side in one folder,
+    // where a title already shown counts as a running copy.
+    name_ = "Frame test " + std::to_string(::getpid()) + "." + std::to_string(++serial);
   }
   void TearDown() override {
     platform::SetClockSource(nullptr);
