@@ -31,7 +31,7 @@ CMainApp::CMainApp()
       logicalHeight(600),
       modeNumber(0),
       settings{},
-      playClock(0.0f) {
+      playClock(0.0) {
   char text[64];
   std::snprintf(text, sizeof text, "Virelquand ver.%s", kGameVersion);
   title = text;
@@ -78,8 +78,8 @@ HRESULT CMainApp::AppInit() {
 
 void CMainApp::AdvancePlayClock() {
   playClock += kStepMilliseconds;
-  if (playClock > 1000.0f) {
-    playClock -= 1000.0f;
+  if (playClock > 1000.0) {
+    playClock -= 1000.0;
     if (system) system->records.playTime += 1;
   }
 }

@@ -24,7 +24,7 @@ enum ModeNumber {
 
 class CMainApp : public CD3DAppFrame {
  public:
-  static constexpr float kStepMilliseconds = 16.666666f;
+  static constexpr double kStepMilliseconds = 16.666666;
 
   CMainApp();
   ~CMainApp() override;
@@ -52,7 +52,7 @@ class CMainApp : public CD3DAppFrame {
   CModeBase* GetMode() const { return mode; }
   int GetModeNumber() const { return modeNumber; }
   const ConfigBlock& GetSettings() const { return settings; }
-  float GetPlayClock() const { return playClock; }
+  double GetPlayClock() const { return playClock; }
   const std::string& GetTitle() const { return title; }
   int GetClientWidth() const { return width; }
   int GetClientHeight() const { return height; }
@@ -69,5 +69,7 @@ class CMainApp : public CD3DAppFrame {
   int logicalHeight;
   int modeNumber;
   ConfigBlock settings;
-  float playClock;
+  // Milliseconds of the current play-time second. Kept in double: summed in
+  // float, 60 steps of 16.666666 ms would already pass 1000.
+  double playClock;
 };
