@@ -136,9 +136,13 @@ LRESULT CD3DAppFrame::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       break;
     case WM_SIZE:
       if (wParam == SIZE_MAXIMIZED) {
+        if (switchSettling && Since(timeGetTime(), switchSettleUntil) < 0) return 0;
+        switchSettling = false;
         if (active && ready) {
           ready = 0;
           ToggleFullscreen();
+          switchSettling = true;
+          switchSettleUntil = timeGetTime() + kSwitchSettleMs;
         }
         return 0;
       }

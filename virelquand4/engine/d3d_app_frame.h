@@ -80,4 +80,12 @@ class CD3DAppFrame : public CAppWindow, public CD3DDeviceBase {
   int runWhileInactive = 0;
   unsigned fps = 0;
   unsigned drawRate = 60;
+  // A display switch here takes milliseconds where a display-mode change took
+  // about a second; requests still arriving from the same key press (one per
+  // logic step while F4 is held) are swallowed until this time.
+  DWORD switchSettleUntil = 0;
+  bool switchSettling = false;
 };
+
+// How long after a display switch further switch requests are swallowed.
+constexpr DWORD kSwitchSettleMs = 500;

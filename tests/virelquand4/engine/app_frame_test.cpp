@@ -349,6 +349,8 @@ TEST_F(AppFrameTest, WindowProcedureTable) {
 }
 
 TEST_F(AppFrameTest, F4SwitchesToFullScreenAndBack) {
+  PollingClock clock;
+  platform::SetClockSource(&clock);
   TestApp app(name_);
   RunBody(app, [&] {
     HWND hwnd = app.Hwnd();
@@ -369,6 +371,13 @@ TEST_F(AppFrameTest, F4SwitchesToFullScreenAndBack) {
     for (WPARAM command : {SC_SIZE, SC_MOVE, SC_MAXIMIZE, SC_KEYMENU, SC_MONITORPOWER})
       EXPECT_EQ(SendMessageA(hwnd, WM_SYSCOMMAND, command, 0), 1) << command;
 
+    // F4 still held: the requests of the same press are swallowed for a while.
+    clock.Advance(kSwitchSettleMs - 1);
+    EXPECT_EQ(SendMessageA(hwnd, WM_SIZE, SIZE_MAXIMIZED, 0), 0);
+    EXPECT_EQ(app.Windowed(), 0);
+    EXPECT_EQ(Count(Call::Reset), 1);
+
+    clock.Advance(1);
     EXPECT_EQ(SendMessageA(hwnd, WM_SIZE, SIZE_MAXIMIZED, 0), 0);
     EXPECT_EQ(app.Windowed(), 1);
     EXPECT_FALSE(platform::IsWindowFullscreen(hwnd));
@@ -401,11 +410,14 @@ TEST_F(AppFrameTest, FailedResetIntoFullScreenFallsBackToWindowedAndRunsOn) {
 }
 
 TEST_F(AppFrameTest, FailedResetBackToWindowedKeepsFullScreenAndRunsOn) {
+  PollingClock clock;
+  platform::SetClockSource(&clock);
   TestApp app(name_);
   RunBody(app, [&] {
     HWND hwnd = app.Hwnd();
     ASSERT_EQ(SendMessageA(hwnd, WM_SIZE, SIZE_MAXIMIZED, 0), 0);
     ASSERT_EQ(app.Windowed(), 0);
+    clock.Advance(kSwitchSettleMs);
     platform::d3d9::FailNext(Call::Reset, D3DERR_INVALIDCALL);
     EXPECT_EQ(SendMessageA(hwnd, WM_SIZE, SIZE_MAXIMIZED, 0), 0);
     EXPECT_EQ(app.Windowed(), 0);
