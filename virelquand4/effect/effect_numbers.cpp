@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "virelquand4/effect/effect_screen_quad.h"
+
 namespace effect_arg {
 
 std::string DescribeFloat(float v) {
@@ -27,8 +29,8 @@ using namespace effect_arg;
 // Ascending by number. A class that lands turns its OpenRow<Args...> into
 // BuiltRow<Class, Args...> with the same arguments.
 const EffectNumberRow kRows[] = {
-    OpenRow<N, P>(10, "CEffect0010"),
-    OpenRow<N, P>(11, "CEffect0011"),
+    BuiltRow<CEffect0010, N, P>(10, "CEffect0010"),
+    BuiltRow<CEffect0011, N, P>(11, "CEffect0011"),
     OpenRow<N>(101, "CEffect0101"),
     OpenRow<Int<0>>(102, "CEffect0102"),
     OpenRow<Int<1>>(103, "CEffect0102"),
@@ -51,7 +53,7 @@ const EffectNumberRow kRows[] = {
     OpenRow<Key, Position, Vector, Q, N, X>(134, "CEffect0134"),
     OpenRow<Position>(136, "CEffect0136"),
     OpenRow<Position>(137, "CEffect0137"),
-    OpenRow<>(138, "CEffect0138"),
+    BuiltRow<CEffect0138>(138, "CEffect0138"),
     OpenRow<Key, Position, N, X>(140, "CEffect0140"),
     OpenRow<Key, Position, N, X, FieldNumber, Int<1>>(145, "CEffect0145"),
     OpenRow<Key, Position, Vector, N, X>(146, "CEffect0146"),
@@ -91,15 +93,15 @@ const EffectNumberRow kRows[] = {
     OpenRow<Key, Position, Vector, Q, N, X>(191, "CEffect0191"),
     OpenRow<Position>(192, "CEffect0192"),
     OpenRow<Position, Vector, P>(200, "CEffect0200"),
-    OpenRow<NOr<20>, Colour<0.0f, 0.0f, 0.0f, 0.7f>>(500, "CEffectScreenQuad"),
-    OpenRow<Int<45>, Colour<0.0f, 0.0f, 0.0f, 0.85f>>(501, "CEffectScreenQuad"),
-    OpenRow<N, P>(502, "CEffectScreenQuad"),
-    OpenRow<N, P>(503, "CEffect0503"),
-    OpenRow<N, P>(505, "CEffect0505"),
-    OpenRow<N, P>(506, "CEffect0506"),
-    OpenRow<N, P>(507, "CEffect0507"),
+    BuiltRow<CEffectScreenQuad, NOr<20>, Colour<0.0f, 0.0f, 0.0f, 0.7f>>(500, "CEffectScreenQuad"),
+    BuiltRow<CEffectScreenQuad, Int<45>, Colour<0.0f, 0.0f, 0.0f, 0.85f>>(501, "CEffectScreenQuad"),
+    BuiltRow<CEffectScreenQuad, N, P>(502, "CEffectScreenQuad"),
+    BuiltRow<CEffect0503, N, P>(503, "CEffect0503"),
+    BuiltRow<CEffect0505, N, P>(505, "CEffect0505"),
+    BuiltRow<CEffect0506, N, P>(506, "CEffect0506"),
+    BuiltRow<CEffect0507, N, P>(507, "CEffect0507"),
     OpenRow<N, P, M>(510, "CEffectCutIn", 0x4),
-    OpenRow<Key, Vector, P, M>(520, "CEffect0520"),
+    BuiltRow<CEffect0520, Key, Vector, P, M>(520, "CEffect0520"),
     OpenRow<Position, P>(521, "CEffect0521"),
     OpenRow<Position, N, P>(601, "CEffect0601"),
     OpenRow<Position, N, P>(602, "CEffect0602"),
