@@ -34,6 +34,8 @@ class SkinSkeleton {
   float* GetBonePosition(DWORD sample, DWORD bone);
   HRESULT SetSpringBone(const SpringBoneParams* params);
 
+  // True when steps play animations (and so rewrite the first mesh's vertices).
+  bool Animates() const { return animationPresent_ && !animations.empty(); }
   DWORD currentAnimation() const { return currentAnimation_; }
   DWORD currentKey() const { return currentKey_; }
   DWORD frameCounter() const { return frameCounter_; }
