@@ -148,8 +148,15 @@ class SmallProbe : public CEffect {
   HRESULT Draw() override { return 0; }
 };
 
+// A maker whose allocation failed: nothing to create, no Create call.
+HRESULT MakeNothing(const EffectAddArgs&, CEffect** made) {
+  *made = nullptr;
+  return E_OUTOFMEMORY;
+}
+
 using namespace effect_arg;
 const EffectNumberRow kProbeRows[] = {
+    {2, 0, &MakeNothing, "NoMemory", &DescribeArgs<>},
     BuiltRow<FailingProbe, N>(3, "FailingProbe"),
     BuiltRow<SmallProbe, N>(4, "SmallProbe"),
     OpenRow<N>(5, "NotBuiltYet"),
@@ -561,6 +568,15 @@ TEST_F(ManageEffectTest, FailingCreateIsLoggedAndAppendsNothing) {
   EXPECT_EQ(CountEffects(), 2);
 }
 
+TEST_F(ManageEffectTest, FailedAllocationIsLoggedAndAppendsNothing) {
+  vq::SetEffectRowsForTest(kProbeRows);
+  EXPECT_EQ(manager_.Add(0, 2, nullptr, nullptr, 0, 0, nullptr, nullptr, 0), E_FAIL);
+  EXPECT_EQ(manager_.GetHead(), nullptr);
+  ASSERT_EQ(sink_.lines.size(), 1u);
+  EXPECT_EQ(sink_.lines[0].show, 1);
+  EXPECT_EQ(sink_.lines[0].text, "エフェクト管理クラス：追加：エフェクトオブジェクトの生成に失敗しました（ID = 2）\n");
+}
+
 TEST_F(ManageEffectTest, DetailFlagFollowsTheAddingManager) {
   vq::SetEffectRowsForTest(kProbeRows);
   CManageEffect detailed;
@@ -573,6 +589,42 @@ TEST_F(ManageEffectTest, DetailFlagFollowsTheAddingManager) {
   // Numbers that create nothing leave the flag alone.
   EXPECT_EQ(detailed.Add(0, 9999, nullptr, nullptr, 5, 0, nullptr, nullptr, 0), 1);
   EXPECT_EQ(g_effectDetail, 0);
+}
+
+// ---- the list core on its own ------------------------------------------------
+
+// The list core knows nothing of this edition's effect class: any type with
+// a next pointer, Update, Draw and a virtual destructor serves.
+struct OtherEffect {
+  virtual ~OtherEffect() { ++*destroyed; }
+  virtual HRESULT Update() { return ++steps >= 2 ? 1 : 0; }
+  virtual HRESULT Draw() { return 0; }
+  OtherEffect* next = nullptr;
+  int steps = 0;
+  int* destroyed = nullptr;
+};
+
+TEST(EffectList, ServesAnyEffectType) {
+  int destroyed = 0;
+  {
+    vq::EffectList<OtherEffect> list;
+    for (int i = 0; i < 3; ++i) {
+      auto* e = new OtherEffect;
+      e->destroyed = &destroyed;
+      list.Append(e);
+    }
+    list.Head()->steps = 1;  // the first one finishes at the next update
+    EXPECT_EQ(list.Update(), 0);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(list.Draw(), 0);
+    EXPECT_EQ(list.Update(), 0);
+    EXPECT_EQ(destroyed, 3);
+    EXPECT_EQ(list.Head(), nullptr);
+    auto* last = new OtherEffect;
+    last->destroyed = &destroyed;
+    list.Append(last);
+  }
+  EXPECT_EQ(destroyed, 4);  // the list's destructor took the rest
 }
 
 }  // namespace
