@@ -34,8 +34,9 @@ class CD3DModel : public CD3DObject {
   void SetMatrix(const D3DXMATRIX* world);
   void SetColor(const float* rgba);
   void SetAlpha(float alpha);
-  // For the first mesh's materials using that texture file (all when null):
-  // current uv = base uv + offset.
+  // For the first mesh's materials using that texture file, named as it was
+  // requested (folder included; all materials when null): current uv = base
+  // uv + offset.
   void ScrollTexture(const char* textureName, const float* offset);
   void SetVisible(int flag) { visible = flag; }
   void SetBlendMode(int mode) { blendMode = mode; }

@@ -28,7 +28,9 @@ struct MeshMaterial {
   D3DXCOLOR diffuse{1, 1, 1, 1};
   D3DXCOLOR specular{0, 0, 0, 0};  // red: the reflection strength
   D3DXCOLOR emissive{0, 0, 0, 0};
-  std::string textureName;  // as read from the file, before folder and aliases
+  // As read from the file; once the model has loaded it, the name requested
+  // from the texture manager (folder and alias applied).
+  std::string textureName;
 };
 
 struct MeshData {

@@ -349,6 +349,29 @@ TEST_F(ModelRenderTest, TextureThatCannotLoadFailsTheCreateSilently) {
   EXPECT_TRUE(log.Has("メッシュクラス：読み込み（.x）：テクスチャの生成に失敗しました。\n", 0));
 }
 
+TEST_F(ModelRenderTest, SkinnedTextureFailuresNameTheirReader) {
+  fixtures::SmdModel body = StillBody(0.0f);
+  body.mesh.materials[0].texture = "missing.bmt";
+  fixtures::XFrame root;
+  root.name = "root";
+  root.hasMesh = true;
+  root.mesh.positions = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+  root.mesh.faces = {{0, 1, 2}};
+  root.mesh.faceMaterials = {0};
+  fixtures::XMaterial missing;
+  missing.texture = "missing.bmt";
+  root.mesh.materials = {missing};
+  vq::test::TestArchive archive({{"obj/body.smd", fixtures::BuildSmd(body)}});
+  const std::string x = archive.WritePlain("body.x", {});
+  ASSERT_TRUE(fixtures::WriteText(x, fixtures::BuildXSkin(root, {})));
+  vq::test::LogCapture log;
+  CD3DSkinModel fromSmd, fromX;
+  EXPECT_EQ(fromSmd.Create(&environment_, "obj/body.smd", "obj/", VERTEXTYPE_V_T, 1), E_FAIL);
+  EXPECT_TRUE(log.Has("メッシュクラス：読み込み（.x）：テクスチャの生成に失敗しました。\n", 0));
+  EXPECT_EQ(fromX.Create(&environment_, x.c_str(), "obj/", VERTEXTYPE_V_T, 1), E_FAIL);
+  EXPECT_TRUE(log.Has("スキンメッシュクラス：読み込み（.x）：テクスチャの生成に失敗しました。\n", 0));
+}
+
 struct BufferFailure {
   Call call;
   bool skinned;
