@@ -21,10 +21,9 @@ function(vq_test_folder prefix dir)
     get_filename_component(_stem ${_source} NAME_WE)
     set(_name ${prefix}_${_stem})
     add_executable(${_name} ${_source})
-    target_link_libraries(${_name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${_name} PRIVATE ${ARGN} vq_test_support GTest::gtest GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${_name}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "${VQ_TEST_ENVIRONMENT}")
+      DISCOVERY_MODE PRE_TEST)
   endforeach()
 endfunction()

@@ -17,11 +17,6 @@
 #include "virelquand4/engine/d3d_square.h"
 #include "virelquand4/engine/manage_d3d.h"
 
-// Drawing compiles shaders in the GL driver, whose code generator registers
-// unwind tables while it allocates; the sanitizer's slow unwinder on malloc
-// then waits on the same lock. The frame-pointer unwinder avoids that.
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=1"; }
-
 namespace {
 
 using platform::d3d9::Call;
