@@ -205,7 +205,9 @@ TEST_F(SquareTest, ConstantsUploadedPerType) {
     EXPECT_EQ(draws[0], (RecordedCall{Call::DrawPrimitive, D3DPT_TRIANGLEFAN, 0, 2}));
     std::vector<float> diffuse = Constant(k.type >= 4 ? 0 : 4);
     EXPECT_EQ(diffuse, (std::vector<float>{0.5f, 0.25f, 1.0f, 0.75f}));
-    if (k.type <= 1) EXPECT_EQ(Constant(8), (std::vector<float>{1.0f, 0.5f, 0.2f, 0.0f}));
+    if (k.type <= 1) {
+      EXPECT_EQ(Constant(8), (std::vector<float>{1.0f, 0.5f, 0.2f, 0.0f}));
+    }
   }
 }
 

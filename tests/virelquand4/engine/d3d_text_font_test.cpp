@@ -138,8 +138,11 @@ TEST_F(FontTest, ColourWordHoldsFourBitsPerChannelAndAlphaIsCoverage) {
   Fill();
   ASSERT_EQ(Add("M", 4, 4, nullptr), S_OK);  // null is white
   EXPECT_TRUE(InkIn(4, 18, 4, 32));
-  for (DWORD t : texels_)
-    if (t != kBackground && t != 0) EXPECT_EQ(t & 0x0FFF, 0xFFFu);
+  for (DWORD t : texels_) {
+    if (t != kBackground && t != 0) {
+      EXPECT_EQ(t & 0x0FFF, 0xFFFu);
+    }
+  }
 }
 
 TEST_F(FontTest, EmptyTextWritesNothingAndANullTextureFails) {
