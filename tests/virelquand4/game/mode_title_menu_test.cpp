@@ -12,11 +12,15 @@
 #include "platform/dinput/dik_codes.h"
 #include "platform/dinput/focus.h"
 #include "platform/dinput/scripted_input.h"
+#include "tests/fixtures/sound_writers.h"
 #include "tests/fixtures/texture_writers.h"
 #include "tests/virelquand4/engine/d3d_test_env.h"
 #include "virelquand4/effect/manage_effect.h"
 #include "virelquand4/engine/manage_d3d.h"
 #include "virelquand4/engine/manage_input.h"
+#include "virelquand4/engine/sound_bank.h"
+#include "virelquand4/engine/sound_buffer.h"
+#include "virelquand4/game/manage_sound.h"
 #include "virelquand4/game/manage_system.h"
 
 namespace {
@@ -30,6 +34,11 @@ constexpr int kDecide1 = DIK_COMMA;
 
 std::vector<std::uint8_t> Atlas() {
   return fixtures::BuildBmt(1024, 1024, {0xFF336699u}, std::vector<std::uint32_t>(1024 * 1024, 0));
+}
+
+// A second of tone: still sounding when the test looks.
+std::vector<std::uint8_t> Tone(double hz) {
+  return fixtures::BuildWave(1, 22050, 16, fixtures::PcmBytes(fixtures::ToneSamples(1, 22050, 22050, hz)));
 }
 
 class TitleMenuTest : public testing::Test {
@@ -83,7 +92,10 @@ class TitleMenuTest : public testing::Test {
 
   vq::test::LogCapture log_;
   vq::test::TestDevice device_;
-  vq::test::TestArchive archive_{{{"obj/tex_sys44.bmt", Atlas()}}};
+  vq::test::TestArchive archive_{{{"obj/tex_sys44.bmt", Atlas()},
+                                  {"wav/se_001.wav", Tone(880.0)},
+                                  {"wav/se_002.wav", Tone(990.0)},
+                                  {"dat/system.dat", fixtures::BuildSystemDat({})}}};
   CManageD3D environment_;
   platform::ScriptedInput keys_;
   CManageSystem system_;
@@ -230,6 +242,23 @@ TEST_F(TitleMenuTest, IdleMenuEndsWithTheDemoAndMovingResetsTheWait) {
   Idle(30);
   EXPECT_EQ(mode_->GetPhase(), CModeBase::kPhaseFadeOut);
   EXPECT_EQ(mode_->GetResult(), CModeTitleMenu::kDemoResult);
+}
+
+TEST_F(TitleMenuTest, CursorAndDecideSoundsPlay) {
+  system_.sound = new CManageSound;  // the system manager deletes it
+  ASSERT_EQ(system_.sound->Create(kWindow, 1, 1), S_OK);
+  CSoundBank* bank = system_.sound->GetBank();
+  ASSERT_NE(bank->FindSound(1), nullptr);
+  ASSERT_NE(bank->FindSound(2), nullptr);
+  Start();
+  OpenMenu();
+  EXPECT_FALSE(bank->FindSound(2)->IsPlaying()) << "opening the menu is silent";
+  ASSERT_EQ(Step({kDown0}), 0);
+  EXPECT_TRUE(bank->FindSound(2)->IsPlaying()) << "the wheel turns with sound 2";
+  EXPECT_FALSE(bank->FindSound(1)->IsPlaying());
+  Idle(15);
+  ASSERT_EQ(Step({kDecide0}), 0);
+  EXPECT_TRUE(bank->FindSound(1)->IsPlaying()) << "deciding plays sound 1";
 }
 
 TEST_F(TitleMenuTest, DrawsInEveryPhase) {
