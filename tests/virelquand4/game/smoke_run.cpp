@@ -236,6 +236,16 @@ TEST_F(SmokeRunTest, DamagedConfigIsReportedAndTheGameRuns) {
   EXPECT_GT(shot.At(50, 50)[2], 70) << "the title picture";
 }
 
+TEST_F(SmokeRunTest, MissingSoundArchiveIsReportedAndTheGameRuns) {
+  fs::remove(dir_ / "vswav.dat");
+  RunResult run = Run(kQuitByKeyboard, 60);
+  ASSERT_TRUE(run.exited) << run.log;
+  EXPECT_EQ(run.status, 0) << run.log;
+  EXPECT_NE(run.log.find("拡張ファイルクラス：クラス生成：結合ファイルの読込に失敗しました。"), std::string::npos) << run.log;
+  EXPECT_NE(run.log.find("アプリケーションを終了しました"), std::string::npos) << run.log;
+  EXPECT_TRUE(run.drew);
+}
+
 TEST_F(SmokeRunTest, DamagedRecordIsReportedAndKept) {
   const std::vector<std::uint8_t> damaged =
       fixtures::RecordFileBytes(fixtures::DefaultRecordWords(), "bad_");
