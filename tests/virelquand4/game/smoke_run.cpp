@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -90,6 +91,17 @@ class SmokeRunTest : public testing::Test {
     std::ofstream(dir_ / "script.txt") << script;
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    // The program is built like the tests, sanitizers included; options the
+    // caller set win.
+    const char* sanitizerDefaults[] = {
+        "ASAN_OPTIONS=fast_unwind_on_malloc=1",
+        "LSAN_OPTIONS=suppressions=" VQ_LSAN_SUPPRESSIONS ":print_suppressions=0",
+        "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1",
+    };
+    for (const char* option : sanitizerDefaults) {
+      const std::string name(option, std::strchr(option, '=') - option);
+      if (!std::getenv(name.c_str())) env.emplace_back(option);
+    }
     env.push_back("SDL_VIDEODRIVER=offscreen");
     env.push_back("SDL_AUDIODRIVER=dummy");
     env.push_back("VQ_NO_MESSAGEBOX=1");
