@@ -36,6 +36,21 @@ struct HINSTANCE__;
 using HINSTANCE = HINSTANCE__*;
 using HMODULE = HINSTANCE;
 
+// Geometry records shared by the window, GDI and Direct3D services.
+struct POINT {
+  LONG x, y;
+};
+
+struct RECT {
+  LONG left, top, right, bottom;
+};
+
+struct SIZE {
+  LONG cx, cy;
+};
+
+using HGDIOBJ = void*;
+
 #ifndef TRUE
 #define TRUE 1
 #endif

@@ -7,8 +7,6 @@
 #include "platform/core/com.h"
 #include "platform/d3d9/d3d9_types.h"
 
-// LockRect takes the window records' RECT (platform/win/windef.h).
-struct RECT;
 struct IDirect3D9;
 struct IDirect3DDevice9;
 

@@ -7,18 +7,12 @@
 
 #include "platform/core/win32_types.h"
 
-using HGDIOBJ = void*;
 struct HDC__;
 using HDC = HDC__*;
 struct HBITMAP__;
 using HBITMAP = HBITMAP__*;
 struct HFONT__;
 using HFONT = HFONT__*;
-
-struct POINT {
-  LONG x;
-  LONG y;
-};
 
 // ---- Bitmaps ----
 

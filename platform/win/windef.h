@@ -1,18 +1,7 @@
 #pragma once
-// Plain geometry records and handle types of the window services.
+// Handle types and message-word helpers of the window services
+// (POINT, RECT and SIZE come with the base types).
 #include "platform/core/win32_types.h"
-
-struct POINT {
-  LONG x, y;
-};
-
-struct RECT {
-  LONG left, top, right, bottom;
-};
-
-struct SIZE {
-  LONG cx, cy;
-};
 
 struct HICON__;
 using HICON = HICON__*;
@@ -21,7 +10,6 @@ struct HBRUSH__;
 using HBRUSH = HBRUSH__*;
 struct HMENU__;
 using HMENU = HMENU__*;
-using HGDIOBJ = void*;
 using ATOM = WORD;
 
 constexpr LPARAM MAKELPARAM(int lo, int hi) {
