@@ -197,6 +197,9 @@ void Translate(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
       MouseButton(e.button);
       break;
+    case SDL_QUIT:
+      PostCloseToAll();
+      break;
     default:
       break;  // the input layer reads pads and raw keys itself
   }
@@ -234,6 +237,17 @@ void PostPaintOnce(HWND hwnd) {
       if (m.hwnd == hwnd && m.message == WM_PAINT) return;
   }
   Post(hwnd, WM_PAINT, 0, 0);
+}
+
+void PostCloseToAll() {
+  for (HWND hwnd : LiveWindows()) {
+    bool pending = false;
+    {
+      std::lock_guard<std::mutex> lock(g_queueMutex);
+      for (const MSG& m : g_posted) pending = pending || (m.hwnd == hwnd && m.message == WM_CLOSE);
+    }
+    if (!pending) Post(hwnd, WM_CLOSE, 0, 0);
+  }
 }
 
 }  // namespace platform::win

@@ -38,6 +38,9 @@ constexpr int kCaption = 19;
 
 bool EnsureVideo() {
   static const bool ready = [] {
+    // Closing a window is its own event (WM_CLOSE); a quit request then
+    // comes only from outside (Ctrl+C, a signal, the session ending).
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     // Keep the GL library loaded for the life of the process: SDL would unload
     // it with the last OpenGL window, and the graphics layer keeps using it.
@@ -74,6 +77,13 @@ WindowRecord* FindRecordBySdl(SDL_Window* window) {
   for (auto& r : g_windows)
     if (r->sdl == window) return r.get();
   return nullptr;
+}
+
+std::vector<HWND> LiveWindows() {
+  std::lock_guard<std::recursive_mutex> lock(TableLock());
+  std::vector<HWND> out;
+  for (auto& r : g_windows) out.push_back(r->hwnd);
+  return out;
 }
 
 WNDPROC ProcOf(HWND hwnd) {

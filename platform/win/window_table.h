@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/win/instance_claim.h"
 #include "platform/win/winuser.h"
@@ -38,6 +39,7 @@ std::recursive_mutex& TableLock();
 WindowRecord* FindRecord(HWND hwnd);
 WindowRecord* FindRecordBySdl(SDL_Window* window);
 WNDPROC ProcOf(HWND hwnd);
+std::vector<HWND> LiveWindows();
 
 // Border sizes around the client area for a style: left, top, right, bottom.
 RECT FrameInsets(DWORD style);
@@ -59,5 +61,9 @@ POINT CursorScreenPos();
 // Queue (message_queue.cpp).
 void DropMessagesFor(HWND hwnd);
 void PostPaintOnce(HWND hwnd);
+// A quit request from outside (Ctrl+C, SIGTERM): every window is asked to
+// close, as if its close button had been pressed, so the program shuts down
+// the ordinary way and saves what it saves.
+void PostCloseToAll();
 
 }  // namespace platform::win

@@ -320,6 +320,17 @@ TEST_F(WindowTest, CloseButtonPostsCloseAndExposePaintsOnce) {
   EXPECT_FALSE(IsWindow(hwnd_));
 }
 
+TEST_F(WindowTest, AQuitRequestFromOutsideClosesTheWindowOnce) {
+  // Ctrl+C or SIGTERM reach SDL as a quit event; twice in a row still means one close.
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+  Drain();
+  EXPECT_EQ(Count(WM_CLOSE), 1);
+  EXPECT_FALSE(IsWindow(hwnd_));
+}
+
 TEST_F(WindowTest, MouseMotionAsksForTheCursorAndReportsClientPosition) {
   SDL_Event e{};
   e.type = SDL_MOUSEMOTION;
