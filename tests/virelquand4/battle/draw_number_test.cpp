@@ -136,9 +136,9 @@ TEST_F(DrawNumberTest, InvalidKindsDrawNothing) {
     EXPECT_EQ(numbers_.DrawChar(kind, at_, 1.0f, 1.0f, 0), E_INVALIDARG);
   }
   EXPECT_EQ(Draws(), 0);
-  ASSERT_EQ(log.lines.size(), 3u);
-  EXPECT_EQ(log.lines[0].text, "数字描画クラス：文字描画：種類が不正です。\n");
-  EXPECT_EQ(log.lines[0].show, 1);
+  ASSERT_EQ(log.Count(), 3u);
+  EXPECT_EQ(log.Lines()[0].text, "数字描画クラス：文字描画：種類が不正です。\n");
+  EXPECT_EQ(log.Lines()[0].show, 1);
 }
 
 TEST_F(DrawNumberTest, CreateFailsWithoutTheSheetAndReleaseEnds) {

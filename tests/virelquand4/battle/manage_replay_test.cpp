@@ -15,7 +15,7 @@
 #include "platform/core/messagebox.h"
 #include "tests/fixtures/replay_writer.h"
 #include "tests/fixtures/scratch_dir.h"
-#include "virelquand4/engine/log.h"
+#include "tests/support/log_capture.h"
 
 namespace fs = std::filesystem;
 
@@ -26,18 +26,6 @@ constexpr const char* kNotAReplay = "Virelquand用リプレイファイルでは
 constexpr const char* kDamaged = "リプレイ管理クラス：読み込み：リプレイデータが壊れています。\n";
 
 using Bytes = std::vector<std::uint8_t>;
-
-struct LogLine {
-  int show;
-  int isError;
-  std::string text;
-};
-
-class RecordingSink : public vq::LogSink {
- public:
-  void OnLog(int show, int isError, const char* text) override { lines.push_back({show, isError, text}); }
-  std::vector<LogLine> lines;
-};
 
 Bytes ReadBytes(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
@@ -102,15 +90,11 @@ class ReplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.ok());
-    vq::SetLogSink(&sink_);
     platform::ClearShownBoxes();
     platform::ClearFileFaults();
     replay_.SetLocalTimeSource(FixedTime);
   }
-  void TearDown() override {
-    vq::SetLogSink(nullptr);
-    platform::ClearFileFaults();
-  }
+  void TearDown() override { platform::ClearFileFaults(); }
 
   bool BoxShown(const char* text) const {
     for (const auto& box : platform::ShownBoxes())
@@ -139,7 +123,7 @@ class ReplayTest : public ::testing::Test {
   }
 
   fixtures::ScratchDir dir_;
-  RecordingSink sink_;
+  vq::test::LogCapture log_;
   CManageReplay replay_;
 };
 
@@ -605,9 +589,7 @@ TEST_P(ReplayForeignTest, ReadHeaderMarksTheFileWithGameType255) {
   EXPECT_EQ(s.battleTime, 0);
   EXPECT_EQ(s.bestComboOfPlayer2, 0);
   EXPECT_EQ(s.bestComboOfPlayer1, 0);
-  bool logged = false;
-  for (const auto& line : sink_.lines) logged |= line.text == kNotAReplay && line.show == 0;
-  EXPECT_EQ(logged, GetParam().logged);
+  EXPECT_EQ(log_.Has(kNotAReplay, 0), GetParam().logged);
   EXPECT_TRUE(platform::ShownBoxes().empty());
 }
 

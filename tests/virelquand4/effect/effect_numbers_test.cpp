@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/log_capture.h"
 #include "virelquand4/effect/manage_effect.h"
-#include "virelquand4/engine/log.h"
 
 namespace {
 
@@ -140,12 +140,6 @@ const std::set<int> kOpenNumbers = {
     1402, 1403, 1404, 1406, 1407, 1408, 1411, 1501, 1502,
 };
 
-class CountingSink : public vq::LogSink {
- public:
-  void OnLog(int, int, const char*) override { ++lines; }
-  int lines = 0;
-};
-
 CManageD3D* TestEnvironment() {
   static int anchor;
   return reinterpret_cast<CManageD3D*>(&anchor);
@@ -178,8 +172,7 @@ TEST(EffectNumbers, OpenNumbersAreListed) {
 // Every number from -50 to 1600 and a few far ones: unlisted and open
 // numbers answer 1 without a log, gated ones 0 without their bit, 0 gives 0.
 TEST(EffectNumbers, UnlistedOpenAndGatedAnswers) {
-  CountingSink sink;
-  vq::SetLogSink(&sink);
+  vq::test::LogCapture log;
   std::set<int> listed;
   for (const ExpectedRow& row : kExpected) listed.insert(row.number);
 
@@ -208,8 +201,7 @@ TEST(EffectNumbers, UnlistedOpenAndGatedAnswers) {
       }
     }
   }
-  EXPECT_EQ(sink.lines, 0);
-  vq::SetLogSink(nullptr);
+  EXPECT_EQ(log.Count(), 0u);
 }
 
 TEST(EffectNumbers, GateOnlyOnTheGatedNumbers) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/log_capture.h"
 #include "virelquand4/effect/effect_numbers.h"
-#include "virelquand4/engine/log.h"
 
 namespace {
 
@@ -18,18 +18,6 @@ CManageD3D* TestEnvironment() {
   static int anchor;
   return reinterpret_cast<CManageD3D*>(&anchor);
 }
-
-struct LogLine {
-  int show;
-  int isError;
-  std::string text;
-};
-
-class RecordingSink : public vq::LogSink {
- public:
-  void OnLog(int show, int isError, const char* text) override { lines.push_back({show, isError, text}); }
-  std::vector<LogLine> lines;
-};
 
 // What the probes did, in order.
 struct Journal {
@@ -169,13 +157,11 @@ const EffectNumberRow kProbeRows[] = {
 class ManageEffectTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    vq::SetLogSink(&sink_);
     g_record = CreateRecord{};
     ASSERT_EQ(manager_.Create(env_, 0), 0);
   }
   void TearDown() override {
     vq::SetEffectRowsForTest({});
-    vq::SetLogSink(nullptr);
     g_effectDetail = 1;
     g_effectFieldNumber = 0;
   }
@@ -196,7 +182,7 @@ class ManageEffectTest : public ::testing::Test {
     return count;
   }
 
-  RecordingSink sink_;
+  vq::test::LogCapture log_;
   Journal journal_;
   CManageD3D* env_ = TestEnvironment();
   CManageEffect manager_;
@@ -258,10 +244,10 @@ TEST_F(ManageEffectTest, CreateWithoutEnvironmentFailsShown) {
   EXPECT_EQ(manager.Create(nullptr, 0xF), E_POINTER);
   EXPECT_EQ(manager.GetEnvironment(), nullptr);
   EXPECT_EQ(manager.GetFlags(), 0u);
-  ASSERT_EQ(sink_.lines.size(), 1u);
-  EXPECT_EQ(sink_.lines[0].show, 1);
-  EXPECT_EQ(sink_.lines[0].isError, 1);
-  EXPECT_EQ(sink_.lines[0].text, "エフェクト管理クラス：クラス生成：Direct3D 環境管理クラスに NULL を指定しました。\n");
+  ASSERT_EQ(log_.Count(), 1u);
+  EXPECT_EQ(log_.Lines()[0].show, 1);
+  EXPECT_EQ(log_.Lines()[0].isError, 1);
+  EXPECT_EQ(log_.Lines()[0].text, "エフェクト管理クラス：クラス生成：Direct3D 環境管理クラスに NULL を指定しました。\n");
 }
 
 TEST_F(ManageEffectTest, CreateStoresEnvironmentAndFlags) {
@@ -362,7 +348,7 @@ TEST_F(ManageEffectTest, PerKeyOperationsAndTheirMinusOneRules) {
   EXPECT_EQ(ListIds(), std::vector<int>{4});
   EXPECT_EQ(manager_.DeleteByKey(0), 0);
   EXPECT_EQ(manager_.GetHead(), nullptr);
-  EXPECT_TRUE(sink_.lines.empty());
+  EXPECT_TRUE(log_.Lines().empty());
 }
 
 TEST_F(ManageEffectTest, PerKeyOperationsOnAnEmptyListReturnZero) {
@@ -372,7 +358,7 @@ TEST_F(ManageEffectTest, PerKeyOperationsOnAnEmptyListReturnZero) {
   EXPECT_EQ(manager_.SetTarget(3, nullptr, 0), 0);
   EXPECT_EQ(manager_.Hold(-1), 0);
   EXPECT_EQ(manager_.DeleteByKey(3), 0);
-  EXPECT_TRUE(sink_.lines.empty());
+  EXPECT_TRUE(log_.Lines().empty());
 }
 
 TEST_F(ManageEffectTest, DeleteByKeyRemovesConsecutiveAndScatteredMatches) {
@@ -392,19 +378,19 @@ TEST_F(ManageEffectTest, DeleteReportsEmptyListAndStrangers) {
   Journal other;
   Probe stranger(&other, 99, 1, 0);
   EXPECT_EQ(manager_.Delete(&stranger), E_FAIL);
-  ASSERT_EQ(sink_.lines.size(), 1u);
-  EXPECT_EQ(sink_.lines[0].show, 1);
-  EXPECT_EQ(sink_.lines[0].text, "エフェクト管理クラス：エフェクトの削除：連結リストが空です。\n");
+  ASSERT_EQ(log_.Count(), 1u);
+  EXPECT_EQ(log_.Lines()[0].show, 1);
+  EXPECT_EQ(log_.Lines()[0].text, "エフェクト管理クラス：エフェクトの削除：連結リストが空です。\n");
 
   AddProbe(1, 10, 0);
   AddProbe(2, 10, 0);
   EXPECT_EQ(manager_.Delete(&stranger), E_FAIL);
   EXPECT_EQ(manager_.Delete(nullptr), E_FAIL);
-  ASSERT_EQ(sink_.lines.size(), 3u);
+  ASSERT_EQ(log_.Count(), 3u);
   for (int i : {1, 2}) {
-    EXPECT_EQ(sink_.lines[i].show, 1);
-    EXPECT_EQ(sink_.lines[i].isError, 1);
-    EXPECT_EQ(sink_.lines[i].text,
+    EXPECT_EQ(log_.Lines()[i].show, 1);
+    EXPECT_EQ(log_.Lines()[i].isError, 1);
+    EXPECT_EQ(log_.Lines()[i].text,
               "エフェクト管理クラス：エフェクトの削除：削除するオブジェクトは連結リスト内にありません。\n");
   }
   EXPECT_EQ(ListIds(), (std::vector<int>{1, 2}));
@@ -450,10 +436,10 @@ TEST_F(ManageEffectTest, FailingUpdateStopsThePass) {
   EXPECT_EQ(a->frame, 1);
   EXPECT_EQ(c->updates, 0);
   EXPECT_EQ(c->frame, 0);
-  ASSERT_EQ(sink_.lines.size(), 1u);
-  EXPECT_EQ(sink_.lines[0].show, 0);
-  EXPECT_EQ(sink_.lines[0].isError, 1);
-  EXPECT_EQ(sink_.lines[0].text, "エフェクト管理クラス：更新：オブジェクトの更新に失敗しました。\n");
+  ASSERT_EQ(log_.Count(), 1u);
+  EXPECT_EQ(log_.Lines()[0].show, 0);
+  EXPECT_EQ(log_.Lines()[0].isError, 1);
+  EXPECT_EQ(log_.Lines()[0].text, "エフェクト管理クラス：更新：オブジェクトの更新に失敗しました。\n");
 
   // A positive result other than 1 is a failure too.
   b->onUpdate = [](Probe&) { return 2; };
@@ -476,7 +462,7 @@ TEST_F(ManageEffectTest, DrawInOrderUntilTheFirstFailure) {
   journal_.drawn.clear();
   EXPECT_EQ(manager_.Draw(), 0);
   EXPECT_EQ(journal_.drawn.size(), 3u);
-  EXPECT_TRUE(sink_.lines.empty());
+  EXPECT_TRUE(log_.Lines().empty());
 }
 
 TEST_F(ManageEffectTest, DestructorDestroysEverythingSilently) {
@@ -487,7 +473,7 @@ TEST_F(ManageEffectTest, DestructorDestroysEverythingSilently) {
     manager.Append(new Probe(&journal_, 2, 10, 0));
   }
   EXPECT_EQ(journal_.destroyed, (std::vector<int>{1, 2}));
-  EXPECT_TRUE(sink_.lines.empty());
+  EXPECT_TRUE(log_.Lines().empty());
 }
 
 // ---- Add --------------------------------------------------------------------
@@ -499,7 +485,7 @@ TEST_F(ManageEffectTest, ZeroAndUnlistedNumbers) {
   EXPECT_EQ(manager_.Add(0, -3, nullptr, nullptr, 0, 0, nullptr, nullptr, 0), 1);
   EXPECT_EQ(manager_.Add(0, 5, nullptr, nullptr, 0, 0, nullptr, nullptr, 0), 1);  // listed, not built
   EXPECT_EQ(manager_.GetHead(), nullptr);
-  EXPECT_TRUE(sink_.lines.empty());
+  EXPECT_TRUE(log_.Lines().empty());
 }
 
 TEST_F(ManageEffectTest, GatedNumbersNeedTheirBit) {
@@ -515,7 +501,7 @@ TEST_F(ManageEffectTest, GatedNumbersNeedTheirBit) {
   ASSERT_NE(gated.GetHead(), nullptr);
   ASSERT_NE(gated.GetHead()->next, nullptr);
   EXPECT_EQ(gated.GetHead()->lifetime, 9);
-  EXPECT_TRUE(sink_.lines.empty());
+  EXPECT_TRUE(log_.Lines().empty());
 }
 
 TEST_F(ManageEffectTest, AddHandsTheConvertedArguments) {
@@ -558,10 +544,10 @@ TEST_F(ManageEffectTest, FailingCreateIsLoggedAndAppendsNothing) {
   EXPECT_EQ(g_record.calls, 1);
   EXPECT_EQ(g_record.destroyed, 1);
   EXPECT_EQ(ListIds(), std::vector<int>{1});
-  ASSERT_EQ(sink_.lines.size(), 1u);
-  EXPECT_EQ(sink_.lines[0].show, 1);
-  EXPECT_EQ(sink_.lines[0].isError, 1);
-  EXPECT_EQ(sink_.lines[0].text, "エフェクト管理クラス：追加：エフェクトオブジェクトの生成に失敗しました（ID = 3）\n");
+  ASSERT_EQ(log_.Count(), 1u);
+  EXPECT_EQ(log_.Lines()[0].show, 1);
+  EXPECT_EQ(log_.Lines()[0].isError, 1);
+  EXPECT_EQ(log_.Lines()[0].text, "エフェクト管理クラス：追加：エフェクトオブジェクトの生成に失敗しました（ID = 3）\n");
 
   // A positive Create result is not a failure.
   EXPECT_EQ(manager_.Add(0, 3, nullptr, nullptr, 1, 0, nullptr, nullptr, 0), 0);
@@ -572,9 +558,9 @@ TEST_F(ManageEffectTest, FailedAllocationIsLoggedAndAppendsNothing) {
   vq::SetEffectRowsForTest(kProbeRows);
   EXPECT_EQ(manager_.Add(0, 2, nullptr, nullptr, 0, 0, nullptr, nullptr, 0), E_FAIL);
   EXPECT_EQ(manager_.GetHead(), nullptr);
-  ASSERT_EQ(sink_.lines.size(), 1u);
-  EXPECT_EQ(sink_.lines[0].show, 1);
-  EXPECT_EQ(sink_.lines[0].text, "エフェクト管理クラス：追加：エフェクトオブジェクトの生成に失敗しました（ID = 2）\n");
+  ASSERT_EQ(log_.Count(), 1u);
+  EXPECT_EQ(log_.Lines()[0].show, 1);
+  EXPECT_EQ(log_.Lines()[0].text, "エフェクト管理クラス：追加：エフェクトオブジェクトの生成に失敗しました（ID = 2）\n");
 }
 
 TEST_F(ManageEffectTest, DetailFlagFollowsTheAddingManager) {

@@ -15,8 +15,8 @@
 #include "platform/core/mmtime.h"
 #include "platform/d3d9/d3d9_test_surface.h"
 #include "platform/win/window_services.h"
+#include "tests/support/log_capture.h"
 #include "virelquand4/engine/d3d_app_frame.h"
-#include "virelquand4/engine/log.h"
 #include "virelquand4/engine/manage_d3d.h"
 
 namespace {
@@ -28,19 +28,6 @@ using platform::d3d9::RecordedCall;
 class PollingClock : public platform::DrivenClock {
  public:
   void SleepMs(DWORD ms) override { DrivenClock::SleepMs(ms ? ms : 1); }
-};
-
-class LogRecorder : public vq::LogSink {
- public:
-  void OnLog(int show, int isError, const char* text) override { lines.push_back({show, isError, text}); }
-  struct Line {
-    int show, isError;
-    std::string text;
-  };
-  bool Shown(const std::string& text) const {
-    return std::any_of(lines.begin(), lines.end(), [&](const Line& l) { return l.show && l.text == text; });
-  }
-  std::vector<Line> lines;
 };
 
 // The frame with the test's own loop body, steps and draw.
@@ -135,7 +122,6 @@ class AppFrameTest : public ::testing::Test {
     platform::d3d9::ResetTestSurface();
     platform::ResetMessageQueue();
     platform::ClearShownBoxes();
-    vq::SetLogSink(&log_);
     static int serial = 0;
     // Unique per process too: test programs run side by side in one folder,
     // where a title already shown counts as a running copy.
@@ -143,7 +129,6 @@ class AppFrameTest : public ::testing::Test {
   }
   void TearDown() override {
     platform::SetClockSource(nullptr);
-    vq::SetLogSink(nullptr);
     platform::d3d9::ResetTestSurface();
     platform::ResetMessageQueue();
     platform::DestroyRetiredWindows();
@@ -171,7 +156,7 @@ class AppFrameTest : public ::testing::Test {
     return static_cast<std::size_t>(std::find(calls.begin(), calls.end(), call) - calls.begin());
   }
 
-  LogRecorder log_;
+  vq::test::LogCapture log_;
   std::string name_;
 };
 
@@ -225,12 +210,13 @@ TEST_F(AppFrameTest, CreationOrderShowsTheWindowOnlyAfterInitialisation) {
   const std::string steps[] = {"・ウィンドウクラスの登録\n", "・メインウィンドウの作成\n", "・アプリケーションの初期化\n",
                                "・Direct3Dの初期化\n", "・Direct3D管理クラスの初期化\n", "・アプリケーションの終了処理\n",
                                "・Direct3Dの終了\n"};
+  const std::vector<vq::test::LogLine> lines = log_.Lines();
   std::size_t at = 0;
   for (const std::string& s : steps) {
-    auto it = std::find_if(log_.lines.begin() + static_cast<long>(at), log_.lines.end(),
-                           [&](const LogRecorder::Line& l) { return l.text == s; });
-    ASSERT_NE(it, log_.lines.end()) << s;
-    at = static_cast<std::size_t>(it - log_.lines.begin());
+    auto it = std::find_if(lines.begin() + static_cast<long>(at), lines.end(),
+                           [&](const vq::test::LogLine& l) { return l.text == s; });
+    ASSERT_NE(it, lines.end()) << s;
+    at = static_cast<std::size_t>(it - lines.begin());
   }
 }
 
@@ -245,14 +231,14 @@ TEST_F(AppFrameTest, SecondCopyIsRefusedUnlessAllowed) {
   ASSERT_NE(first, nullptr);
   TestApp second(name_);
   EXPECT_EQ(second.Execute(nullptr), E_FAIL);
-  EXPECT_TRUE(log_.Shown("二重起動は禁止されています\n"));
+  EXPECT_TRUE(log_.Has("二重起動は禁止されています\n", 1));
   EXPECT_EQ(second.Hwnd(), nullptr);
 
   // Allowed: the same title then fails at its class, which exists already.
   TestApp allowed(name_);
   allowed.AllowSecond();
   EXPECT_EQ(allowed.Execute(nullptr), E_FAIL);
-  EXPECT_TRUE(log_.Shown("ウィンドウクラスの登録に失敗しました\n"));
+  EXPECT_TRUE(log_.Has("ウィンドウクラスの登録に失敗しました\n", 1));
   DestroyWindow(first);
 }
 
@@ -520,7 +506,8 @@ TEST_F(AppFrameTest, FailedResetOfALostDeviceClosesTheWindow) {
   ASSERT_EQ(app.Execute(nullptr), S_OK);
   EXPECT_EQ(app.steps, 3);
   EXPECT_FALSE(IsWindow(app.Hwnd()));
-  EXPECT_TRUE(std::any_of(log_.lines.begin(), log_.lines.end(), [](const LogRecorder::Line& l) {
+  const std::vector<vq::test::LogLine> lines = log_.Lines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const vq::test::LogLine& l) {
     return !l.show && !l.isError && l.text == "　デバイスリセット失敗：D3DERR_OUTOFVIDEOMEMORY\n";
   }));
 }

@@ -6,18 +6,10 @@
 #include <vector>
 
 #include "platform/win/window_services.h"
+#include "tests/support/log_capture.h"
 #include "virelquand4/engine/app_window.h"
-#include "virelquand4/engine/log.h"
 
 namespace {
-
-class Boxes : public vq::LogSink {
- public:
-  void OnLog(int show, int, const char* text) override {
-    if (show) shown.push_back(text);
-  }
-  std::vector<std::string> shown;
-};
 
 // The plain window: the test's Create closes it at once, so Run's loop ends.
 class PlainWindow : public CAppWindow {
@@ -59,16 +51,14 @@ class AppWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::ResetMessageQueue();
-    vq::SetLogSink(&boxes_);
     static int serial = 0;
     name_ = "Plain window " + std::to_string(::getpid()) + "." + std::to_string(++serial);
   }
   void TearDown() override {
-    vq::SetLogSink(nullptr);
     platform::ResetMessageQueue();
     platform::DestroyRetiredWindows();
   }
-  Boxes boxes_;
+  vq::test::LogCapture log_;
   std::string name_;
 };
 
@@ -101,7 +91,7 @@ TEST_F(AppWindowTest, ExecuteRegistersCreatesShowsWithoutActivatingAndRunsUntilC
   GetClientRect(app.Window(), &client);
   EXPECT_EQ(client.right, 640);
   EXPECT_EQ(client.bottom, 480);
-  EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_TRUE(log_.Shown().empty());
   DestroyWindow(app.Window());
 }
 
@@ -109,13 +99,13 @@ TEST_F(AppWindowTest, FailuresShowTheirBoxAndSkipTheLoop) {
   PlainWindow first(name_);
   first.badClass = true;
   EXPECT_EQ(first.Execute(nullptr), E_FAIL);
-  EXPECT_EQ(boxes_.shown, std::vector<std::string>{"メインウィンドウの作成に失敗しました\n"});
+  EXPECT_EQ(log_.Shown(), std::vector<std::string>{"メインウィンドウの作成に失敗しました\n"});
   EXPECT_EQ(first.terminations, 0);
 
-  boxes_.shown.clear();
+  log_.Clear();
   PlainWindow second(name_);  // its class was registered by the first
   EXPECT_EQ(second.Execute(nullptr), E_FAIL);
-  EXPECT_EQ(boxes_.shown, std::vector<std::string>{"ウィンドウクラスの登録に失敗しました\n"});
+  EXPECT_EQ(log_.Shown(), std::vector<std::string>{"ウィンドウクラスの登録に失敗しました\n"});
   UnregisterClassA(name_.c_str(), nullptr);
 }
 

@@ -12,19 +12,11 @@
 #include "tests/fixtures/dat1_writer.h"
 #include "tests/fixtures/mesh_writers.h"
 #include "tests/fixtures/scratch_dir.h"
+#include "tests/support/log_capture.h"
 #include "virelquand4/engine/d3d_skin_model.h"
 #include "virelquand4/engine/ext_file.h"
-#include "virelquand4/engine/log.h"
 
 namespace {
-
-class RecordingSink : public vq::LogSink {
- public:
-  void OnLog(int show, int isError, const char* text) override {
-    if (show) shown.push_back(text);
-  }
-  std::vector<std::string> shown;
-};
 
 fixtures::NmdMesh Quad(const std::string& texture = "") {
   fixtures::NmdMesh m;
@@ -70,14 +62,8 @@ fixtures::SmdModel Walker() {
 // Serves its files through the process-wide archive reader, in a folder of its own.
 class ModelTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.ok());
-    vq::SetLogSink(&sink_);
-  }
-  void TearDown() override {
-    g_pExtFile = nullptr;
-    vq::SetLogSink(nullptr);
-  }
+  void SetUp() override { ASSERT_TRUE(dir_.ok()); }
+  void TearDown() override { g_pExtFile = nullptr; }
   void Serve(const std::vector<fixtures::Dat1File>& files) {
     ASSERT_TRUE(fixtures::WriteBytes("vsobj.dat", fixtures::BuildDat1(files)));
     ASSERT_EQ(archive_.AddArchive("vsobj.dat"), S_OK);
@@ -85,7 +71,7 @@ class ModelTest : public ::testing::Test {
   }
 
   fixtures::ScratchDir dir_;
-  RecordingSink sink_;
+  vq::test::LogCapture log_;
   CExtFile archive_;
 };
 
@@ -119,11 +105,11 @@ TEST_P(ModelNameTest, ChoosesTheReaderByTheEnding) {
   CD3DModel model;
   EXPECT_EQ(model.Create(nullptr, GetParam().file, "obj/", 1), GetParam().result);
   if (GetParam().shown == nullptr) {
-    EXPECT_TRUE(sink_.shown.empty());
+    EXPECT_TRUE(log_.Shown().empty());
     EXPECT_EQ(model.GetMeshCount(), 1u);
   } else {
-    ASSERT_EQ(sink_.shown.size(), 1u);
-    EXPECT_EQ(sink_.shown[0], GetParam().shown);
+    ASSERT_EQ(log_.Shown().size(), 1u);
+    EXPECT_EQ(log_.Shown()[0], GetParam().shown);
   }
 }
 
@@ -170,8 +156,8 @@ TEST_P(ModelDamageTest, FailsWithoutReadingPastTheFile) {
   Serve({{"obj/bad.nmd", GetParam().bytes()}});
   CD3DModel model;
   EXPECT_EQ(model.Create(nullptr, "obj/bad.nmd", "obj/", 1), E_FAIL);
-  ASSERT_EQ(sink_.shown.size(), 1u);
-  EXPECT_EQ(sink_.shown[0], GetParam().shown);
+  ASSERT_EQ(log_.Shown().size(), 1u);
+  EXPECT_EQ(log_.Shown()[0], GetParam().shown);
   EXPECT_EQ(model.GetMeshCount(), 0u);
 }
 
@@ -181,8 +167,8 @@ TEST_F(ModelTest, MissingFileFailsWithTheOpenMessage) {
   Serve({{"obj/quad.nmd", fixtures::BuildNmd(Quad())}});
   CD3DModel model;
   EXPECT_EQ(model.Create(nullptr, "obj/none.nmd", "obj/", 1), E_FAIL);
-  ASSERT_FALSE(sink_.shown.empty());  // the archive reader shows its own line first
-  EXPECT_EQ(sink_.shown.back(), "メッシュクラス：読み込み（.nmd、.bmd）：ファイルのオープンに失敗しました。\n");
+  ASSERT_FALSE(log_.Shown().empty());  // the archive reader shows its own line first
+  EXPECT_EQ(log_.Shown().back(), "メッシュクラス：読み込み（.nmd、.bmd）：ファイルのオープンに失敗しました。\n");
 }
 
 TEST_F(ModelTest, AliasInAnotherLetterCaseReplacesTheTextureName) {
@@ -316,8 +302,8 @@ TEST_F(ModelTest, DirectXFailuresFailTheCreate) {
   ASSERT_TRUE(fixtures::WriteText("five.x", fixtures::BuildXMesh(five)));
   CD3DModel model;
   EXPECT_EQ(model.Create(nullptr, "five.x", nullptr, 0), E_FAIL);
-  ASSERT_EQ(sink_.shown.size(), 1u);
-  EXPECT_EQ(sink_.shown[0], "メッシュクラス：読み込み（.x）：五角以上の面が含まれています。\n");
+  ASSERT_EQ(log_.Shown().size(), 1u);
+  EXPECT_EQ(log_.Shown()[0], "メッシュクラス：読み込み（.x）：五角以上の面が含まれています。\n");
 }
 
 // ---- the skinned model without a window ----
@@ -327,9 +313,9 @@ TEST_F(ModelTest, SkinModelRefusesCapitalSmdAndShortNames) {
   CD3DSkinModel model;
   EXPECT_EQ(model.Create(nullptr, "obj/walk.SMD", "obj/", 1, 1), E_INVALIDARG);
   EXPECT_EQ(model.Create(nullptr, "w.x", "obj/", 1, 1), E_INVALIDARG);
-  ASSERT_EQ(sink_.shown.size(), 2u);
-  EXPECT_EQ(sink_.shown[0], "スキンメッシュクラス：読み込み（準備）：ファイル名が不正です。\n");
-  EXPECT_EQ(sink_.shown[1], "スキンメッシュクラス：読み込み（準備）：ファイル名が短すぎます。\n");
+  ASSERT_EQ(log_.Shown().size(), 2u);
+  EXPECT_EQ(log_.Shown()[0], "スキンメッシュクラス：読み込み（準備）：ファイル名が不正です。\n");
+  EXPECT_EQ(log_.Shown()[1], "スキンメッシュクラス：読み込み（準備）：ファイル名が短すぎます。\n");
 }
 
 TEST_F(ModelTest, SkinModelCutInItsSkeletonFails) {
@@ -338,8 +324,8 @@ TEST_F(ModelTest, SkinModelCutInItsSkeletonFails) {
   Serve({{"obj/walk.smd", bytes}});
   CD3DSkinModel model;
   EXPECT_EQ(model.Create(nullptr, "obj/walk.smd", "obj/", 1, 1), E_FAIL);
-  ASSERT_EQ(sink_.shown.size(), 1u);
-  EXPECT_EQ(sink_.shown[0], "メッシュクラス：読み込み（.smd）：メッシュデータではありません。\n");
+  ASSERT_EQ(log_.Shown().size(), 1u);
+  EXPECT_EQ(log_.Shown()[0], "メッシュクラス：読み込み（.smd）：メッシュデータではありません。\n");
 }
 
 TEST_F(ModelTest, SkinModelHasAlreadyAdvancedOneFrameAndStepZeroHolds) {

@@ -1,7 +1,7 @@
 #pragma once
 // Test helpers for the drawing classes: a headless Direct3D 9 device in a
 // hidden window, an archive built in a scratch folder and installed as the
-// process-wide reader, and a capture of every log line.
+// process-wide reader, and the log capture.
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,30 +12,10 @@
 #include "platform/d3d9/d3d9_test_surface.h"
 #include "platform/gl/gl_window.h"
 #include "tests/fixtures/dat1_writer.h"
+#include "tests/support/log_capture.h"
 #include "virelquand4/engine/ext_file.h"
-#include "virelquand4/engine/log.h"
 
 namespace vq::test {
-
-struct LogLine {
-  int show;
-  int isError;
-  std::string text;
-};
-
-// Collects log lines while it lives.
-class LogCapture : public vq::LogSink {
- public:
-  LogCapture() { vq::SetLogSink(this); }
-  ~LogCapture() override { vq::SetLogSink(nullptr); }
-  void OnLog(int show, int isError, const char* text) override { lines.push_back({show, isError, text}); }
-  bool Has(const std::string& text, int show) const {
-    for (const LogLine& l : lines)
-      if (l.text == text && l.show == show) return true;
-    return false;
-  }
-  std::vector<LogLine> lines;
-};
 
 // A windowed device of the given back-buffer size, drawn headless.
 class TestDevice {

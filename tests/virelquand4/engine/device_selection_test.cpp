@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,22 +8,12 @@
 #include "platform/core/messagebox.h"
 #include "platform/d3d9/d3d9_test_surface.h"
 #include "platform/gl/gl_window.h"
+#include "tests/support/log_capture.h"
 #include "virelquand4/engine/d3d_device_base.h"
-#include "virelquand4/engine/log.h"
 
 namespace {
 
 using platform::d3d9::AdapterShape;
-
-class ShownBoxes : public vq::LogSink {
- public:
-  void OnLog(int show, int isError, const char* text) override {
-    if (show) boxes.push_back(text);
-    if (!show && isError) silentErrors.push_back(text);
-  }
-  std::vector<std::string> boxes;
-  std::vector<std::string> silentErrors;
-};
 
 class DeviceBase : public CD3DDeviceBase {
  public:
@@ -50,19 +41,17 @@ class DeviceSelectionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::d3d9::ResetTestSurface();
-    vq::SetLogSink(&log_);
     window_ = platform::CreateGraphicsWindow(640, 480, "selection");
     ASSERT_NE(window_, nullptr);
   }
   void TearDown() override {
-    vq::SetLogSink(nullptr);
     platform::d3d9::ResetTestSurface();
     platform::DestroyGraphicsWindow(window_);
   }
 
   static AdapterShape Shape() { return AdapterShape(); }
 
-  ShownBoxes log_;
+  vq::test::LogCapture log_;
   HWND window_ = nullptr;
 };
 
@@ -86,7 +75,7 @@ TEST_F(DeviceSelectionTest, TwentyFourBitPicksTheHalDeviceWithA24BitDepthBuffer)
   EXPECT_EQ(pp.BackBufferCount, 1u);
   EXPECT_STREQ(base.GetDeviceDescription(), "HAL (hw vp): Shaped display adapter");
   EXPECT_NE(base.GetDevice(), nullptr);
-  EXPECT_TRUE(log_.boxes.empty());
+  EXPECT_TRUE(log_.Shown().empty());
   EXPECT_EQ(base.TermD3D(), S_OK);
   EXPECT_EQ(base.GetDevice(), nullptr);
 }
@@ -124,7 +113,7 @@ TEST_F(DeviceSelectionTest, NoFullScreenModeOfTheSizeStillStartsWindowed) {
   EXPECT_TRUE(base.Current().windowedOnly);
   EXPECT_EQ(base.Mode().format, D3DFMT_X8R8G8B8);
   EXPECT_TRUE(base.GetPresentParameters().Windowed);
-  EXPECT_TRUE(log_.boxes.empty());
+  EXPECT_TRUE(log_.Shown().empty());
   base.TermD3D();
 }
 
@@ -134,7 +123,7 @@ TEST_F(DeviceSelectionTest, NoFullScreenModeOfTheSizeCannotStartInFullScreen) {
   platform::d3d9::ShapeAdapters({shape});
   DeviceBase base(24);
   EXPECT_EQ(base.InitD3D(window_, 0, 640, 480), kD3DErrNoDeviceForDisplay);
-  EXPECT_EQ(log_.boxes, std::vector<std::string>{kNoDisplay});
+  EXPECT_EQ(log_.Shown(), std::vector<std::string>{kNoDisplay});
 }
 
 struct RefCase {
@@ -155,7 +144,7 @@ TEST_P(OnlyReferenceTest, ShowsTheReasonThenTheDisplayBoxAndEnds) {
   platform::d3d9::ShapeAdapters({shape});
   DeviceBase base(24);
   EXPECT_EQ(base.InitD3D(window_, c.windowed, 640, 480), kD3DErrNoDeviceForDisplay);
-  EXPECT_EQ(log_.boxes, c.boxes);
+  EXPECT_EQ(log_.Shown(), c.boxes);
   EXPECT_FALSE(base.HasDirect3D());  // released: the start ends here
   EXPECT_EQ(base.GetDevice(), nullptr);
 }
@@ -174,9 +163,9 @@ TEST_F(DeviceSelectionTest, NoDeviceRendersToAWindow) {
   platform::d3d9::ShapeAdapters({shape});
   DeviceBase windowedBase(24);
   EXPECT_EQ(windowedBase.InitD3D(window_, 1, 640, 480), kD3DErrNoDeviceForDisplay);
-  EXPECT_EQ(log_.boxes, std::vector<std::string>{kNoDisplay});
+  EXPECT_EQ(log_.Shown(), std::vector<std::string>{kNoDisplay});
 
-  log_.boxes.clear();
+  log_.Clear();
   platform::d3d9::ShapeAdapters({shape});
   DeviceBase fullBase(24);
   EXPECT_EQ(fullBase.InitD3D(window_, 0, 640, 480), S_OK);  // full screen needs no window format
@@ -190,7 +179,7 @@ TEST_F(DeviceSelectionTest, NoUsableDeviceAtAll) {
   platform::d3d9::ShapeAdapters({shape});
   DeviceBase base(24);
   EXPECT_EQ(base.InitD3D(window_, 1, 640, 480), kD3DErrNoCompatibleDevice);
-  EXPECT_EQ(log_.boxes, std::vector<std::string>{kNoDevice});
+  EXPECT_EQ(log_.Shown(), std::vector<std::string>{kNoDevice});
 }
 
 struct BehaviourCase {
@@ -234,9 +223,8 @@ TEST_F(DeviceSelectionTest, FailedCreationIsLoggedAndShown) {
   platform::d3d9::FailNext(platform::d3d9::Call::CreateDevice, D3DERR_NOTAVAILABLE);
   DeviceBase base(24);
   EXPECT_EQ(base.InitD3D(window_, 1, 640, 480), D3DERR_NOTAVAILABLE);
-  EXPECT_EQ(log_.boxes, std::vector<std::string>{kGeneral});
-  EXPECT_NE(std::find(log_.silentErrors.begin(), log_.silentErrors.end(), "notice：デバイスの作成に失敗\n"),
-            log_.silentErrors.end());
+  EXPECT_EQ(log_.Shown(), std::vector<std::string>{kGeneral});
+  EXPECT_THAT(log_.SilentErrors(), ::testing::Contains("notice：デバイスの作成に失敗\n"));
   EXPECT_FALSE(base.HasDirect3D());
 }
 
@@ -254,9 +242,9 @@ TEST_F(DeviceSelectionTest, ErrorTextsFollowTheCode) {
   };
   DeviceBase base(24);
   for (const Case& c : cases) {
-    log_.boxes.clear();
+    log_.Clear();
     EXPECT_EQ(base.FatalError(c.code, 0), c.code);
-    EXPECT_EQ(log_.boxes, std::vector<std::string>{c.text});
+    EXPECT_EQ(log_.Shown(), std::vector<std::string>{c.text});
   }
 }
 

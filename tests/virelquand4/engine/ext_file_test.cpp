@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/fixtures/dat1_writer.h"
-#include "virelquand4/engine/log.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -23,24 +23,6 @@ const char kPlainOpenFailed[] = "拡張ファイルクラス：ファイルの�
 const char kAddOpenFailed[] = "拡張ファイルクラス：クラス生成：結合ファイルの読込に失敗しました。\n";
 const char kAddBadMagic[] = "拡張ファイルクラス：クラス生成：結合ファイルの情報が不正です。\n";
 
-struct Line {
-  int show;
-  int isError;
-  std::string text;
-};
-
-class RecordingSink : public vq::LogSink {
- public:
-  void OnLog(int show, int isError, const char* text) override { lines.push_back({show, isError, text}); }
-  std::vector<Line> Shown() const {
-    std::vector<Line> out;
-    for (const Line& l : lines)
-      if (l.show) out.push_back(l);
-    return out;
-  }
-  std::vector<Line> lines;
-};
-
 Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 class ExtFileTest : public ::testing::Test {
@@ -50,12 +32,8 @@ class ExtFileTest : public ::testing::Test {
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    vq::SetLogSink(&sink_);
   }
-  void TearDown() override {
-    vq::SetLogSink(nullptr);
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { fs::remove_all(dir_); }
 
   std::string Write(const std::string& name, const Bytes& bytes) {
     std::string path = (dir_ / name).string();
@@ -78,20 +56,22 @@ class ExtFileTest : public ::testing::Test {
 
   // Expects a failing load with exactly one shown line of the given text.
   void ExpectLoadFails(CExtFile& ext, const char* name, const std::string& text) {
-    sink_.lines.clear();
+    log_.Clear();
     BYTE* buffer = reinterpret_cast<BYTE*>(1);
     DWORD size = 12345;
     EXPECT_EQ(ext.LoadFile(&buffer, name, &size), E_FAIL) << name;
     EXPECT_EQ(buffer, nullptr);
     EXPECT_EQ(size, 0u);
-    auto shown = sink_.Shown();
+    std::vector<vq::test::LogLine> shown;
+    for (const vq::test::LogLine& l : log_.Lines())
+      if (l.show) shown.push_back(l);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].isError, 1);
     EXPECT_EQ(shown[0].text, text);
   }
 
   fs::path dir_;
-  RecordingSink sink_;
+  vq::test::LogCapture log_;
 };
 
 TEST_F(ExtFileTest, ProcessWideReaderStartsNull) { EXPECT_EQ(g_pExtFile, nullptr); }
@@ -108,7 +88,7 @@ TEST_F(ExtFileTest, FirstArchiveAddedWinsAndEveryArchiveIsSearched) {
   EXPECT_EQ(LoadSized(ext, "dat/x.dat", 5), Text("first"));
   EXPECT_EQ(LoadSized(ext, "dat/only_a.dat", 1), Text("A"));
   EXPECT_EQ(LoadSized(ext, "dat/only_b.dat", 2), Text("BB"));
-  EXPECT_TRUE(sink_.Shown().empty());
+  EXPECT_TRUE(log_.Shown().empty());
 }
 
 struct NameCase {
@@ -154,14 +134,14 @@ TEST_P(ExtFileMagicTest, MagicIsComparedWithoutRegardToCase) {
   EXPECT_EQ(ext.AddArchive(a.c_str()), c.result);
   if (c.result == S_OK) {
     EXPECT_EQ(ext.Exists("dat/x.dat"), 1);
-    EXPECT_TRUE(sink_.Shown().empty());
+    EXPECT_TRUE(log_.Shown().empty());
   } else {
     // Refused: the table is unchanged.
     EXPECT_EQ(ext.ArchiveCount(), 0);
     EXPECT_EQ(ext.Exists("dat/x.dat"), 0);
-    auto shown = sink_.Shown();
+    auto shown = log_.Shown();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, kAddBadMagic);
+    EXPECT_EQ(shown[0], kAddBadMagic);
   }
 }
 
@@ -175,16 +155,16 @@ TEST_F(ExtFileTest, AddArchiveFailuresLeaveTheTableUnchanged) {
   std::string tiny = Write("tiny.dat", Text("da"));
   CExtFile ext;
   EXPECT_EQ(ext.AddArchive(nullptr), E_POINTER);
-  EXPECT_TRUE(sink_.lines.empty());
+  EXPECT_TRUE(log_.Lines().empty());
 
   EXPECT_EQ(ext.AddArchive((dir_ / "missing.dat").c_str()), E_POINTER);
-  ASSERT_EQ(sink_.Shown().size(), 1u);
-  EXPECT_EQ(sink_.Shown()[0].text, kAddOpenFailed);
+  ASSERT_EQ(log_.Shown().size(), 1u);
+  EXPECT_EQ(log_.Shown()[0], kAddOpenFailed);
 
-  sink_.lines.clear();
+  log_.Clear();
   EXPECT_EQ(ext.AddArchive(tiny.c_str()), E_FAIL);
-  ASSERT_EQ(sink_.Shown().size(), 1u);
-  EXPECT_EQ(sink_.Shown()[0].text, kAddBadMagic);
+  ASSERT_EQ(log_.Shown().size(), 1u);
+  EXPECT_EQ(log_.Shown()[0], kAddBadMagic);
   EXPECT_EQ(ext.ArchiveCount(), 0);
 
   // The caller may go on and add the next archive.
@@ -222,15 +202,15 @@ TEST_F(ExtFileTest, WithoutArchivesPlainFilesAreReadAndExistsIsZero) {
   EXPECT_EQ(LoadSized(ext, exact.c_str(), 11), Text("plain bytes"));
   EXPECT_EQ(LoadSized(ext, folded.c_str(), 11), Text("plain bytes"));
   EXPECT_EQ(ext.Exists(exact.c_str()), 0);
-  EXPECT_TRUE(sink_.Shown().empty());
+  EXPECT_TRUE(log_.Shown().empty());
 
   ExpectLoadFails(ext, (dir_ / "none.dat").c_str(), kPlainOpenFailed);
   // A name that opens but cannot be read (a folder) fails rather than giving an empty file.
-  sink_.lines.clear();
+  log_.Clear();
   BYTE* buffer = reinterpret_cast<BYTE*>(1);
   EXPECT_EQ(ext.LoadFile(&buffer, (dir_ / "dat").c_str()), E_FAIL);
   EXPECT_EQ(buffer, nullptr);
-  EXPECT_EQ(sink_.Shown().size(), 1u);
+  EXPECT_EQ(log_.Shown().size(), 1u);
 }
 
 TEST_F(ExtFileTest, ArchiveRemovedAfterAddingFailsToOpen) {
@@ -336,9 +316,9 @@ TEST_F(ExtFileTest, EleventhArchiveIsRefused) {
     ASSERT_EQ(ext.AddArchive(a.c_str()), S_OK) << i;
   }
   std::string extra = Write("extra.dat", fixtures::BuildDat1({{"extra.dat", Text("x")}}));
-  sink_.lines.clear();
+  log_.Clear();
   EXPECT_EQ(ext.AddArchive(extra.c_str()), E_FAIL);
-  EXPECT_EQ(sink_.Shown().size(), 1u);
+  EXPECT_EQ(log_.Shown().size(), 1u);
   EXPECT_EQ(ext.ArchiveCount(), CExtFile::kMaxArchives);
   EXPECT_EQ(ext.Exists("extra.dat"), 0);
   EXPECT_EQ(LoadSized(ext, "f0.dat", 6), Text("f0.dat"));

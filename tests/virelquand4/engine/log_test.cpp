@@ -4,21 +4,10 @@
 #include <vector>
 
 #include "platform/core/messagebox.h"
+#include "tests/support/log_capture.h"
 #include "virelquand4/engine/log.h"
 
 namespace {
-
-struct Line {
-  int show;
-  int isError;
-  std::string text;
-};
-
-class RecordingSink : public vq::LogSink {
- public:
-  void OnLog(int show, int isError, const char* text) override { lines.push_back({show, isError, text}); }
-  std::vector<Line> lines;
-};
 
 struct LogCase {
   int show;
@@ -30,14 +19,12 @@ class WriteLogTest : public ::testing::TestWithParam<LogCase> {};
 
 TEST_P(WriteLogTest, ShowsABoxOnlyWithTheShowFlag) {
   const LogCase& c = GetParam();
-  RecordingSink sink;
-  vq::SetLogSink(&sink);
+  vq::test::LogCapture log;
   platform::ClearShownBoxes();
   WriteLog(c.show, c.isError, "メイン：テスト：失敗しました。\n");
-  vq::SetLogSink(nullptr);
 
-  ASSERT_EQ(sink.lines.size(), 1u);
-  EXPECT_EQ(sink.lines[0].text, "メイン：テスト：失敗しました。\n");
+  ASSERT_EQ(log.Count(), 1u);
+  EXPECT_EQ(log.Lines()[0].text, "メイン：テスト：失敗しました。\n");
   auto boxes = platform::ShownBoxes();
   if (!c.caption) {
     EXPECT_TRUE(boxes.empty());

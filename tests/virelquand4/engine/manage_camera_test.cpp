@@ -55,9 +55,9 @@ TEST(CameraTest, CreateRefusesANullEnvironment) {
   vq::test::LogCapture log;
   CManageCamera camera;
   EXPECT_EQ(camera.Create(nullptr, 45, 4.0f / 3.0f, 1, 5000), E_POINTER);
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_EQ(log.lines[0].show, 1);
-  EXPECT_EQ(log.lines[0].text, "カメラ管理クラス：クラス生成：Direct3D 環境管理クラスに NULL を指定しました。\n");
+  ASSERT_EQ(log.Count(), 1u);
+  EXPECT_EQ(log.Lines()[0].show, 1);
+  EXPECT_EQ(log.Lines()[0].text, "カメラ管理クラス：クラス生成：Direct3D 環境管理クラスに NULL を指定しました。\n");
 }
 
 TEST_F(CameraMotion, TimedMoveReachesItsGoalAndStops) {

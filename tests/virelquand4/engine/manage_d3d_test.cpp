@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +9,7 @@
 
 #include "platform/d3d9/d3d9_test_surface.h"
 #include "platform/gl/gl_window.h"
-#include "virelquand4/engine/log.h"
+#include "tests/support/log_capture.h"
 #include "virelquand4/engine/manage_d3d.h"
 #include "virelquand4/engine/manage_texture.h"
 
@@ -17,19 +18,10 @@ namespace {
 using platform::d3d9::Call;
 using platform::d3d9::RecordedCall;
 
-class SilentErrors : public vq::LogSink {
- public:
-  void OnLog(int show, int isError, const char* text) override {
-    if (!show && isError) lines.push_back(text);
-  }
-  std::vector<std::string> lines;
-};
-
 class ManageD3DTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::d3d9::ResetTestSurface();
-    vq::SetLogSink(&log_);
     window_ = platform::CreateGraphicsWindow(kSize, kSize, "environment");
     ASSERT_NE(window_, nullptr);
     d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
@@ -56,7 +48,6 @@ class ManageD3DTest : public ::testing::Test {
     env_.reset();
     if (device_) device_->Release();
     if (d3d_) d3d_->Release();
-    vq::SetLogSink(nullptr);
     platform::d3d9::ResetTestSurface();
     platform::DestroyGraphicsWindow(window_);
   }
@@ -75,7 +66,7 @@ class ManageD3DTest : public ::testing::Test {
   }
 
   static constexpr int kSize = 64;
-  SilentErrors log_;
+  vq::test::LogCapture log_;
   HWND window_ = nullptr;
   IDirect3D9* d3d_ = nullptr;
   IDirect3DDevice9* device_ = nullptr;
@@ -115,12 +106,10 @@ TEST_F(ManageD3DTest, FailedShaderCreationIsReported) {
   platform::d3d9::FailNext(Call::CreateVertexShader, E_FAIL);
   CManageD3D env;
   EXPECT_EQ(env.Create(device_, 24, 0xFF00FF, 0, 640.0f, 480.0f), E_FAIL);
-  EXPECT_NE(std::find(log_.lines.begin(), log_.lines.end(),
-                      "Direct3D 環境管理クラス：頂点シェーダ生成：頂点シェーダ命令の作成に失敗しました。\n"),
-            log_.lines.end());
-  EXPECT_NE(std::find(log_.lines.begin(), log_.lines.end(),
-                      "Direct3D 環境管理クラス：クラス生成：頂点シェーダの生成に失敗しました。\n"),
-            log_.lines.end());
+  EXPECT_THAT(log_.SilentErrors(),
+              ::testing::Contains("Direct3D 環境管理クラス：頂点シェーダ生成：頂点シェーダ命令の作成に失敗しました。\n"));
+  EXPECT_THAT(log_.SilentErrors(),
+              ::testing::Contains("Direct3D 環境管理クラス：クラス生成：頂点シェーダの生成に失敗しました。\n"));
 }
 
 struct BlendCase {
@@ -245,9 +234,8 @@ TEST_F(ManageD3DTest, KeptTexturesStopAt999) {
 TEST_F(ManageD3DTest, AMissingKeptTextureFails) {
   EXPECT_EQ(env_->AddKeepTexture("no/such/texture.bma"), E_FAIL);
   EXPECT_EQ(env_->GetKeepTextureCount(), 0);
-  EXPECT_NE(std::find(log_.lines.begin(), log_.lines.end(),
-                      "Direct3D 環境管理クラス：常時保持テクスチャの追加：テクスチャの生成に失敗しました。\n"),
-            log_.lines.end());
+  EXPECT_THAT(log_.SilentErrors(),
+              ::testing::Contains("Direct3D 環境管理クラス：常時保持テクスチャの追加：テクスチャの生成に失敗しました。\n"));
 }
 
 // Draws a quad over the whole back buffer with one lit shader and reads the

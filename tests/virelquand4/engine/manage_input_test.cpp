@@ -11,7 +11,7 @@
 #include "platform/dinput/dinput_faults.h"
 #include "platform/dinput/focus.h"
 #include "platform/dinput/scripted_input.h"
-#include "virelquand4/engine/log.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -23,30 +23,16 @@ const HINSTANCE kInstance = reinterpret_cast<HINSTANCE>(0x400000);
 
 enum Input { kLeft, kRight, kUp, kDown, kButton1, kButton2, kButton3, kButton4, kInput8, kInput9 };
 
-struct LogLine {
-  int show;
-  int isError;
-  std::string text;
-};
-
-class LogRecorder : public vq::LogSink {
- public:
-  void OnLog(int show, int isError, const char* text) override { lines.push_back({show, isError, text}); }
-  std::vector<LogLine> lines;
-};
-
 class ManageInputTest : public testing::Test {
  protected:
   void SetUp() override {
     platform::SetMessageBoxesEnabled(false);
     platform::SetInputSource(&input);
     platform::SetWindowFocus(kWindow, true);
-    vq::SetLogSink(&log);
     manager = std::make_unique<CManageInput>();
   }
   void TearDown() override {
     manager.reset();
-    vq::SetLogSink(nullptr);
     platform::ClearDirectInputFailures();
     platform::SetWindowFocus(kWindow, false);
     platform::SetInputSource(nullptr);
@@ -62,7 +48,7 @@ class ManageInputTest : public testing::Test {
   void Step() { ASSERT_EQ(manager->Update(16), S_OK); }
 
   platform::ScriptedInput input;
-  LogRecorder log;
+  vq::test::LogCapture log;
   std::unique_ptr<CManageInput> manager;
 };
 
@@ -71,10 +57,10 @@ class ManageInputTest : public testing::Test {
 TEST_F(ManageInputTest, CreateRefusesNullHandles) {
   EXPECT_EQ(manager->Create(nullptr, kInstance, 0, 1), E_POINTER);
   EXPECT_EQ(manager->Create(kWindow, nullptr, 0, 1), E_POINTER);
-  ASSERT_EQ(log.lines.size(), 2u);
-  EXPECT_EQ(log.lines[0].text, "入力管理クラス：クラス生成：アプリケーションのハンドルに NULL を指定しました。\n");
-  EXPECT_EQ(log.lines[1].text, "入力管理クラス：クラス生成：インスタンスのハンドルに NULL を指定しました。\n");
-  for (const LogLine& line : log.lines) {
+  ASSERT_EQ(log.Count(), 2u);
+  EXPECT_EQ(log.Lines()[0].text, "入力管理クラス：クラス生成：アプリケーションのハンドルに NULL を指定しました。\n");
+  EXPECT_EQ(log.Lines()[1].text, "入力管理クラス：クラス生成：インスタンスのハンドルに NULL を指定しました。\n");
+  for (const vq::test::LogLine& line : log.Lines()) {
     EXPECT_EQ(line.show, 1);
     EXPECT_EQ(line.isError, 1);
   }
@@ -117,10 +103,10 @@ TEST_P(CreateFailureTable, LogsWithABoxAndFails) {
   input.SetPadCount(1);
   platform::FailDirectInputCall(c.call, c.device, DIERR_GENERIC);
   EXPECT_EQ(manager->Create(kWindow, kInstance, 0, 1), E_FAIL);
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_EQ(log.lines[0].text, c.text);
-  EXPECT_EQ(log.lines[0].show, 1);
-  EXPECT_EQ(log.lines[0].isError, 1);
+  ASSERT_EQ(log.Count(), 1u);
+  EXPECT_EQ(log.Lines()[0].text, c.text);
+  EXPECT_EQ(log.Lines()[0].show, 1);
+  EXPECT_EQ(log.Lines()[0].isError, 1);
   // what was made stays for the destructor, which the fixture runs
 }
 
@@ -130,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, CreateFailureTable, testing::ValuesIn(kCreateFai
 TEST_F(ManageInputTest, APadThatCannotBeOpenedIsPassedOver) {
   platform::FailDirectInputCall(DiCall::kCreateDevice, DiDevice::kPad, DIERR_GENERIC);
   Start(2);
-  EXPECT_TRUE(log.lines.empty());
+  EXPECT_TRUE(log.Lines().empty());
   input.SetPadButton(1, 0, true);  // the second pad went to player 1
   Step();
   EXPECT_EQ(manager->GetInputWord(0), 0x0010);
@@ -326,7 +312,7 @@ TEST_F(ManageInputTest, AnUnpluggedPadIsLeftOutWithoutFailing) {
     Step();
     EXPECT_EQ(manager->GetInputWord(0), 0x0001);
   }
-  EXPECT_TRUE(log.lines.empty());
+  EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(ManageInputTest, AnUnreadablePadStateFailsTheStepWithALog) {
@@ -334,9 +320,9 @@ TEST_F(ManageInputTest, AnUnreadablePadStateFailsTheStepWithALog) {
   Step();
   platform::FailDirectInputCall(DiCall::kGetDeviceState, DiDevice::kPad, DIERR_GENERIC);
   EXPECT_EQ(manager->Update(16), E_FAIL);
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_EQ(log.lines[0].text, "入力管理クラス：入力デバイスの状態を更新：デバイスステータスの取得に失敗しました。\n");
-  EXPECT_EQ(log.lines[0].show, 1);
+  ASSERT_EQ(log.Count(), 1u);
+  EXPECT_EQ(log.Lines()[0].text, "入力管理クラス：入力デバイスの状態を更新：デバイスステータスの取得に失敗しました。\n");
+  EXPECT_EQ(log.Lines()[0].show, 1);
 }
 
 // ---- triggers and repeats ----
@@ -514,7 +500,7 @@ TEST_F(ManageInputTest, LosingTheFocusReleasesEverythingAndKeepsTheTriggers) {
   EXPECT_EQ(manager->IsTriggered(0, kButton1), 0);
   Step();
   EXPECT_EQ(manager->GetInputWord(0), 0x0011);
-  EXPECT_TRUE(log.lines.empty());
+  EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(ManageInputTest, ScriptedFocusLossActsTheSame) {

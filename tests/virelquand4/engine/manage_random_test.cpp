@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "tests/fixtures/dat1_writer.h"
+#include "tests/support/log_capture.h"
 #include "virelquand4/engine/ext_file.h"
-#include "virelquand4/engine/log.h"
 
 namespace {
 
@@ -20,14 +20,6 @@ using Bytes = std::vector<std::uint8_t>;
 const char kMissing[] = "乱数管理ファイル「random.dat」がありません。\n";
 const char kBad[] = "乱数管理ファイルが不正です。\n";
 
-class RecordingSink : public vq::LogSink {
- public:
-  void OnLog(int show, int isError, const char* text) override {
-    if (show) shown.push_back(text);
-  }
-  std::vector<std::string> shown;
-};
-
 // Serves "dat/random.dat" from an archive through the process-wide reader.
 class RandomTest : public ::testing::Test {
  protected:
@@ -36,11 +28,9 @@ class RandomTest : public ::testing::Test {
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    vq::SetLogSink(&sink_);
   }
   void TearDown() override {
     g_pExtFile = nullptr;
-    vq::SetLogSink(nullptr);
     fs::remove_all(dir_);
   }
 
@@ -53,7 +43,7 @@ class RandomTest : public ::testing::Test {
 
   fs::path dir_;
   CExtFile ext_;
-  RecordingSink sink_;
+  vq::test::LogCapture log_;
 };
 
 TEST_F(RandomTest, ProcessWideTableStartsNull) { EXPECT_EQ(g_pManageRandom, nullptr); }
@@ -76,7 +66,7 @@ TEST_F(RandomTest, NextStartsAfterTheFirstValueAndWraps) {
   std::vector<WORD> got;
   for (int i = 0; i < 7; ++i) got.push_back(r.Next());
   EXPECT_EQ(got, (std::vector<WORD>{20, 30, 10, 20, 30, 10, 20}));
-  EXPECT_TRUE(sink_.shown.empty());
+  EXPECT_TRUE(log_.Shown().empty());
 }
 
 TEST_F(RandomTest, ValuesAreLittleEndianAndFullRange) {
@@ -140,15 +130,15 @@ TEST_P(RandomFileTest, LoadChecksTheFile) {
   const FileCase& c = GetParam();
   Serve(c.file);
   CManageRandom r;
-  sink_.shown.clear();
+  log_.Clear();
   EXPECT_EQ(r.Load(), c.result);
   if (c.shown) {
-    ASSERT_EQ(sink_.shown.size(), 1u);
-    EXPECT_EQ(sink_.shown[0], c.shown);
+    ASSERT_EQ(log_.Shown().size(), 1u);
+    EXPECT_EQ(log_.Shown()[0], c.shown);
     EXPECT_EQ(r.count, 0u);
     EXPECT_TRUE(r.values.empty());
   } else {
-    EXPECT_TRUE(sink_.shown.empty());
+    EXPECT_TRUE(log_.Shown().empty());
     EXPECT_GT(r.count, 0u);
   }
 }
@@ -177,11 +167,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RandomTest, MissingFileIsReported) {
   Serve(fixtures::BuildRandomDat({1, 2}), "dat/other.dat");
   CManageRandom r;
-  sink_.shown.clear();
+  log_.Clear();
   EXPECT_EQ(r.Load(), E_FAIL);
   // The reader's own box first, then the table's.
-  ASSERT_EQ(sink_.shown.size(), 2u);
-  EXPECT_EQ(sink_.shown[1], kMissing);
+  ASSERT_EQ(log_.Shown().size(), 2u);
+  EXPECT_EQ(log_.Shown()[1], kMissing);
 }
 
 TEST_F(RandomTest, ReadsThePlainFileWhileNoArchiveWasAdded) {
@@ -201,8 +191,8 @@ TEST_F(RandomTest, ReadsThePlainFileWhileNoArchiveWasAdded) {
 TEST_F(RandomTest, NoReaderIsReportedAsMissing) {
   CManageRandom r;
   EXPECT_EQ(r.Load(), E_FAIL);
-  ASSERT_EQ(sink_.shown.size(), 1u);
-  EXPECT_EQ(sink_.shown[0], kMissing);
+  ASSERT_EQ(log_.Shown().size(), 1u);
+  EXPECT_EQ(log_.Shown()[0], kMissing);
 }
 
 }  // namespace

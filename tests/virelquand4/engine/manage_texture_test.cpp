@@ -100,7 +100,7 @@ TEST_F(TextureManagerTest, SameNameTwiceSharesOneCountedSlot) {
   EXPECT_EQ(manager_->ReleaseTexture(-2), S_OK);
   EXPECT_EQ(manager_->ReleaseTexture(5000), S_OK);
   EXPECT_EQ(manager_->HighestSlot(), 1u);  // never lowered
-  EXPECT_TRUE(log.lines.empty());
+  EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(TextureManagerTest, AFreedLowerSlotIsReusedFirst) {
@@ -120,14 +120,14 @@ TEST_F(TextureManagerTest, NamesAreCaseSensitiveAndEndingsExact) {
   EXPECT_NE(lower, upper);
   EXPECT_EQ(manager_->Slot(lower).referenceCount, 1);
   EXPECT_EQ(manager_->Slot(upper).referenceCount, 1);
-  EXPECT_TRUE(log.lines.empty());
+  EXPECT_TRUE(log.Lines().empty());
 
   for (const char* name : {"obj/t1.BMT", "obj/t1", "bt", ""}) {
-    log.lines.clear();
+    log.Clear();
     EXPECT_EQ(Get(name, E_FAIL), 0);
-    ASSERT_EQ(log.lines.size(), 1u) << name;
-    EXPECT_EQ(log.lines[0].text, kBadExtension);
-    EXPECT_EQ(log.lines[0].show, 1);
+    ASSERT_EQ(log.Count(), 1u) << name;
+    EXPECT_EQ(log.Lines()[0].text, kBadExtension);
+    EXPECT_EQ(log.Lines()[0].show, 1);
   }
   // The magic inside the file may be written in lower case.
   EXPECT_GT(Get("obj/lower.bmt"), 0);
@@ -144,10 +144,10 @@ TEST_F(TextureManagerTest, FailedLoadsLeaveTheSlotFreeAndReportTwice) {
     vq::test::LogCapture log;
     EXPECT_EQ(Get(c.name, E_FAIL), 0);
     // The archive reader may add its own line before ours.
-    ASSERT_GE(log.lines.size(), 2u) << c.name;
+    ASSERT_GE(log.Count(), 2u) << c.name;
     EXPECT_TRUE(log.Has(c.shown, 1)) << c.name;
-    EXPECT_EQ(log.lines.back().text, kBmtFailed);
-    EXPECT_EQ(log.lines.back().show, 0);
+    EXPECT_EQ(log.Lines().back().text, kBmtFailed);
+    EXPECT_EQ(log.Lines().back().show, 0);
     EXPECT_EQ(manager_->HighestSlot(), 1u);
     EXPECT_STREQ(manager_->Slot(2).fileName, "");
     EXPECT_EQ(manager_->TotalBytes(), 16);
@@ -180,9 +180,9 @@ TEST_F(TextureManagerTest, The999thSlotEndsAllLoading) {
   EXPECT_EQ(Get("n1.bmt", E_FAIL), 0);
   manager_->ReleaseTexture(10);
   EXPECT_EQ(Get("n10.bmt", E_FAIL), 0);
-  ASSERT_EQ(log.lines.size(), 2u);
-  EXPECT_EQ(log.lines[0].text, kTooMany);
-  EXPECT_EQ(log.lines[0].show, 1);
+  ASSERT_EQ(log.Count(), 2u);
+  EXPECT_EQ(log.Lines()[0].text, kTooMany);
+  EXPECT_EQ(log.Lines()[0].show, 1);
   EXPECT_EQ(manager_->Slot(1).referenceCount, 1);
 }
 
@@ -265,7 +265,7 @@ TEST_F(TextureManagerTest, StageBindingRules) {
   EXPECT_EQ(manager_->SetTexture(-1, 0), S_OK);          // only recorded
   EXPECT_EQ(manager_->CurrentTexture(0), -1);
   EXPECT_TRUE(platform::d3d9::RecordedCalls().empty());
-  EXPECT_TRUE(log.lines.empty());
+  EXPECT_TRUE(log.Lines().empty());
 
   EXPECT_EQ(manager_->SetTexture(number, 1), S_OK);
   EXPECT_EQ(manager_->SetTexture(number, 1), S_OK);  // bound again, never skipped
@@ -313,12 +313,12 @@ TEST_F(TextureManagerTest, DestructorReportsTheLargestTotalWithTwoScreens) {
       manager.GetTexture(&a, "obj/t1.bmt");
       manager.GetTexture(&b, "obj/t2.bmt");
       manager.ReleaseTexture(a);
-      log.lines.clear();
+      log.Clear();
     }
     int largest = 2 * (c.depth * 2 * 2 / 8);
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0].text, "合計テクスチャサイズの最大値：" + std::to_string(largest + c.screens) + "[byte]\n");
-    EXPECT_EQ(log.lines[0].show, 0);
-    EXPECT_EQ(log.lines[0].isError, 0);
+    ASSERT_EQ(log.Count(), 1u);
+    EXPECT_EQ(log.Lines()[0].text, "合計テクスチャサイズの最大値：" + std::to_string(largest + c.screens) + "[byte]\n");
+    EXPECT_EQ(log.Lines()[0].show, 0);
+    EXPECT_EQ(log.Lines()[0].isError, 0);
   }
 }

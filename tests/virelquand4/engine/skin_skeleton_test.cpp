@@ -8,21 +8,13 @@
 #include <vector>
 
 #include "tests/fixtures/mesh_writers.h"
-#include "virelquand4/engine/log.h"
+#include "tests/support/log_capture.h"
 #include "virelquand4/engine/mesh_file.h"
 
 namespace {
 
 using fixtures::SmdBoneKey;
 using fixtures::SmdKey;
-
-class RecordingSink : public vq::LogSink {
- public:
-  void OnLog(int show, int isError, const char* text) override {
-    if (show) shown.push_back(text);
-  }
-  std::vector<std::string> shown;
-};
 
 D3DXMATRIX Identity() { return IdentityMatrix(); }
 
@@ -159,14 +151,12 @@ TEST(SkinSkeletonTest, ChangingToThePlayingAnimationDoesNotRestartIt) {
 }
 
 TEST(SkinSkeletonTest, UnknownAnimationNameIsRefusedAndShown) {
-  RecordingSink sink;
-  vq::SetLogSink(&sink);
+  vq::test::LogCapture log;
   Rig rig;
   ASSERT_TRUE(rig.Load(SwingModel()));
   EXPECT_EQ(rig.skeleton.ChangeAnimation("Swing", 0, 0), E_INVALIDARG);
-  vq::SetLogSink(nullptr);
-  ASSERT_EQ(sink.shown.size(), 1u);
-  EXPECT_EQ(sink.shown[0], "スキンメッシュクラス：アニメーションの変更：該当するアニメーション名が存在しません。\n");
+  ASSERT_EQ(log.Shown().size(), 1u);
+  EXPECT_EQ(log.Shown()[0], "スキンメッシュクラス：アニメーションの変更：該当するアニメーション名が存在しません。\n");
 }
 
 TEST(SkinSkeletonTest, CrossFadeMixesTheOldPoseInTenthsAndKeepsItInAnimationZero) {

@@ -12,9 +12,9 @@
 #include "tests/fixtures/dat1_writer.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/fixtures/sound_writers.h"
+#include "tests/support/log_capture.h"
 #include "virelquand4/engine/dsound_device.h"
 #include "virelquand4/engine/ext_file.h"
-#include "virelquand4/engine/log.h"
 #include "virelquand4/engine/sound_buffer.h"
 #include "virelquand4/engine/wave_reader.h"
 
@@ -28,14 +28,6 @@ const char kReadFailed[] = "サウンドクラス：ファイルオープン：w
 const char kNullWindow[] = "サウンドクラス：クラス生成：アプリケーションのハンドルに NULL を指定しました。\n";
 
 HWND FakeWindow() { return reinterpret_cast<HWND>(0x1000); }
-
-class RecordingSink : public vq::LogSink {
- public:
-  void OnLog(int show, int, const char* text) override {
-    if (show) shown.push_back(text);
-  }
-  std::vector<std::string> shown;
-};
 
 // ---- Wave parsing -------------------------------------------------------
 
@@ -153,12 +145,8 @@ TEST(WaveReaderTest, ReadsUpToTheEndOfItsData) {
 // A device mixed by hand: what plays is read back sample by sample.
 class SoundTestBase : public ::testing::Test {
  protected:
-  void SetUp() override {
-    platform::SetDirectSoundManualMixing(true);
-    vq::SetLogSink(&sink_);
-  }
+  void SetUp() override { platform::SetDirectSoundManualMixing(true); }
   void TearDown() override {
-    vq::SetLogSink(nullptr);
     platform::SetDirectSoundManualMixing(false);
     EXPECT_EQ(platform::LiveDirectSoundBuffers(), 0);
     EXPECT_EQ(platform::LiveDirectSoundObjects(), 0);
@@ -173,7 +161,7 @@ class SoundTestBase : public ::testing::Test {
     for (std::size_t i = 0; i < stereo.size(); i += 2) out.push_back(stereo[i]);
     return out;
   }
-  RecordingSink sink_;
+  vq::test::LogCapture log_;
 };
 
 class SoundBufferTest : public SoundTestBase {
@@ -311,7 +299,7 @@ class SoundBankTest : public SoundTestBase {
 TEST_F(SoundBankTest, CreateNeedsAWindowAndMakesNothingWhenDisabled) {
   CSoundBank bank;
   EXPECT_EQ(bank.Create(nullptr, 1), E_POINTER);
-  EXPECT_EQ(sink_.shown, std::vector<std::string>{kNullWindow});
+  EXPECT_EQ(log_.Shown(), std::vector<std::string>{kNullWindow});
   EXPECT_EQ(bank.Create(FakeWindow(), 0), S_OK);
   EXPECT_EQ(bank.GetDevice(), nullptr);
   EXPECT_EQ(platform::LiveDirectSoundObjects(), 0);
@@ -333,7 +321,7 @@ TEST_F(SoundBankTest, PlaysTheWaveOnceAndRestartsWhenPlayedAgain) {
   EXPECT_FALSE(bank.FindSound(7)->IsPlaying());
   ASSERT_EQ(bank.Play(7), S_OK);
   EXPECT_EQ(Left(Mix(1)), Samples{1000});
-  EXPECT_TRUE(sink_.shown.empty());
+  EXPECT_TRUE(log_.Shown().empty());
 }
 
 TEST_F(SoundBankTest, EightBitStereoAtAnotherRatePlays) {
@@ -374,12 +362,12 @@ TEST_F(SoundBankTest, LoadFailuresAreReportedAndTriedAgainLater) {
   CSoundBank bank;
   ASSERT_EQ(bank.Create(FakeWindow(), 1), S_OK);
   EXPECT_EQ(bank.Add("wav/missing.wav", 4, 0), E_FAIL);
-  ASSERT_EQ(sink_.shown.size(), 2u);  // the archive reader's own line, then the bank's
-  EXPECT_EQ(sink_.shown[1], kOpenFailed);
-  sink_.shown.clear();
+  ASSERT_EQ(log_.Shown().size(), 2u);  // the archive reader's own line, then the bank's
+  EXPECT_EQ(log_.Shown()[1], kOpenFailed);
+  log_.Clear();
   EXPECT_EQ(bank.Add("wav/broken.wav", 5, 0), E_FAIL);
   EXPECT_EQ(bank.Add("wav/short.wav", 6, 0), E_FAIL);  // 2 bytes are too few for a buffer
-  EXPECT_EQ(sink_.shown, (std::vector<std::string>{kReadFailed, kReadFailed}));
+  EXPECT_EQ(log_.Shown(), (std::vector<std::string>{kReadFailed, kReadFailed}));
   EXPECT_EQ(bank.Play(4), S_OK);
   EXPECT_EQ(bank.FindSound(4), nullptr);
   // A later Add of the id loads again.
@@ -389,9 +377,9 @@ TEST_F(SoundBankTest, LoadFailuresAreReportedAndTriedAgainLater) {
   CSoundBank withoutArchives;
   ASSERT_EQ(withoutArchives.Create(FakeWindow(), 1), S_OK);
   g_pExtFile = nullptr;
-  sink_.shown.clear();
+  log_.Clear();
   EXPECT_EQ(withoutArchives.Add("wav/tone.wav", 1, 0), E_FAIL);
-  EXPECT_EQ(sink_.shown, std::vector<std::string>{kOpenFailed});
+  EXPECT_EQ(log_.Shown(), std::vector<std::string>{kOpenFailed});
 }
 
 TEST_F(SoundBankTest, RemoveDropsEveryNodeOfTheIdAndIgnoresOthers) {
@@ -408,7 +396,7 @@ TEST_F(SoundBankTest, RemoveDropsEveryNodeOfTheIdAndIgnoresOthers) {
   EXPECT_EQ(Left(Mix(1)), Samples{0});
   ASSERT_EQ(bank.Play(2), S_OK);
   EXPECT_EQ(Left(Mix(1)), Samples{-500});
-  EXPECT_TRUE(sink_.shown.empty());
+  EXPECT_TRUE(log_.Shown().empty());
 }
 
 TEST_F(SoundBankTest, ALostBufferIsRestoredAndFilledBeforeItPlays) {

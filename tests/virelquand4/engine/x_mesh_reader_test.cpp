@@ -9,28 +9,16 @@
 
 #include "tests/fixtures/mesh_writers.h"
 #include "tests/fixtures/scratch_dir.h"
-#include "virelquand4/engine/log.h"
+#include "tests/support/log_capture.h"
 #include "virelquand4/engine/mesh_normals.h"
 #include "virelquand4/engine/x_skin_reader.h"
 
 namespace {
 
-class RecordingSink : public vq::LogSink {
- public:
-  void OnLog(int show, int isError, const char* text) override {
-    if (show) shown.push_back(text);
-  }
-  std::vector<std::string> shown;
-};
-
 // Works in a folder of its own and records what is shown.
 class XReaderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.ok());
-    vq::SetLogSink(&sink_);
-  }
-  void TearDown() override { vq::SetLogSink(nullptr); }
+  void SetUp() override { ASSERT_TRUE(dir_.ok()); }
 
   HRESULT ReadText(const std::string& text, MeshData* mesh) {
     EXPECT_TRUE(fixtures::WriteText("model.x", text));
@@ -39,7 +27,7 @@ class XReaderTest : public ::testing::Test {
   HRESULT Read(const fixtures::XMesh& x, MeshData* mesh) { return ReadText(fixtures::BuildXMesh(x), mesh); }
 
   fixtures::ScratchDir dir_;
-  RecordingSink sink_;
+  vq::test::LogCapture log_;
 };
 
 // Two quads side by side and a triangle; two materials used alternately.
@@ -168,8 +156,8 @@ class XReaderFailureTest : public XReaderTest, public ::testing::WithParamInterf
 TEST_P(XReaderFailureTest, FailsWithItsMessage) {
   MeshData mesh;
   EXPECT_EQ(ReadText(GetParam().text(), &mesh), E_FAIL);
-  ASSERT_EQ(sink_.shown.size(), 1u);
-  EXPECT_EQ(sink_.shown[0], GetParam().shown);
+  ASSERT_EQ(log_.Shown().size(), 1u);
+  EXPECT_EQ(log_.Shown()[0], GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, XReaderFailureTest, ::testing::ValuesIn(kFailures),
@@ -178,8 +166,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, XReaderFailureTest, ::testing::ValuesIn(kFailure
 TEST_F(XReaderTest, MissingFileFailsWithTheOpenMessage) {
   MeshData mesh;
   EXPECT_EQ(ReadXMeshFile("none.x", &mesh), E_FAIL);
-  ASSERT_EQ(sink_.shown.size(), 1u);
-  EXPECT_EQ(sink_.shown[0], "メッシュクラス：読み込み（.x）：ファイルのオープンに失敗しました。\n");
+  ASSERT_EQ(log_.Shown().size(), 1u);
+  EXPECT_EQ(log_.Shown()[0], "メッシュクラス：読み込み（.x）：ファイルのオープンに失敗しました。\n");
 }
 
 TEST_F(XReaderTest, FileCutInsideItsListsFails) {
@@ -327,8 +315,8 @@ TEST_F(XSkinReaderTest, KeyNamingNoFrameFailsTheLoad) {
   std::vector<fixtures::XAnimationSet> sets = Sets();
   sets[0].animations[0].frame = "tail";
   EXPECT_EQ(ReadSkin(fixtures::BuildXSkin(SkinTree(), sets)), E_FAIL);
-  ASSERT_EQ(sink_.shown.size(), 1u);
-  EXPECT_EQ(sink_.shown[0],
+  ASSERT_EQ(log_.Shown().size(), 1u);
+  EXPECT_EQ(log_.Shown()[0],
             "スキンメッシュクラス：アニメーション読み込み（.x）：アニメーションキーに指定されたフレームが存在しません。\n");
 }
 
@@ -344,16 +332,16 @@ TEST_F(XSkinReaderTest, The101stFrameFailsTheLoad) {
   XSkinReader fresh;
   ASSERT_TRUE(fixtures::WriteText("skin.x", fixtures::BuildXSkin(root, {})));
   EXPECT_EQ(fresh.Read("skin.x"), E_FAIL);
-  ASSERT_FALSE(sink_.shown.empty());
-  EXPECT_EQ(sink_.shown.back(), "スキンメッシュクラス：読み込み：フレームの数が管理上限を超えました。\n");
+  ASSERT_FALSE(log_.Shown().empty());
+  EXPECT_EQ(log_.Shown().back(), "スキンメッシュクラス：読み込み：フレームの数が管理上限を超えました。\n");
 }
 
 TEST_F(XSkinReaderTest, CountMismatchesAreShown) {
   fixtures::XFrame normals = SkinTree();
   normals.mesh.normals.pop_back();
   ReadSkin(fixtures::BuildXSkin(normals, {}));
-  ASSERT_FALSE(sink_.shown.empty());
-  EXPECT_EQ(sink_.shown[0],
+  ASSERT_FALSE(log_.Shown().empty());
+  EXPECT_EQ(log_.Shown()[0],
             "スキンメッシュクラス：読み込み（.x）：メッシュの頂点の数と法線データの数が一致していません。\n");
 }
 
@@ -367,8 +355,8 @@ TEST_F(XSkinReaderTest, AnimationBeforeAnyMeshFails) {
   fixtures::XFrame root = SkinTree();
   root.hasMesh = false;
   EXPECT_EQ(ReadSkin(fixtures::BuildXSkin(root, Sets())), E_FAIL);
-  ASSERT_EQ(sink_.shown.size(), 1u);
-  EXPECT_EQ(sink_.shown[0], "スキンメッシュクラス：アニメーション読み込み（.x）：メッシュデータがまだ存在しません。\n");
+  ASSERT_EQ(log_.Shown().size(), 1u);
+  EXPECT_EQ(log_.Shown()[0], "スキンメッシュクラス：アニメーション読み込み（.x）：メッシュデータがまだ存在しません。\n");
 }
 
 TEST_F(XSkinReaderTest, FilesCutInsideAFrameOrAnAnimationSetFail) {

@@ -14,24 +14,12 @@
 #include "platform/core/messagebox.h"
 #include "tests/fixtures/config_writer.h"
 #include "tests/fixtures/scratch_dir.h"
-#include "virelquand4/engine/log.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
 constexpr const char* kBadConfig = "メイン：コンフィグの読み込み：コンフィグ情報が不正です。\n";
 constexpr const char* kSaveFailed = "メイン：コンフィグの保存：ファイルのオープンに失敗しました。\n";
-
-struct LogLine {
-  int show;
-  int isError;
-  std::string text;
-};
-
-class RecordingSink : public vq::LogSink {
- public:
-  void OnLog(int show, int isError, const char* text) override { lines.push_back({show, isError, text}); }
-  std::vector<LogLine> lines;
-};
 
 std::vector<std::uint8_t> ReadBytes(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
@@ -62,14 +50,10 @@ class ConfigFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.ok());
-    vq::SetLogSink(&sink_);
     platform::ClearShownBoxes();
     platform::ClearFileFaults();
   }
-  void TearDown() override {
-    vq::SetLogSink(nullptr);
-    platform::ClearFileFaults();
-  }
+  void TearDown() override { platform::ClearFileFaults(); }
 
   // Loads a file made of `bytes` into a sentinel block and display.
   HRESULT LoadBytes(const std::vector<std::uint8_t>& bytes) {
@@ -86,7 +70,7 @@ class ConfigFileTest : public ::testing::Test {
   }
 
   fixtures::ScratchDir dir_;
-  RecordingSink sink_;
+  vq::test::LogCapture log_;
   ConfigBlock block_;
   DisplaySettings display_;
 };
@@ -252,9 +236,9 @@ TEST_F(ConfigFileTest, MissingFileIsWrittenWithTheDefaultsAndRead) {
   ExpectSameBlock(block_, defaults);
   ExpectSameDisplay(display_, DisplaySettings{800, 600, 60, 24, 0});
 
-  ASSERT_FALSE(sink_.lines.empty());
-  EXPECT_EQ(sink_.lines[0].text, "コンフィグファイルを作成します。\n");
-  EXPECT_EQ(sink_.lines[0].show, 0);
+  ASSERT_FALSE(log_.Lines().empty());
+  EXPECT_EQ(log_.Lines()[0].text, "コンフィグファイルを作成します。\n");
+  EXPECT_EQ(log_.Lines()[0].show, 0);
   EXPECT_TRUE(platform::ShownBoxes().empty());
 }
 

@@ -13,6 +13,7 @@
 #include "net_test_util.h"
 #include "platform/core/mmtime.h"
 #include "platform/net/win_thread.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ class NetLoopback : public ::testing::Test {
   }
 
   NetTiming timing = nettest::FastTiming();
-  nettest::LogCapture log;
+  vq::test::LogCapture log;
   std::vector<int> ports;
   std::string dir;
   std::unique_ptr<CManageNet> a, b;

@@ -11,8 +11,8 @@
 #include "tests/fixtures/dat1_writer.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/fixtures/sound_writers.h"
+#include "tests/support/log_capture.h"
 #include "virelquand4/engine/ext_file.h"
-#include "virelquand4/engine/log.h"
 #include "virelquand4/engine/sound_bank.h"
 #include "virelquand4/engine/stream_buffer.h"
 
@@ -27,14 +27,6 @@ const char kBadSystemDat[] = "システム管理ファイルが不正です。\n
 const char kBgmFailed[] = "サウンド管理クラス：ＢＧＭ再生：音の再生に失敗しました。\n";
 
 HWND FakeWindow() { return reinterpret_cast<HWND>(0x2000); }
-
-class RecordingSink : public vq::LogSink {
- public:
-  void OnLog(int show, int, const char* text) override {
-    if (show) shown.push_back(text);
-  }
-  std::vector<std::string> shown;
-};
 
 // A wave whose every sample is `level`, so what is heard shows the volume.
 Bytes LevelWave(std::int16_t level) { return fixtures::BuildWave(1, 44100, 16, fixtures::PcmBytes(Samples(64, level))); }
@@ -59,7 +51,6 @@ class ManageSoundTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(scratch_.ok());
     platform::SetDirectSoundManualMixing(true);
-    vq::SetLogSink(&sink_);
     files_ = {
         {"wav/se_000.wav", LevelWave(1000)}, {"wav/se_001.wav", LevelWave(4000)},
         {"wav/se_002.wav", LevelWave(-3000)}, {"wav/vo0005.wav", LevelWave(6000)},
@@ -74,7 +65,6 @@ class ManageSoundTest : public ::testing::Test {
     sound_.reset();
     g_pExtFile = nullptr;
     ext_.reset();
-    vq::SetLogSink(nullptr);
     platform::SetDirectSoundManualMixing(false);
     EXPECT_EQ(platform::LiveDirectSoundBuffers(), 0);
     EXPECT_EQ(platform::LiveDirectSoundObjects(), 0);
@@ -112,7 +102,7 @@ class ManageSoundTest : public ::testing::Test {
   }
 
   fixtures::ScratchDir scratch_;
-  RecordingSink sink_;
+  vq::test::LogCapture log_;
   std::vector<fixtures::Dat1File> files_;
   std::unique_ptr<CExtFile> ext_;
   std::unique_ptr<CManageSound> sound_;
@@ -121,13 +111,13 @@ class ManageSoundTest : public ::testing::Test {
 TEST_F(ManageSoundTest, CreateNeedsTheArchiveReader) {
   CManageSound sound;
   EXPECT_EQ(sound.Create(FakeWindow(), 1, 1), E_POINTER);
-  EXPECT_EQ(sink_.shown, std::vector<std::string>{kNoReader});
+  EXPECT_EQ(log_.Shown(), std::vector<std::string>{kNoReader});
   EXPECT_EQ(sound.GetBank(), nullptr);
 }
 
 TEST_F(ManageSoundTest, CreateLoadsEveryEffectAndNotesTheVoices) {
   ASSERT_EQ(Create(), S_OK);
-  EXPECT_TRUE(sink_.shown.empty());
+  EXPECT_TRUE(log_.Shown().empty());
   EXPECT_TRUE(sound_->IsSeLoaded(0));  // present, but number 0 is never added
   EXPECT_TRUE(sound_->IsSeLoaded(1));
   EXPECT_TRUE(sound_->IsSeLoaded(2));
@@ -173,7 +163,7 @@ TEST_F(ManageSoundTest, EffectsAndVoicesPlayByNumber) {
   ASSERT_EQ(sound_->RemoveVoices(), S_OK);
   EXPECT_EQ(sound_->GetBank()->FindSound(1005), nullptr);
   EXPECT_NE(sound_->GetBank()->FindSound(1), nullptr);
-  EXPECT_TRUE(sink_.shown.empty());
+  EXPECT_TRUE(log_.Shown().empty());
 }
 
 TEST_F(ManageSoundTest, EffectsSwitchActsWhenSoundsAreAdded) {
@@ -231,7 +221,7 @@ TEST_F(ManageSoundTest, PlayBgmRemembersTheTrackOfEachLoopKind) {
   ASSERT_EQ(sound_->StopBgm(), S_OK);
   EXPECT_EQ(sound_->GetOtherTrack(), 0);
   EXPECT_FALSE(sound_->GetStream()->IsOpen());
-  EXPECT_TRUE(sink_.shown.empty());
+  EXPECT_TRUE(log_.Shown().empty());
 }
 
 TEST_F(ManageSoundTest, OnlyTheLoopingKindsRepeatThePiece) {
@@ -255,7 +245,7 @@ TEST_F(ManageSoundTest, MissingMusicIsReportedAndTheVolumeFollowsTheSetting) {
   ASSERT_EQ(Create(), S_OK);
   ASSERT_EQ(sound_->SetBgmVolume(40), S_OK);
   EXPECT_EQ(sound_->PlayBgm(9, -1), E_FAIL);
-  EXPECT_EQ(sink_.shown, std::vector<std::string>{kBgmFailed});
+  EXPECT_EQ(log_.Shown(), std::vector<std::string>{kBgmFailed});
   EXPECT_EQ(sound_->GetLoopTrack(), 9);
 
   ASSERT_EQ(sound_->PlayBgm(2, -1), S_OK);
@@ -287,10 +277,10 @@ TEST_P(SystemDatTest, FillsTheVoiceTable) {
   if (!c.file.empty()) files_.push_back({"dat/system.dat", c.file});
   EXPECT_EQ(Create(), c.result) << c.what;
   if (c.shown) {
-    ASSERT_FALSE(sink_.shown.empty()) << c.what;
-    EXPECT_EQ(sink_.shown.back(), c.shown) << c.what;
+    ASSERT_FALSE(log_.Shown().empty()) << c.what;
+    EXPECT_EQ(log_.Shown().back(), c.shown) << c.what;
   } else {
-    EXPECT_TRUE(sink_.shown.empty()) << c.what;
+    EXPECT_TRUE(log_.Shown().empty()) << c.what;
   }
   for (const auto& [voice, value] : c.values) EXPECT_EQ(sound_->GetVoiceLength(voice), value) << c.what << " " << voice;
 }

@@ -9,34 +9,19 @@
 #include "tests/fixtures/dat1_writer.h"
 #include "tests/fixtures/record_writer.h"
 #include "tests/fixtures/scratch_dir.h"
-#include "virelquand4/engine/log.h"
+#include "tests/support/log_capture.h"
 #include "virelquand4/game/manage_system.h"
 
 namespace {
 
 using Words = std::array<std::int32_t, fixtures::kRecordWords>;
 
-class Log : public vq::LogSink {
- public:
-  void OnLog(int show, int, const char* text) override { lines.push_back({show, text}); }
-  bool Has(int show, const std::string& text) const {
-    for (const auto& l : lines)
-      if (l.first == show && l.second == text) return true;
-    return false;
-  }
-  std::vector<std::pair<int, std::string>> lines;
-};
-
 class RecordTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(scratch.ok());
-    vq::SetLogSink(&log);
-  }
+  void SetUp() override { ASSERT_TRUE(scratch.ok()); }
   void TearDown() override {
     system.reset();
     platform::ClearFileFaults();
-    vq::SetLogSink(nullptr);
   }
   void Write(const Words& words, const char* magic = "rcd_", long long keep = -1) {
     ASSERT_TRUE(fixtures::WriteBytes("record.dat", fixtures::RecordFileBytes(words, magic, keep)));
@@ -54,13 +39,13 @@ class RecordTest : public ::testing::Test {
   }
 
   fixtures::ScratchDir scratch;
-  Log log;
+  vq::test::LogCapture log;
   std::unique_ptr<CManageSystem> system = std::make_unique<CManageSystem>();
 };
 
 TEST_F(RecordTest, AMissingFileIsCreatedWithTheDefaults) {
   ASSERT_EQ(system->LoadRecord(), S_OK);
-  EXPECT_TRUE(log.Has(0, "レコードファイルを作成します。\n"));
+  EXPECT_TRUE(log.Has("レコードファイルを作成します。\n", 0));
   std::vector<BYTE> raw = RawDisk();
   ASSERT_EQ(raw.size(), 3164u);
   EXPECT_EQ(std::string(raw.begin(), raw.begin() + 4), "rcd_");
@@ -117,7 +102,7 @@ TEST_P(RecordDamaged, IsRefusedWithABoxAndLeftAlone) {
   Write(fixtures::DefaultRecordWords(), GetParam().magic, GetParam().keep);
   std::vector<BYTE> before = RawDisk();
   EXPECT_EQ(system->LoadRecord(), E_FAIL);
-  EXPECT_TRUE(log.Has(1, "メイン：レコードの読み込み：レコード情報が不正です。\n"));
+  EXPECT_TRUE(log.Has("メイン：レコードの読み込み：レコード情報が不正です。\n", 1));
   system.reset();  // never saves records it could not load
   EXPECT_EQ(RawDisk(), before);
 }
@@ -169,7 +154,7 @@ TEST_F(RecordTest, AFailedSaveKeepsTheOldFile) {
   system->records.battles = 55;
   platform::SetFileFault({"record.dat", false, 100});
   EXPECT_EQ(system->SaveRecord(), E_FAIL);
-  EXPECT_TRUE(log.Has(1, "メイン：レコードの保存：ファイルのオープンに失敗しました。\n"));
+  EXPECT_TRUE(log.Has("メイン：レコードの保存：ファイルのオープンに失敗しました。\n", 1));
   EXPECT_EQ(RawDisk(), before);
   EXPECT_FALSE(platform::FileExists("record.dat.tmp"));
   platform::ClearFileFaults();
@@ -182,7 +167,7 @@ TEST_F(RecordTest, UpdateRecordNeedsBothStatistics) {
   const RoundStats* one[2] = {&s, nullptr};
   EXPECT_EQ(system->UpdateRecord(nullptr), E_POINTER);
   EXPECT_EQ(system->UpdateRecord(one), E_POINTER);
-  EXPECT_TRUE(log.Has(1, "レコードの更新：バトル結果構造体に NULL を指定しました。\n"));
+  EXPECT_TRUE(log.Has("レコードの更新：バトル結果構造体に NULL を指定しました。\n", 1));
 }
 
 struct Change {
@@ -266,7 +251,7 @@ TEST_F(RecordTest, AFailedSaveFailsTheUpdate) {
   const RoundStats* stats[2] = {&s, &s};
   platform::SetFileFault({"record.dat", true, -1});
   EXPECT_EQ(system->UpdateRecord(stats), E_FAIL);
-  EXPECT_TRUE(log.Has(0, "メイン：レコードファイルの保存に失敗\n"));
+  EXPECT_TRUE(log.Has("メイン：レコードファイルの保存に失敗\n", 0));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "tests/fixtures/record_writer.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/fixtures/sound_writers.h"
+#include "tests/support/log_capture.h"
 #include "virelquand4/engine/ext_file.h"
 #include "virelquand4/engine/manage_input.h"
 #include "virelquand4/game/manage_sound.h"
@@ -136,7 +137,7 @@ class SystemTest : public ::testing::Test {
   }
 
   fixtures::ScratchDir scratch;
-  nettest::LogCapture log;
+  vq::test::LogCapture log;
   platform::ScriptedInput keys;
   std::unique_ptr<CExtFile> ext;
   ConfigBlock config;

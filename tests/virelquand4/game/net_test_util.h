@@ -5,12 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/net/winsock.h"
-#include "virelquand4/engine/log.h"
 #include "virelquand4/game/manage_net.h"
 
 namespace nettest {
@@ -85,26 +83,5 @@ bool WaitFor(F done, int ms = 3000) {
   }
   return done();
 }
-
-// Keeps every log line; safe for the manager's threads.
-class LogCapture : public vq::LogSink {
- public:
-  LogCapture() { vq::SetLogSink(this); }
-  ~LogCapture() override { vq::SetLogSink(nullptr); }
-  void OnLog(int, int, const char* text) override {
-    std::lock_guard<std::mutex> lock(mutex_);
-    lines_.push_back(text);
-  }
-  bool Contains(const std::string& part) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (const std::string& l : lines_)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<std::string> lines_;
-};
 
 }  // namespace nettest
