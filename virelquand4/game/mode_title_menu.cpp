@@ -95,22 +95,22 @@ HRESULT CModeTitleMenu::Init(CManageD3D* environment, CManageSystem* manageSyste
     return E_FAIL;
   }
 
-  struct PlaneSpec {
+  struct PlaneLayout {
     CD3DSquare** plane;
     float size[2];
     float position[3];
     int blend;
   };
-  const PlaneSpec planes[] = {
+  const PlaneLayout planes[] = {
       {&background, {800.0f, 600.0f}, {400.0f, 300.0f, 0.0f}, BLEND_ALPHA},
       {&rowPlane, {200.0f, 30.0f}, {kWheelX, kWheelY, 0.0f}, BLEND_ALPHA},
       {&highlight, {800.0f, 64.0f}, {400.0f, 456.0f, 0.0f}, BLEND_ADD},
       {&label, {384.0f, 22.5f}, {600.0f, 460.0f, 0.0f}, BLEND_ALPHA},
   };
-  for (const PlaneSpec& spec : planes) {
-    *spec.plane = new (std::nothrow) CD3DSquare;
-    if (!*spec.plane || FAILED((*spec.plane)->Create(env, VERTEXTYPE_TLV_T, spec.size, spec.position, nullptr, nullptr,
-                                                     spec.blend, kAtlas, 0))) {
+  for (const PlaneLayout& layout : planes) {
+    *layout.plane = new (std::nothrow) CD3DSquare;
+    if (!*layout.plane || FAILED((*layout.plane)->Create(env, VERTEXTYPE_TLV_T, layout.size, layout.position, nullptr,
+                                                         nullptr, layout.blend, kAtlas, 0))) {
       Silent("タイトルメニュー：デバイス依存オブジェクトの初期化：アイテム画像の読み込みに失敗しました。\n");
       return E_FAIL;
     }
