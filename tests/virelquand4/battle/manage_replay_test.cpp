@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/core/files.h"
 #include "platform/core/messagebox.h"
+#include "tests/fixtures/byte_io.h"
 #include "tests/fixtures/replay_writer.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/support/log_capture.h"
@@ -26,17 +26,9 @@ constexpr const char* kNotAReplay = "Virelquand用リプレイファイルでは
 constexpr const char* kDamaged = "リプレイ管理クラス：読み込み：リプレイデータが壊れています。\n";
 
 using Bytes = std::vector<std::uint8_t>;
-
-Bytes ReadBytes(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-std::int32_t Word32(const Bytes& b, std::size_t at) {
-  return static_cast<std::int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
-
-std::uint16_t Word16(const Bytes& b, std::size_t at) { return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8); }
+using fixtures::ReadBytes;
+using fixtures::ReadI32;
+using fixtures::ReadU16;
 
 // 5 September 2009, 07:08:09 local time.
 bool FixedTime(std::tm& out) {
@@ -225,7 +217,7 @@ TEST_F(ReplayTest, SavedRecordingLoadsBackFrameForFrame) {
 }
 
 TEST_F(ReplayTest, PlaybackRunsToTheRestingFrameAndReportsTheEnd) {
-  ASSERT_TRUE(fixtures::WriteReplayFile("r.rep", fixtures::ReplayFileBytes(ValidContent())));
+  ASSERT_TRUE(fixtures::WriteBytes("r.rep", fixtures::ReplayFileBytes(ValidContent())));
   ASSERT_EQ(replay_.Load("r.rep"), S_OK);
   ASSERT_EQ(replay_.PreparePlayback(), S_OK);
   const WORD expected1[10] = {1, 1, 1, 1, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10};
@@ -274,21 +266,21 @@ TEST_F(ReplayTest, ConstantStreamsAreOneRunAndAlternatingOnesOneRunPerFrame) {
   ASSERT_EQ(replay_.Save(), S_OK);
   const Bytes b = ReadBytes(replay_.GetSavedName());
 
-  ASSERT_EQ(Word32(b, 51), static_cast<std::int32_t>(frames));
-  ASSERT_EQ(Word32(b, 55), 1);
-  ASSERT_EQ(Word32(b, 59), static_cast<std::int32_t>(frames));
-  ASSERT_EQ(Word32(b, 63), 1);
+  ASSERT_EQ(ReadI32(b, 51), static_cast<std::int32_t>(frames));
+  ASSERT_EQ(ReadI32(b, 55), 1);
+  ASSERT_EQ(ReadI32(b, 59), static_cast<std::int32_t>(frames));
+  ASSERT_EQ(ReadI32(b, 63), 1);
   ASSERT_EQ(b.size(), 67 + 6 * (1 + frames) + 8);
-  EXPECT_EQ(Word16(b, 67), 0x0044);
-  EXPECT_EQ(Word32(b, 69), static_cast<std::int32_t>(frames));
+  EXPECT_EQ(ReadU16(b, 67), 0x0044);
+  EXPECT_EQ(ReadI32(b, 69), static_cast<std::int32_t>(frames));
   for (UINT i = 0; i < frames; ++i) {
     const std::size_t at = 73 + 6 * i;
-    ASSERT_EQ(Word16(b, at), (i % 2) ? 0x0001 : 0x0200) << i;
-    ASSERT_EQ(Word32(b, at + 2), 1) << i;
+    ASSERT_EQ(ReadU16(b, at), (i % 2) ? 0x0001 : 0x0200) << i;
+    ASSERT_EQ(ReadI32(b, at + 2), 1) << i;
   }
   const std::size_t s = 73 + 6 * frames;
-  EXPECT_EQ(Word32(b, s), -7);
-  EXPECT_EQ(Word32(b, s + 4), static_cast<std::int32_t>(frames));
+  EXPECT_EQ(ReadI32(b, s), -7);
+  EXPECT_EQ(ReadI32(b, s + 4), static_cast<std::int32_t>(frames));
 }
 
 TEST_F(ReplayTest, SaveWritesTheHeaderAtItsOffsets) {
@@ -311,18 +303,18 @@ TEST_F(ReplayTest, SaveWritesTheHeaderAtItsOffsets) {
   const Bytes b = ReadBytes("replay/vsN_090905_070809.rep");
   ASSERT_GE(b.size(), 67u);
   EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "rep_");
-  EXPECT_EQ(Word32(b, 4), 3904);
+  EXPECT_EQ(ReadI32(b, 4), 3904);
   EXPECT_EQ(Bytes(b.begin() + 8, b.begin() + 14), (Bytes{9, 9, 5, 7, 8, 9}));
   EXPECT_EQ(b[14], 3);
   EXPECT_EQ(Bytes(b.begin() + 15, b.begin() + 27),
             (Bytes{0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25}));
   EXPECT_EQ(Bytes(b.begin() + 27, b.begin() + 31), (Bytes{1, 3, 4, 9}));
-  EXPECT_EQ(Word32(b, 31), -1);
-  EXPECT_EQ(Word32(b, 35), 3600);
-  EXPECT_EQ(Word32(b, 39), 0);
-  EXPECT_EQ(Word32(b, 43), 250);
-  EXPECT_EQ(Word32(b, 47), 410);
-  EXPECT_EQ(Word32(b, 51), 1);  // a recording of no steps keeps one zero frame
+  EXPECT_EQ(ReadI32(b, 31), -1);
+  EXPECT_EQ(ReadI32(b, 35), 3600);
+  EXPECT_EQ(ReadI32(b, 39), 0);
+  EXPECT_EQ(ReadI32(b, 43), 250);
+  EXPECT_EQ(ReadI32(b, 47), 410);
+  EXPECT_EQ(ReadI32(b, 51), 1);  // a recording of no steps keeps one zero frame
 }
 
 TEST_F(ReplayTest, CreatesTheReplayFolderWhenMissing) {
@@ -357,7 +349,7 @@ TEST_F(ReplayTest, TwoSavesInOneSecondKeepBothFiles) {
   EXPECT_EQ(second, "replay/vsN_090905_070809_1.rep");
   EXPECT_EQ(third, "replay/vsN_090905_070809_2.rep");
   EXPECT_EQ(ReadBytes(first), firstBytes);
-  EXPECT_EQ(Word32(ReadBytes(second), 51), 41);
+  EXPECT_EQ(ReadI32(ReadBytes(second), 51), 41);
 }
 
 struct SaveFault {
@@ -396,7 +388,7 @@ TEST_F(ReplayTest, LoadAcceptsTheMagicInAnyCaseAndAnyEditionCode) {
   fixtures::ReplayFileContent c = ValidContent();
   c.magic = {'R', 'E', 'P', '_'};
   c.edition = 3011;
-  ASSERT_TRUE(fixtures::WriteReplayFile("r.rep", fixtures::ReplayFileBytes(c)));
+  ASSERT_TRUE(fixtures::WriteBytes("r.rep", fixtures::ReplayFileBytes(c)));
   ASSERT_EQ(replay_.Load("r.rep"), S_OK);
   EXPECT_EQ(replay_.GetFrameCount(), 11u);
   const ReplayHeader& h = replay_.Header();
@@ -430,7 +422,7 @@ TEST_F(ReplayTest, LoadTakesTheLongestBattleThereIs) {
   c.inputRuns[0] = {{0x0008, frames - 1}, {0x0009, 1}};
   c.inputRuns[1] = {{0x0000, frames}};
   c.settingsRuns = {{3, frames}};
-  ASSERT_TRUE(fixtures::WriteReplayFile("long.rep", fixtures::ReplayFileBytes(c)));
+  ASSERT_TRUE(fixtures::WriteBytes("long.rep", fixtures::ReplayFileBytes(c)));
   ASSERT_EQ(replay_.Load("long.rep"), S_OK);
   EXPECT_EQ(replay_.GetFrameCount(), kReplayMaxFrames + 1);
   EXPECT_EQ(replay_.InputAt(0, kReplayMaxFrames - 2), 0x0008);
@@ -524,12 +516,12 @@ class ReplayDamageTest : public ReplayTest, public ::testing::WithParamInterface
 
 TEST_P(ReplayDamageTest, IsRefusedAndLeavesTheManagerEmpty) {
   // The manager holds a replay before the damaged one comes.
-  ASSERT_TRUE(fixtures::WriteReplayFile("good.rep", fixtures::ReplayFileBytes(ValidContent())));
+  ASSERT_TRUE(fixtures::WriteBytes("good.rep", fixtures::ReplayFileBytes(ValidContent())));
   ASSERT_EQ(replay_.Load("good.rep"), S_OK);
   ASSERT_TRUE(replay_.HasStreams());
   ASSERT_EQ(Truncated(kValidSize).size(), fixtures::ReplayFileBytes(ValidContent()).size());
 
-  ASSERT_TRUE(fixtures::WriteReplayFile("bad.rep", GetParam().make()));
+  ASSERT_TRUE(fixtures::WriteBytes("bad.rep", GetParam().make()));
   platform::ClearShownBoxes();
   EXPECT_EQ(replay_.Load("bad.rep"), E_FAIL);
   EXPECT_TRUE(BoxShown(GetParam().message));
@@ -543,7 +535,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ReplayDamageTest, ::testing::ValuesIn(kDamages),
                          [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
 TEST_F(ReplayTest, ReadHeaderSummarisesAReplay) {
-  ASSERT_TRUE(fixtures::WriteReplayFile("r.rep", fixtures::ReplayFileBytes(ValidContent())));
+  ASSERT_TRUE(fixtures::WriteBytes("r.rep", fixtures::ReplayFileBytes(ValidContent())));
   ReplaySummary s;
   std::memset(&s, 0xAB, sizeof s);
   ASSERT_EQ(replay_.ReadHeader(&s, "r.rep"), S_OK);
@@ -561,7 +553,7 @@ TEST_F(ReplayTest, ReadHeaderSummarisesAReplay) {
 }
 
 TEST_F(ReplayTest, ReadHeaderNeedsOnlyTheHeader) {
-  ASSERT_TRUE(fixtures::WriteReplayFile("r.rep", Truncated(67)));
+  ASSERT_TRUE(fixtures::WriteBytes("r.rep", Truncated(67)));
   ReplaySummary s;
   EXPECT_EQ(replay_.ReadHeader(&s, "r.rep"), S_OK);
   EXPECT_EQ(s.battleTime, 5432);
@@ -578,7 +570,7 @@ void PrintTo(const Foreign& f, std::ostream* os) { *os << f.name; }
 class ReplayForeignTest : public ReplayTest, public ::testing::WithParamInterface<Foreign> {};
 
 TEST_P(ReplayForeignTest, ReadHeaderMarksTheFileWithGameType255) {
-  ASSERT_TRUE(fixtures::WriteReplayFile("x.rep", GetParam().make()));
+  ASSERT_TRUE(fixtures::WriteBytes("x.rep", GetParam().make()));
   ReplaySummary s;
   std::memset(&s, 0xAB, sizeof s);
   EXPECT_EQ(replay_.ReadHeader(&s, "x.rep"), 1);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/fixtures/byte_io.h"
 #include "tests/fixtures/replay_writer.h"
 
 namespace {
@@ -127,10 +128,7 @@ TEST(ReplayFileTest, AnotherFormatKeepsTheSameHeaderOffsetsWithItsOwnDetails) {
   const std::vector<WORD> in = {1, 2};
   const std::vector<std::int32_t> set = {0, 0};
   const Bytes file = EncodeReplayFile(kOtherFormat, kDate, SampleHeader(), in.data(), in.data(), set.data(), 2);
-  auto word32 = [&](std::size_t at) {
-    return static_cast<std::int32_t>(file[at] | file[at + 1] << 8 | file[at + 2] << 16 |
-                                     static_cast<std::uint32_t>(file[at + 3]) << 24);
-  };
+  auto word32 = [&](std::size_t at) { return fixtures::ReadI32(file, at); };
   EXPECT_EQ(word32(4), 3011);
   EXPECT_EQ(Bytes(file.begin() + 15, file.begin() + 27),
             (Bytes{0x10, 0x20, 0x11, 0x21, 0x12, 0x22, 0x13, 0x23, 0x14, 0x24, 0x15, 0x25}));

@@ -4,14 +4,13 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/core/files.h"
 #include "platform/core/messagebox.h"
+#include "tests/fixtures/byte_io.h"
 #include "tests/fixtures/config_writer.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/support/log_capture.h"
@@ -20,11 +19,6 @@ namespace {
 
 constexpr const char* kBadConfig = "メイン：コンフィグの読み込み：コンフィグ情報が不正です。\n";
 constexpr const char* kSaveFailed = "メイン：コンフィグの保存：ファイルのオープンに失敗しました。\n";
-
-std::vector<std::uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
 
 ConfigBlock Sentinel() {
   ConfigBlock b;
@@ -229,7 +223,7 @@ TEST_F(ConfigFileTest, MissingFileIsWrittenWithTheDefaultsAndRead) {
   display_ = kSentinelDisplay;
   ASSERT_EQ(LoadConfigFile(block_, display_), S_OK);
 
-  EXPECT_EQ(ReadBytes("config.dat"), fixtures::ConfigFileBytes(fixtures::DefaultConfigFileWords()));
+  EXPECT_EQ(fixtures::ReadBytes("config.dat"), fixtures::ConfigFileBytes(fixtures::DefaultConfigFileWords()));
   EXPECT_FALSE(std::filesystem::exists("config.dat.tmp"));
   ConfigBlock defaults;
   SetDefaultConfig(defaults);
@@ -264,12 +258,9 @@ TEST_F(ConfigFileTest, SavedBlockReadsBackTheSame) {
   for (int w = kConfigPlayer1Keys; w < kConfigBlockWords; ++w) saved.word[w] = 300 + w;
   ASSERT_EQ(SaveConfigFile(saved), S_OK);
 
-  const std::vector<std::uint8_t> bytes = ReadBytes("config.dat");
+  const std::vector<std::uint8_t> bytes = fixtures::ReadBytes("config.dat");
   ASSERT_EQ(bytes.size(), kConfigFileSize);
-  auto fileWord = [&](int i) {
-    return static_cast<std::int32_t>(bytes[i * 4] | bytes[i * 4 + 1] << 8 | bytes[i * 4 + 2] << 16 |
-                                     static_cast<std::uint32_t>(bytes[i * 4 + 3]) << 24);
-  };
+  auto fileWord = [&](int i) { return fixtures::ReadI32(bytes, static_cast<std::size_t>(i) * 4); };
   EXPECT_EQ(std::memcmp(bytes.data(), "cfg_", 4), 0);
   EXPECT_EQ(fileWord(1), 1);
   for (int w = 14; w <= 19; ++w) EXPECT_EQ(fileWord(w), w);
@@ -307,7 +298,7 @@ TEST_P(ConfigSaveFaultTest, KeepsTheOldFileAndReportsTheFailure) {
   platform::ClearFileFaults();
 
   EXPECT_TRUE(BoxShown(kSaveFailed));
-  EXPECT_EQ(ReadBytes("config.dat"), old);
+  EXPECT_EQ(fixtures::ReadBytes("config.dat"), old);
   EXPECT_FALSE(std::filesystem::exists("config.dat.tmp"));
 }
 
