@@ -7,23 +7,11 @@
 #include "platform/core/files.h"
 #include "platform/core/messagebox.h"
 #include "platform/core/mmtime.h"
+#include "tests/fixtures/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class TempDir {
- public:
-  TempDir() {
-    char tmpl[] = "/tmp/vq_core_XXXXXX";
-    path_ = ::mkdtemp(tmpl);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 void WriteText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
@@ -71,7 +59,7 @@ TEST(MessageBoxTest, RecordsWithoutBlockingHeadless) {
 }
 
 TEST(FilesTest, ResolvesNamesWithoutRegardToCaseAndSeparator) {
-  TempDir dir;
+  fixtures::TempDir dir("vq_core");
   fs::create_directories(dir.path() + "/Dat/Sub");
   WriteText(dir.path() + "/Dat/Sub/Random.DAT", "x");
   EXPECT_EQ(platform::ResolvePath(dir.path() + "\\dat\\sub\\random.dat"), dir.path() + "/Dat/Sub/Random.DAT");
@@ -82,7 +70,7 @@ TEST(FilesTest, ResolvesNamesWithoutRegardToCaseAndSeparator) {
 }
 
 TEST(FilesTest, ReadWholeFileAndShortReads) {
-  TempDir dir;
+  fixtures::TempDir dir("vq_core");
   WriteText(dir.path() + "/a.bin", "abc");
   std::vector<BYTE> data;
   ASSERT_TRUE(platform::ReadWholeFile(dir.path() + "/A.BIN", data));
@@ -98,7 +86,7 @@ TEST(FilesTest, ReadWholeFileAndShortReads) {
 }
 
 TEST(FilesTest, ReplacingKeepsTheOldFileWhenAWriteFails) {
-  TempDir dir;
+  fixtures::TempDir dir("vq_core");
   std::string name = dir.path() + "/config.dat";
   WriteText(name, "old");
   platform::SetFileFault({"config.dat.tmp", false, 2});
@@ -115,7 +103,7 @@ TEST(FilesTest, ReplacingKeepsTheOldFileWhenAWriteFails) {
 }
 
 TEST(FilesTest, InjectedOpenFailure) {
-  TempDir dir;
+  fixtures::TempDir dir("vq_core");
   WriteText(dir.path() + "/vsobj.dat", "x");
   platform::SetFileFault({"vsobj.dat", true, -1});
   platform::File f;

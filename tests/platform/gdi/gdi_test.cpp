@@ -1,32 +1,16 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/mbstring.h"
 #include "tests/fixtures/dat1_writer.h"
+#include "tests/fixtures/scratch_dir.h"
 #include "tests/fixtures/texture_writers.h"
 
-namespace fs = std::filesystem;
-
 namespace {
-
-class TempDir {
- public:
-  TempDir() {
-    char tmpl[] = "/tmp/vq_gdi_XXXXXX";
-    path_ = ::mkdtemp(tmpl);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 const unsigned char* U(const char* s) { return reinterpret_cast<const unsigned char*>(s); }
 
@@ -92,7 +76,7 @@ class BitmapTest : public ::testing::Test {
     EXPECT_TRUE(fixtures::WriteBytes(path, bytes));
     return path;
   }
-  TempDir dir_;
+  fixtures::TempDir dir_{"vq_gdi"};
 };
 
 TEST_F(BitmapTest, LoadsA24BitFileAsBottomUpRowsWithPaddedPitch) {

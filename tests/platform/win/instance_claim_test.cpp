@@ -9,6 +9,7 @@
 
 #include "platform/win/instance_claim.h"
 #include "platform/win/winuser.h"
+#include "tests/fixtures/scratch_dir.h"
 
 namespace {
 
@@ -62,39 +63,37 @@ class InstanceClaimTest : public ::testing::Test {
  protected:
   void SetUp() override {
     old_ = fs::current_path();
-    base_ = fs::temp_directory_path() / ("vq_claim_" + std::to_string(::getpid()));
-    fs::create_directories(base_ / "a");
-    fs::create_directories(base_ / "b");
+    ASSERT_TRUE(base_.ok());
+    fs::create_directories(base_.File("a"));
+    fs::create_directories(base_.File("b"));
   }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(base_);
-  }
-  fs::path old_, base_;
+  void TearDown() override { fs::current_path(old_); }
+  fixtures::TempDir base_{"vq_claim"};
+  fs::path old_;
 };
 
 TEST_F(InstanceClaimTest, SecondCopyInTheSameFolderIsSeenAnotherFolderIsNot) {
-  OtherCopy other(base_ / "a");
+  OtherCopy other(base_.File("a"));
   ASSERT_TRUE(other.acquired());
 
-  fs::current_path(base_ / "a");
+  fs::current_path(base_.File("a"));
   EXPECT_NE(FindWindowA("VqClass", "Virelquand"), nullptr);
   EXPECT_NE(FindWindowA("vqclass", "VIRELQUAND"), nullptr);  // names ignore case
   EXPECT_EQ(FindWindowA("VqClass", "Another title"), nullptr);
   platform::InstanceClaim mine;
   EXPECT_FALSE(mine.Acquire("VqClass", "Virelquand"));
 
-  fs::current_path(base_ / "b");
+  fs::current_path(base_.File("b"));
   EXPECT_EQ(FindWindowA("VqClass", "Virelquand"), nullptr);
   EXPECT_TRUE(mine.Acquire("VqClass", "Virelquand"));  // copies in two folders run side by side
 
   other.End();
-  fs::current_path(base_ / "a");
+  fs::current_path(base_.File("a"));
   EXPECT_EQ(FindWindowA("VqClass", "Virelquand"), nullptr);  // the claim ends with its process
 }
 
 TEST_F(InstanceClaimTest, ReleasedClaimCanBeTakenAgain) {
-  fs::current_path(base_ / "a");
+  fs::current_path(base_.File("a"));
   platform::InstanceClaim first, second;
   ASSERT_TRUE(first.Acquire("VqClass", "Virelquand"));
   EXPECT_TRUE(first.Held());

@@ -2,9 +2,6 @@
 // Test helpers for the drawing classes: a headless Direct3D 9 device in a
 // hidden window, an archive built in a scratch folder and installed as the
 // process-wide reader, and the log capture.
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +9,7 @@
 #include "platform/d3d9/d3d9_test_surface.h"
 #include "platform/gl/gl_window.h"
 #include "tests/fixtures/dat1_writer.h"
+#include "tests/fixtures/scratch_dir.h"
 #include "tests/support/log_capture.h"
 #include "virelquand4/engine/ext_file.h"
 
@@ -60,31 +58,25 @@ class TestDevice {
 class TestArchive {
  public:
   explicit TestArchive(const std::vector<fixtures::Dat1File>& files) {
-    char pattern[] = "/tmp/vq_tex_XXXXXX";
-    if (const char* made = ::mkdtemp(pattern)) dir_ = made;
-    path_ = dir_ + "/test.dat";
+    path_ = dir_.File("test.dat");
     fixtures::WriteBytes(path_, fixtures::BuildDat1(files));
     previous_ = g_pExtFile;
     g_pExtFile = &reader_;
     reader_.AddArchive(path_.c_str());
   }
-  ~TestArchive() {
-    g_pExtFile = previous_;
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  ~TestArchive() { g_pExtFile = previous_; }
   TestArchive(const TestArchive&) = delete;
   TestArchive& operator=(const TestArchive&) = delete;
 
   // A plain file beside the archive (bitmaps are read from plain files).
   std::string WritePlain(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
-    std::string path = dir_ + "/" + name;
+    std::string path = dir_.File(name);
     fixtures::WriteBytes(path, bytes);
     return path;
   }
 
  private:
-  std::string dir_;
+  fixtures::TempDir dir_{"vq_tex"};
   std::string path_;
   CExtFile reader_;
   CExtFile* previous_ = nullptr;

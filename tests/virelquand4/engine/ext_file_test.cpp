@@ -1,7 +1,6 @@
 #include "virelquand4/engine/ext_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <ostream>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "tests/fixtures/dat1_writer.h"
+#include "tests/fixtures/scratch_dir.h"
 #include "tests/support/log_capture.h"
 
 namespace {
@@ -27,16 +27,10 @@ Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 class ExtFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("vq_ext_file_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { ASSERT_TRUE(dir_.ok()); }
 
   std::string Write(const std::string& name, const Bytes& bytes) {
-    std::string path = (dir_ / name).string();
+    std::string path = dir_.File(name);
     EXPECT_TRUE(fixtures::WriteBytes(path, bytes));
     return path;
   }
@@ -70,7 +64,7 @@ class ExtFileTest : public ::testing::Test {
     EXPECT_EQ(shown[0].text, text);
   }
 
-  fs::path dir_;
+  fixtures::TempDir dir_{"vq_ext_file"};
   vq::test::LogCapture log_;
 };
 
@@ -157,7 +151,7 @@ TEST_F(ExtFileTest, AddArchiveFailuresLeaveTheTableUnchanged) {
   EXPECT_EQ(ext.AddArchive(nullptr), E_POINTER);
   EXPECT_TRUE(log_.Lines().empty());
 
-  EXPECT_EQ(ext.AddArchive((dir_ / "missing.dat").c_str()), E_POINTER);
+  EXPECT_EQ(ext.AddArchive(dir_.File("missing.dat").c_str()), E_POINTER);
   ASSERT_EQ(log_.Shown().size(), 1u);
   EXPECT_EQ(log_.Shown()[0], kAddOpenFailed);
 
@@ -173,10 +167,10 @@ TEST_F(ExtFileTest, AddArchiveFailuresLeaveTheTableUnchanged) {
 }
 
 TEST_F(ExtFileTest, ArchivePathsAreFoundWithoutRegardToCaseAndSeparator) {
-  fs::create_directories(dir_ / "Data");
+  fs::create_directories(dir_.File("Data"));
   Write("Data/VsObj.dat", fixtures::BuildDat1({{"dat/x.dat", Text("x")}}));
   CExtFile ext;
-  std::string path = dir_.string() + "\\data\\vsobj.DAT";
+  std::string path = dir_.path() + "\\data\\vsobj.DAT";
   ASSERT_EQ(ext.AddArchive(path.c_str()), S_OK);
   EXPECT_EQ(LoadSized(ext, "dat/x.dat", 1), Text("x"));
 }
@@ -194,21 +188,21 @@ TEST_F(ExtFileTest, EmptyArchiveAddsOnlyItsPathAndHidesThePlainFiles) {
 }
 
 TEST_F(ExtFileTest, WithoutArchivesPlainFilesAreReadAndExistsIsZero) {
-  fs::create_directories(dir_ / "Dat");
+  fs::create_directories(dir_.File("Dat"));
   Write("Dat/Random.dat", Text("plain bytes"));
   CExtFile ext;
-  std::string exact = (dir_ / "Dat/Random.dat").string();
-  std::string folded = dir_.string() + "\\dat\\RANDOM.DAT";
+  std::string exact = dir_.File("Dat/Random.dat");
+  std::string folded = dir_.path() + "\\dat\\RANDOM.DAT";
   EXPECT_EQ(LoadSized(ext, exact.c_str(), 11), Text("plain bytes"));
   EXPECT_EQ(LoadSized(ext, folded.c_str(), 11), Text("plain bytes"));
   EXPECT_EQ(ext.Exists(exact.c_str()), 0);
   EXPECT_TRUE(log_.Shown().empty());
 
-  ExpectLoadFails(ext, (dir_ / "none.dat").c_str(), kPlainOpenFailed);
+  ExpectLoadFails(ext, dir_.File("none.dat").c_str(), kPlainOpenFailed);
   // A name that opens but cannot be read (a folder) fails rather than giving an empty file.
   log_.Clear();
   BYTE* buffer = reinterpret_cast<BYTE*>(1);
-  EXPECT_EQ(ext.LoadFile(&buffer, (dir_ / "dat").c_str()), E_FAIL);
+  EXPECT_EQ(ext.LoadFile(&buffer, dir_.File("dat").c_str()), E_FAIL);
   EXPECT_EQ(buffer, nullptr);
   EXPECT_EQ(log_.Shown().size(), 1u);
 }

@@ -1,7 +1,6 @@
 #include "virelquand4/engine/manage_random.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <ostream>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "tests/fixtures/dat1_writer.h"
+#include "tests/fixtures/scratch_dir.h"
 #include "tests/support/log_capture.h"
 #include "virelquand4/engine/ext_file.h"
 
@@ -23,25 +23,17 @@ const char kBad[] = "乱数管理ファイルが不正です。\n";
 // Serves "dat/random.dat" from an archive through the process-wide reader.
 class RandomTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("vq_random_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    g_pExtFile = nullptr;
-    fs::remove_all(dir_);
-  }
+  void SetUp() override { ASSERT_TRUE(dir_.ok()); }
+  void TearDown() override { g_pExtFile = nullptr; }
 
   void Serve(const Bytes& randomDat, const char* name = "dat/random.dat") {
-    std::string path = (dir_ / "vsdat.dat").string();
+    std::string path = dir_.File("vsdat.dat");
     ASSERT_TRUE(fixtures::WriteBytes(path, fixtures::BuildDat1({{name, randomDat}})));
     ASSERT_EQ(ext_.AddArchive(path.c_str()), S_OK);
     g_pExtFile = &ext_;
   }
 
-  fs::path dir_;
+  fixtures::TempDir dir_{"vq_random"};
   CExtFile ext_;
   vq::test::LogCapture log_;
 };
@@ -175,9 +167,9 @@ TEST_F(RandomTest, MissingFileIsReported) {
 }
 
 TEST_F(RandomTest, ReadsThePlainFileWhileNoArchiveWasAdded) {
-  ASSERT_TRUE(fixtures::WriteBytes((dir_ / "Dat" / "Random.dat").string(), fixtures::BuildRandomDat({4, 5, 6})));
+  ASSERT_TRUE(fixtures::WriteBytes(dir_.File("Dat/Random.dat"), fixtures::BuildRandomDat({4, 5, 6})));
   const fs::path previous = fs::current_path();
-  fs::current_path(dir_);
+  fs::current_path(dir_.path());
   g_pExtFile = &ext_;
   CManageRandom r;
   const HRESULT hr = r.Load();

@@ -13,6 +13,7 @@
 #include "net_test_util.h"
 #include "platform/core/mmtime.h"
 #include "platform/net/win_thread.h"
+#include "tests/fixtures/scratch_dir.h"
 #include "tests/support/log_capture.h"
 
 namespace {
@@ -24,10 +25,10 @@ class NetLoopback : public ::testing::Test {
   void SetUp() override {
     ports = nettest::FreePorts(3);
     ASSERT_EQ(ports.size(), 3u);
-    dir = nettest::MakeTempDir();
-    nettest::WriteNetTxt(dir + "/a.txt", "Alice", ports[0], "from A",
+    ASSERT_TRUE(dir.ok());
+    nettest::WriteNetTxt(dir.File("a.txt"), "Alice", ports[0], "from A",
                          {{ports[1], " bob's line"}, {ports[2], " nobody"}});
-    nettest::WriteNetTxt(dir + "/b.txt", "Bob", ports[1], "from B", {{ports[0], " alice's line"}});
+    nettest::WriteNetTxt(dir.File("b.txt"), "Bob", ports[1], "from B", {{ports[0], " alice's line"}});
     a = Make("a.txt");
     b = Make("b.txt");
   }
@@ -41,7 +42,7 @@ class NetLoopback : public ::testing::Test {
 
   std::unique_ptr<CManageNet> Make(const char* file, HRESULT expect = S_OK) {
     auto m = std::make_unique<CManageNet>();
-    m->SetNetInfoPath(dir + "/" + file);
+    m->SetNetInfoPath(dir.File(file));
     m->SetBindAddress(INADDR_LOOPBACK);
     m->SetTiming(timing);
     EXPECT_EQ(m->Init(), expect);
@@ -103,7 +104,7 @@ class NetLoopback : public ::testing::Test {
   NetTiming timing = nettest::FastTiming();
   vq::test::LogCapture log;
   std::vector<int> ports;
-  std::string dir;
+  fixtures::TempDir dir{"vq_net"};
   std::unique_ptr<CManageNet> a, b;
 };
 
@@ -358,9 +359,9 @@ TEST_F(NetLoopback, ReceiveErrorsDoNotEndTheReceiveThread) {
 TEST_F(NetLoopback, ReadingNetTxtAgainReopensTheSocket) {
   int before = platform::OpenSocketCount();
   // An edited file with a line that is no address: skipped, and said so.
-  nettest::WriteNetTxt(dir + "/b.txt", "Bobby", ports[1], "again", {{ports[0], " alice's line"}});
+  nettest::WriteNetTxt(dir.File("b.txt"), "Bobby", ports[1], "again", {{ports[0], " alice's line"}});
   {
-    std::ofstream extra(dir + "/b.txt", std::ios::app);
+    std::ofstream extra(dir.File("b.txt"), std::ios::app);
     extra << "localhost:1234 not an address\n";
   }
   ASSERT_EQ(b->ReadNetInfo(), S_OK);
@@ -375,7 +376,7 @@ TEST_F(NetLoopback, ReadingNetTxtAgainReopensTheSocket) {
 }
 
 TEST_F(NetLoopback, HeaderLinesAloneGiveNoPeersAndAnOpenSocket) {
-  nettest::WriteNetTxt(dir + "/c.txt", "", ports[2], "", {});
+  nettest::WriteNetTxt(dir.File("c.txt"), "", ports[2], "", {});
   auto c = Make("c.txt");
   EXPECT_EQ(c->peerCount, 0u);
   EXPECT_STREQ(c->own.name, "(unknown)");
@@ -400,7 +401,7 @@ TEST_F(NetLoopback, StartUpFailures) {
   platform::SetThreadStartFault({0, 1});
   Make("a.txt", E_FAIL);
   EXPECT_TRUE(log.Contains("スレッド管理用スレッドの作成に失敗しました"));
-  nettest::WriteNetTxt(dir + "/c.txt", "Carol", ports[2], "", {});
+  nettest::WriteNetTxt(dir.File("c.txt"), "Carol", ports[2], "", {});
   platform::SetThreadStartFault({1, 1});
   Make("c.txt", E_FAIL);
   EXPECT_TRUE(log.Contains("受信スレッドの作成に失敗しました"));

@@ -13,12 +13,6 @@
 
 namespace nettest {
 
-inline std::string MakeTempDir() {
-  char pattern[] = "/tmp/vq_net_XXXXXX";
-  const char* dir = ::mkdtemp(pattern);
-  return dir ? dir : "/tmp";
-}
-
 inline sockaddr_in Loopback(int port) {
   sockaddr_in a;
   std::memset(&a, 0, sizeof a);
