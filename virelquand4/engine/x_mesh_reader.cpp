@@ -13,10 +13,7 @@ const char kFiveCorners[] = "メッシュクラス：読み込み（.x）：五�
 const char kUnsupported[] = "メッシュクラス：読み込み（.x）：残念ながら、対応していない形式です。\n";
 const char kBadMaterial[] = "メッシュクラス：読み込み（.x）：残念ながら、対応していない形式です（汗）。\n";
 
-HRESULT Fail(const char* message) {
-  WriteLog(1, 1, message);
-  return E_FAIL;
-}
+using xmesh::Fail;
 
 bool ReadColour4(TextScanner& in, const char* format, D3DXCOLOR* c) {
   return in.Scan(format, &c->r, &c->g, &c->b, &c->a) == 4;
@@ -33,6 +30,42 @@ namespace xmesh {
 
 bool PlausibleCount(int count, std::size_t limit) {
   return count >= 0 && static_cast<std::size_t>(count) <= limit;
+}
+
+HRESULT Fail(const char* message) {
+  WriteLog(1, 1, message);
+  return E_FAIL;
+}
+
+HRESULT OpenXFile(const char* fileName, TextScanner* in, const char* openFailed, const char* notX) {
+  std::vector<BYTE> bytes;
+  if (!platform::ReadWholeFile(fileName, bytes)) return Fail(openFailed);
+  *in = TextScanner(std::string(bytes.begin(), bytes.end()));
+  std::string w1, w2, w3;
+  if (in->Scan("%s %s %s", &w1, &w2, &w3) < 1 || strcasecmp(w1.c_str(), "xof") != 0) return Fail(notX);
+  return S_OK;
+}
+
+bool ReadFaceMaterials(TextScanner& in, int count, std::vector<int>* faceMaterials) {
+  faceMaterials->assign(static_cast<std::size_t>(count), 0);
+  for (int i = 0; i < count; ++i) {
+    if (in.Scan(" %d", &(*faceMaterials)[i]) != 1) return false;
+    in.Scan(i + 1 < count ? "," : ";;");
+  }
+  return true;
+}
+
+MaterialResult ReadMaterial(TextScanner& in, MeshMaterial* material) {
+  std::string word;
+  if (in.Scan(" %s {", &word) != 1 || word != "Material") return MaterialResult::kNotMaterial;
+  float power = 0.0f;
+  if (!ReadColour4(in, " %f;%f;%f;%f;;", &material->diffuse) || in.Scan(" %f;", &power) != 1 ||
+      !ReadColour3(in, " %f;%f;%f;;", &material->specular) || !ReadColour3(in, " %f;%f;%f;;", &material->emissive) ||
+      !ReadMaterialTexture(in, material, 2)) {
+    return MaterialResult::kShort;
+  }
+  material->drawnDiffuse = material->diffuse;
+  return MaterialResult::kOk;
 }
 
 BodyResult ReadVerticesAndFaces(TextScanner& in, MeshData* mesh, std::vector<WORD>* triangles,
@@ -120,12 +153,9 @@ bool ReadMaterialTexture(TextScanner& in, MeshMaterial* material, int closingBra
 }  // namespace xmesh
 
 HRESULT ReadXMeshFile(const char* fileName, MeshData* mesh) {
-  std::vector<BYTE> bytes;
-  if (!platform::ReadWholeFile(fileName, bytes)) return Fail(kOpenFailed);
-  TextScanner in(std::string(bytes.begin(), bytes.end()));
-
-  std::string w1, w2, w3;
-  if (in.Scan("%s %s %s", &w1, &w2, &w3) < 1 || strcasecmp(w1.c_str(), "xof") != 0) return Fail(kNotX);
+  TextScanner in("");
+  if (FAILED(xmesh::OpenXFile(fileName, &in, kOpenFailed, kNotX))) return E_FAIL;
+  std::string w1, w2;
   for (;;) {
     // A file that ends before its Mesh block is not one we can draw.
     if (in.Scan("%s %s {", &w1, &w2) == TextScanner::kEnd) return Fail(kUnsupported);
@@ -156,21 +186,13 @@ HRESULT ReadXMeshFile(const char* fileName, MeshData* mesh) {
       !xmesh::PlausibleCount(faceIndexCount, in.Remaining())) {
     return Fail(kUnsupported);
   }
-  std::vector<int> faceMaterials(static_cast<std::size_t>(faceIndexCount));
-  for (int i = 0; i < faceIndexCount; ++i) {
-    if (in.Scan(" %d", &faceMaterials[i]) != 1) return Fail(kUnsupported);
-    in.Scan(i + 1 < faceIndexCount ? "," : ";;");
-  }
+  std::vector<int> faceMaterials;
+  if (!xmesh::ReadFaceMaterials(in, faceIndexCount, &faceMaterials)) return Fail(kUnsupported);
   mesh->materials.assign(static_cast<std::size_t>(materialCount), MeshMaterial{});
   for (MeshMaterial& m : mesh->materials) {
-    if (in.Scan(" %s {", &word) != 1 || word != "Material") return Fail(kBadMaterial);
-    float power = 0.0f;
-    if (!ReadColour4(in, "   %f;%f;%f;%f;;", &m.diffuse) || in.Scan("   %f;", &power) != 1 ||
-        !ReadColour3(in, "   %f;%f;%f;;", &m.specular) || !ReadColour3(in, "   %f;%f;%f;;", &m.emissive) ||
-        !xmesh::ReadMaterialTexture(in, &m, 2)) {
-      return Fail(kUnsupported);
-    }
-    m.drawnDiffuse = m.diffuse;
+    const xmesh::MaterialResult read = xmesh::ReadMaterial(in, &m);
+    if (read == xmesh::MaterialResult::kNotMaterial) return Fail(kBadMaterial);
+    if (read == xmesh::MaterialResult::kShort) return Fail(kUnsupported);
   }
 
   if (materialCount == 1 || faceIndexCount != static_cast<int>(faces.size())) {

@@ -39,4 +39,20 @@ bool ReadMaterialTexture(TextScanner& in, MeshMaterial* material, int closingBra
 // A count that cannot be negative and must fit in the text that is left.
 bool PlausibleCount(int count, std::size_t limit);
 
+// Shows the message as an error and returns E_FAIL.
+HRESULT Fail(const char* message);
+
+// Reads the whole file into `in` and passes its header, which must start with
+// "xof". Shows `openFailed` or `notX` and returns E_FAIL when it cannot.
+HRESULT OpenXFile(const char* fileName, TextScanner* in, const char* openFailed, const char* notX);
+
+// The material number of each of `count` faces, as the material list gives them.
+bool ReadFaceMaterials(TextScanner& in, int count, std::vector<int>* faceMaterials);
+
+enum class MaterialResult { kOk, kNotMaterial, kShort };
+
+// One Material block: diffuse, power, specular, emissive and the texture;
+// the drawn diffuse starts as the diffuse.
+MaterialResult ReadMaterial(TextScanner& in, MeshMaterial* material);
+
 }  // namespace xmesh

@@ -1,13 +1,11 @@
 #include "virelquand4/engine/x_skin_reader.h"
 
-#include <strings.h>
-
-#include "platform/core/files.h"
-#include "virelquand4/engine/log.h"
 #include "virelquand4/engine/mesh_file.h"
 #include "virelquand4/engine/x_mesh_reader.h"
 
 namespace {
+
+using xmesh::Fail;
 
 const char kOpenFailed[] = "スキンメッシュクラス：読み込み（.x）：ファイルのオープンに失敗しました。\n";
 const char kNotX[] = "スキンメッシュクラス：読み込み（.x）：Ｘファイルではありません。\n";
@@ -30,11 +28,6 @@ const char kTooManyGroups[] = "スキンメッシュクラス：読み込み：�
 const char kTooManyAnimations[] = "スキンメッシュクラス：読み込み：アニメーションの数が管理上限を超えました。\n";
 const char kBadWeights[] = "スキンメッシュクラス：読み込み（.x）：ウェイトデータが不正です。\n";
 
-HRESULT Fail(const char* message) {
-  WriteLog(1, 1, message);
-  return E_FAIL;
-}
-
 bool ReadMatrix(TextScanner& in, D3DXMATRIX* m) {
   float* f = &m->_11;
   return in.Scan(" %f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f;;", f, f + 1, f + 2, f + 3, f + 4, f + 5,
@@ -51,12 +44,9 @@ int XSkinReader::FindBone(const std::string& name) const {
 }
 
 HRESULT XSkinReader::Read(const char* fileName) {
-  std::vector<BYTE> bytes;
-  if (!platform::ReadWholeFile(fileName, bytes)) return Fail(kOpenFailed);
-  TextScanner in(std::string(bytes.begin(), bytes.end()));
-
-  std::string w1, w2, w3;
-  if (in.Scan("%s %s %s", &w1, &w2, &w3) < 1 || strcasecmp(w1.c_str(), "xof") != 0) return Fail(kNotX);
+  TextScanner in("");
+  if (FAILED(xmesh::OpenXFile(fileName, &in, kOpenFailed, kNotX))) return E_FAIL;
+  std::string w1, w2;
   do {
     if (in.Scan("%s %s", &w1, &w2) == TextScanner::kEnd) return Fail(kNoMesh);
     if (w1 == "template") in.SkipPast('}');
@@ -195,26 +185,12 @@ HRESULT XSkinReader::ReadMaterialList(TextScanner& in, MeshData* mesh, std::size
     return Fail(kUnsupported);
   }
   if (faceIndexCount != static_cast<int>(faceCount)) return Fail(kMaterialListCount);
-  faceMaterials->assign(faceCount, 0);
-  for (int i = 0; i < faceIndexCount; ++i) {
-    if (in.Scan(" %d", &(*faceMaterials)[i]) != 1) return Fail(kUnsupported);
-    in.Scan(i + 1 < faceIndexCount ? "," : ";;");
-  }
+  if (!xmesh::ReadFaceMaterials(in, faceIndexCount, faceMaterials)) return Fail(kUnsupported);
   mesh->materials.assign(static_cast<std::size_t>(materialCount), MeshMaterial{});
   for (MeshMaterial& m : mesh->materials) {
-    std::string word;
-    if (in.Scan(" %s {", &word) != 1 || word != "Material") return Fail(kBadMaterial);
-    float power = 0.0f;
-    m.specular.a = 0.0f;
-    m.emissive.a = 0.0f;
-    if (in.Scan("  %f;%f;%f;%f;;", &m.diffuse.r, &m.diffuse.g, &m.diffuse.b, &m.diffuse.a) != 4 ||
-        in.Scan("  %f;", &power) != 1 ||
-        in.Scan("   %f;%f;%f;;", &m.specular.r, &m.specular.g, &m.specular.b) != 3 ||
-        in.Scan("  %f;%f;%f;;", &m.emissive.r, &m.emissive.g, &m.emissive.b) != 3 ||
-        !xmesh::ReadMaterialTexture(in, &m, 2)) {
-      return Fail(kUnsupported);
-    }
-    m.drawnDiffuse = m.diffuse;
+    const xmesh::MaterialResult read = xmesh::ReadMaterial(in, &m);
+    if (read == xmesh::MaterialResult::kNotMaterial) return Fail(kBadMaterial);
+    if (read == xmesh::MaterialResult::kShort) return Fail(kUnsupported);
   }
   // The list's own closing brace.
   in.SkipPast('}');
