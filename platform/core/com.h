@@ -1,6 +1,7 @@
 #pragma once
-// The small part of COM the DirectX facades share: interface ids and the
-// reference-counted base interface.
+// The small part of COM the DirectX facades share: interface ids, the
+// reference-counted base interface, and the counting our objects share.
+#include <atomic>
 #include <cstring>
 
 #include "platform/core/win32_types.h"
@@ -35,3 +36,28 @@ struct IUnknown {
 using LPUNKNOWN = IUnknown*;
 
 inline constexpr IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+
+namespace platform {
+
+// AddRef and Release for one of our objects: it starts with one reference and
+// deletes itself when the last one is released. QueryInterface stays with
+// the object, which knows its interfaces.
+template <class Interface>
+class ComObject : public Interface {
+ public:
+  ULONG AddRef() override { return ++refs_; }
+  ULONG Release() override {
+    const ULONG left = --refs_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+ protected:
+  ComObject() = default;
+  virtual ~ComObject() = default;
+
+ private:
+  std::atomic<ULONG> refs_{1};
+};
+
+}  // namespace platform

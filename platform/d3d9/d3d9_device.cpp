@@ -163,12 +163,6 @@ HRESULT DeviceImpl::QueryInterface(REFIID, void** object) {
   return E_NOINTERFACE;
 }
 
-ULONG DeviceImpl::Release() {
-  ULONG left = refs_.Drop();
-  if (left == 0) delete this;
-  return left;
-}
-
 bool DeviceImpl::Lost() const { return detail::LossState() != 0; }
 
 void DeviceImpl::UnbindAll() {

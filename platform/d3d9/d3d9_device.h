@@ -22,29 +22,19 @@ struct SharedCore {
 };
 
 template <class Interface>
-class DeviceChild : public Interface {
+class DeviceChild : public ComObject<Interface> {
  public:
   explicit DeviceChild(std::shared_ptr<SharedCore> core) : core_(std::move(core)) {}
-  virtual ~DeviceChild() = default;
 
   HRESULT QueryInterface(REFIID, void** object) override {
     if (object) *object = nullptr;
     return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return refs_.Add(); }
-  ULONG Release() override {
-    ULONG left = refs_.Drop();
-    if (left == 0) delete this;
-    return left;
   }
   HRESULT GetDevice(IDirect3DDevice9** device) override;
   const std::shared_ptr<SharedCore>& core() const { return core_; }
 
  protected:
   std::shared_ptr<SharedCore> core_;
-
- private:
-  RefCount refs_;
 };
 
 class TextureImpl final : public DeviceChild<IDirect3DTexture9> {
@@ -124,7 +114,7 @@ class ShaderImpl final : public DeviceChild<IDirect3DVertexShader9> {
   std::unique_ptr<gl::VertexProgram> program_;
 };
 
-class DeviceImpl final : public IDirect3DDevice9 {
+class DeviceImpl final : public ComObject<IDirect3DDevice9> {
  public:
   DeviceImpl(IDirect3D9* direct3D, const AdapterShape& adapter, UINT adapterIndex, D3DDEVTYPE type,
              DWORD behaviorFlags);
@@ -132,8 +122,6 @@ class DeviceImpl final : public IDirect3DDevice9 {
   gl::Device& gl() { return *core_->gl; }
 
   HRESULT QueryInterface(REFIID, void** object) override;
-  ULONG AddRef() override { return refs_.Add(); }
-  ULONG Release() override;
 
   HRESULT TestCooperativeLevel() override;
   HRESULT GetDirect3D(IDirect3D9** direct3D) override;
@@ -204,7 +192,6 @@ class DeviceImpl final : public IDirect3DDevice9 {
   bool Lost() const;
   void ApplyWindowMode(bool windowed);
 
-  RefCount refs_;
   IDirect3D9* direct3D_;
   AdapterShape adapter_;
   UINT adapterIndex_;

@@ -125,19 +125,13 @@ bool Contains(const std::vector<D3DFORMAT>& formats, D3DFORMAT format) {
   return std::find(formats.begin(), formats.end(), format) != formats.end();
 }
 
-class Direct3D final : public IDirect3D9 {
+class Direct3D final : public ComObject<IDirect3D9> {
  public:
   explicit Direct3D(std::vector<AdapterShape> adapters) : adapters_(std::move(adapters)) {}
 
   HRESULT QueryInterface(REFIID, void** object) override {
     if (object) *object = nullptr;
     return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return refs_.Add(); }
-  ULONG Release() override {
-    ULONG left = refs_.Drop();
-    if (left == 0) delete this;
-    return left;
   }
 
   UINT GetAdapterCount() override { return static_cast<UINT>(adapters_.size()); }
@@ -240,7 +234,6 @@ class Direct3D final : public IDirect3D9 {
     return nullptr;
   }
 
-  RefCount refs_;
   std::vector<AdapterShape> adapters_;
 };
 

@@ -1,7 +1,5 @@
 #pragma once
 // Shared pieces of the Direct3D 9 layer's implementation.
-#include <atomic>
-
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3d9_test_surface.h"
 #include "platform/gl/gl_types.h"
@@ -13,16 +11,6 @@ gl::SurfaceFormat SurfaceFormatOf(D3DFORMAT format);
 gl::DepthFormat DepthFormatOf(D3DFORMAT format);
 bool IsDisplayFormat(D3DFORMAT format);
 bool IsDepthFormat(D3DFORMAT format);
-
-// Reference counting shared by every object of the layer.
-class RefCount {
- public:
-  ULONG Add() { return ++count_; }
-  ULONG Drop() { return --count_; }
-
- private:
-  std::atomic<ULONG> count_{1};
-};
 
 // Creates the device object behind IDirect3D9::CreateDevice (d3d9_device.cpp).
 HRESULT CreateDeviceObject(IDirect3D9* direct3D, const AdapterShape& adapter, UINT adapterIndex, D3DDEVTYPE type,

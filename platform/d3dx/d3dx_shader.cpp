@@ -2,7 +2,6 @@
 
 #include <mojoshader.h>
 
-#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -10,25 +9,18 @@
 
 namespace {
 
-class Buffer final : public ID3DXBuffer {
+class Buffer final : public platform::ComObject<ID3DXBuffer> {
  public:
   explicit Buffer(DWORD size) : bytes_(size) {}
   HRESULT QueryInterface(REFIID, void** object) override {
     if (object) *object = nullptr;
     return E_NOINTERFACE;
   }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
   LPVOID GetBufferPointer() override { return bytes_.data(); }
   DWORD GetBufferSize() override { return static_cast<DWORD>(bytes_.size()); }
 
  private:
   ~Buffer() = default;
-  std::atomic<ULONG> refs_{1};
   std::vector<unsigned char> bytes_;
 };
 

@@ -1,7 +1,6 @@
 #include "platform/dinput/dinput.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -115,7 +114,7 @@ DiDevice FaultKind(Kind kind) {
 
 // ---- DirectInput ----
 
-class DirectInput final : public IDirectInput8A {
+class DirectInput final : public ComObject<IDirectInput8A> {
  public:
   DirectInput(InputSource* source, bool ownsSdl) : source_(source), ownsSdl_(ownsSdl) {}
 
@@ -126,12 +125,6 @@ class DirectInput final : public IDirectInput8A {
     AddRef();
     *object = this;
     return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
   }
 
   HRESULT CreateDevice(REFGUID guid, LPDIRECTINPUTDEVICE8A* device, LPUNKNOWN outer) override;
@@ -146,44 +139,34 @@ class DirectInput final : public IDirectInput8A {
 
   InputSource* source_;
   bool ownsSdl_;
-  std::atomic<ULONG> refs_{1};
 };
 
-void DescribeKeyboard(DIDEVICEINSTANCEA* d) {
+// A device whose instance and product carry one name.
+void Describe(DIDEVICEINSTANCEA* d, const GUID& instance, const GUID& product, DWORD type, const std::string& name) {
   *d = DIDEVICEINSTANCEA{};
   d->dwSize = sizeof *d;
-  d->guidInstance = GUID_SysKeyboard;
-  d->guidProduct = GUID_SysKeyboard;
-  d->dwDevType = DI8DEVTYPE_KEYBOARD;
-  CopyName(d->tszInstanceName, "Keyboard");
-  CopyName(d->tszProductName, "Keyboard");
+  d->guidInstance = instance;
+  d->guidProduct = product;
+  d->dwDevType = type;
+  CopyName(d->tszInstanceName, name);
+  CopyName(d->tszProductName, name);
 }
 
-void DescribeMouse(DIDEVICEINSTANCEA* d) {
-  *d = DIDEVICEINSTANCEA{};
-  d->dwSize = sizeof *d;
-  d->guidInstance = GUID_SysMouse;
-  d->guidProduct = GUID_SysMouse;
-  d->dwDevType = DI8DEVTYPE_MOUSE;
-  CopyName(d->tszInstanceName, "Mouse");
-  CopyName(d->tszProductName, "Mouse");
+void DescribeKeyboard(DIDEVICEINSTANCEA* d) {
+  Describe(d, GUID_SysKeyboard, GUID_SysKeyboard, DI8DEVTYPE_KEYBOARD, "Keyboard");
 }
+
+void DescribeMouse(DIDEVICEINSTANCEA* d) { Describe(d, GUID_SysMouse, GUID_SysMouse, DI8DEVTYPE_MOUSE, "Mouse"); }
 
 void DescribePad(const PadDescription& pad, DIDEVICEINSTANCEA* d) {
-  *d = DIDEVICEINSTANCEA{};
-  d->dwSize = sizeof *d;
-  d->guidInstance = PadInstanceGuid(pad.id);
-  d->guidProduct = pad.product;
-  d->dwDevType = DI8DEVTYPE_GAMEPAD;
-  CopyName(d->tszInstanceName, pad.name);
-  CopyName(d->tszProductName, pad.name);
+  Describe(d, PadInstanceGuid(pad.id), pad.product, DI8DEVTYPE_GAMEPAD, pad.name);
   d->wUsagePage = 0x01;  // generic desktop
   d->wUsage = 0x05;      // game pad
 }
 
 // ---- devices ----
 
-class Device final : public IDirectInputDevice8A {
+class Device final : public ComObject<IDirectInputDevice8A> {
  public:
   Device(DirectInput* owner, Kind kind, const DIDEVICEINSTANCEA& description, int padId, const PadReading& pad)
       : owner_(owner), kind_(kind), description_(description), padId_(padId), padShape_(pad) {
@@ -201,12 +184,6 @@ class Device final : public IDirectInputDevice8A {
     AddRef();
     *object = this;
     return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
   }
 
   HRESULT GetCapabilities(LPDIDEVCAPS caps) override {
@@ -477,7 +454,6 @@ class Device final : public IDirectInputDevice8A {
   DIDEVICEINSTANCEA description_;
   int padId_;
   PadReading padShape_;  // the counts of a pad's controls
-  std::atomic<ULONG> refs_{1};
   const DIDATAFORMAT* format_ = nullptr;
   HWND window_ = nullptr;
   DWORD cooperativeLevel_ = DISCL_NONEXCLUSIVE | DISCL_BACKGROUND;  // until SetCooperativeLevel

@@ -53,7 +53,7 @@ class Core {
   std::int16_t chunk_[kMaxStepFrames * 2];
 };
 
-class Buffer final : public IDirectSoundBuffer8 {
+class Buffer final : public ComObject<IDirectSoundBuffer8> {
  public:
   Buffer(std::shared_ptr<Core> core, DWORD flags, bool primary) : core_(std::move(core)), flags_(flags), primary_(primary) {
     if (!primary_) {
@@ -105,12 +105,6 @@ class Buffer final : public IDirectSoundBuffer8 {
       return S_OK;
     }
     return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
   }
 
   HRESULT GetCurrentPosition(DWORD* play, DWORD* write) override {
@@ -320,7 +314,6 @@ class Buffer final : public IDirectSoundBuffer8 {
   }
 
   std::shared_ptr<Core> core_;
-  std::atomic<ULONG> refs_{1};
   const DWORD flags_;
   const bool primary_;
   Voice voice_;
@@ -432,7 +425,7 @@ class Device;
 std::mutex g_registryMu;
 std::vector<Device*> g_devices;
 
-class Device final : public IDirectSound8 {
+class Device final : public ComObject<IDirectSound8> {
  public:
   Device() : core_(std::make_shared<Core>()) {
     if (!g_manualMixing.load()) {
@@ -461,12 +454,6 @@ class Device final : public IDirectSound8 {
       return S_OK;
     }
     return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
   }
 
   HRESULT CreateSoundBuffer(LPCDSBUFFERDESC desc, IDirectSoundBuffer** buffer, LPUNKNOWN outer) override {
@@ -530,7 +517,6 @@ class Device final : public IDirectSound8 {
 
  private:
   std::shared_ptr<Core> core_;
-  std::atomic<ULONG> refs_{1};
   std::unique_ptr<Output> output_;
 };
 
