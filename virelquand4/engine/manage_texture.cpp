@@ -14,6 +14,11 @@ namespace {
 
 constexpr std::size_t kNameField = sizeof(TextureSlot::fileName);
 
+// What the two RGBA loaders report.
+const char kRgbaOpenFailed[] = "テクスチャ管理クラス：RGBA画像読み込み：ファイルのオープンに失敗しました。\n";
+const char kNotRgba[] = "テクスチャ管理クラス：RGBA画像読み込み：RGBA画像ファイルではありません。\n";
+const char kRgbaCreateFailed[] = "テクスチャ管理クラス：RGBA画像読み込み：デバイスからのテクスチャ生成に失敗しました。\n";
+
 // A file read through the archive reader, freed on every path.
 class ArchiveBuffer {
  public:
@@ -153,15 +158,23 @@ HRESULT CManageTexture::CreateLocked(DWORD width, DWORD height, IDirect3DTexture
   return S_OK;
 }
 
+void CManageTexture::FillSlot(DWORD slot, IDirect3DTexture9* texture, DWORD width, DWORD height) {
+  texture->UnlockRect(0);
+  slots[slot].texture = texture;
+  slots[slot].size = static_cast<DWORD>(colourDepth) * width * height / 8;
+  slots[slot].width = static_cast<float>(width);
+  slots[slot].height = static_cast<float>(height);
+}
+
 HRESULT CManageTexture::LoadBMT(DWORD slot, const char* fileName) {
   ArchiveBuffer file;
   if (!file.Load(fileName)) {
-    WriteLog(1, 1, "テクスチャ管理クラス：RGBA画像読み込み：ファイルのオープンに失敗しました。\n");
+    WriteLog(1, 1, kRgbaOpenFailed);
     return E_FAIL;
   }
   vq::BmtHeader header;
   if (!MagicIs(file.data, file.size, "BMT_") || !vq::ReadBmtHeader(file.data, file.size, header)) {
-    WriteLog(1, 1, "テクスチャ管理クラス：RGBA画像読み込み：RGBA画像ファイルではありません。\n");
+    WriteLog(1, 1, kNotRgba);
     return E_FAIL;
   }
   std::vector<DWORD> palette = vq::ReadBmtPalette(file.data, header);
@@ -172,43 +185,35 @@ HRESULT CManageTexture::LoadBMT(DWORD slot, const char* fileName) {
   IDirect3DTexture9* texture;
   D3DLOCKED_RECT locked;
   if (FAILED(CreateLocked(width, height, &texture, &locked))) {
-    WriteLog(1, 1, "テクスチャ管理クラス：RGBA画像読み込み：デバイスからのテクスチャ生成に失敗しました。\n");
+    WriteLog(1, 1, kRgbaCreateFailed);
     return E_FAIL;
   }
   vq::ConvertBmt(file.data, header, palette, colourDepth, transparentValue, half, static_cast<BYTE*>(locked.pBits),
                  locked.Pitch);
-  texture->UnlockRect(0);
-  slots[slot].texture = texture;
-  slots[slot].size = static_cast<DWORD>(colourDepth) * width * height / 8;
-  slots[slot].width = static_cast<float>(width);
-  slots[slot].height = static_cast<float>(height);
+  FillSlot(slot, texture, width, height);
   return S_OK;
 }
 
 HRESULT CManageTexture::LoadBMA(DWORD slot, const char* fileName) {
   ArchiveBuffer file;
   if (!file.Load(fileName)) {
-    WriteLog(1, 1, "テクスチャ管理クラス：RGBA画像読み込み：ファイルのオープンに失敗しました。\n");
+    WriteLog(1, 1, kRgbaOpenFailed);
     return E_FAIL;
   }
   DWORD width = 0, height = 0;
   if (!MagicIs(file.data, file.size, "BMA_") || !vq::ReadBmaHeader(file.data, file.size, width, height)) {
-    WriteLog(1, 1, "テクスチャ管理クラス：RGBA画像読み込み：RGBA画像ファイルではありません。\n");
+    WriteLog(1, 1, kNotRgba);
     return E_FAIL;
   }
   IDirect3DTexture9* texture;
   D3DLOCKED_RECT locked;
   if (FAILED(CreateLocked(width, height, &texture, &locked))) {
-    WriteLog(1, 1, "テクスチャ管理クラス：RGBA画像読み込み：デバイスからのテクスチャ生成に失敗しました。\n");
+    WriteLog(1, 1, kRgbaCreateFailed);
     return E_FAIL;
   }
   vq::ConvertBma(file.data, width, height, colourDepth, transparentValue, static_cast<BYTE*>(locked.pBits),
                  locked.Pitch);
-  texture->UnlockRect(0);
-  slots[slot].texture = texture;
-  slots[slot].size = static_cast<DWORD>(colourDepth) * width * height / 8;
-  slots[slot].width = static_cast<float>(width);
-  slots[slot].height = static_cast<float>(height);
+  FillSlot(slot, texture, width, height);
   return S_OK;
 }
 
@@ -233,12 +238,7 @@ HRESULT CManageTexture::LoadBMP(DWORD slot, const char* fileName) {
   }
   vq::ConvertBmp(static_cast<const BYTE*>(bm.bmBits), bm.bmWidth, bm.bmHeight, bm.bmWidthBytes, colourDepth,
                  colourKey, transparentValue, static_cast<BYTE*>(locked.pBits), locked.Pitch);
-  texture->UnlockRect(0);
-  DWORD width = static_cast<DWORD>(bm.bmWidth), height = static_cast<DWORD>(bm.bmHeight);
-  slots[slot].texture = texture;
-  slots[slot].size = static_cast<DWORD>(colourDepth) * width * height / 8;
-  slots[slot].width = static_cast<float>(width);
-  slots[slot].height = static_cast<float>(height);
+  FillSlot(slot, texture, static_cast<DWORD>(bm.bmWidth), static_cast<DWORD>(bm.bmHeight));
   return S_OK;
 }
 

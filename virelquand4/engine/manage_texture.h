@@ -56,6 +56,8 @@ class CManageTexture {
   HRESULT LoadBMP(DWORD slot, const char* fileName);
   // Creates a one-level managed texture of the colour depth and locks level 0.
   HRESULT CreateLocked(DWORD width, DWORD height, IDirect3DTexture9** texture, D3DLOCKED_RECT* locked);
+  // Unlocks a filled texture and keeps it in the slot with its size.
+  void FillSlot(DWORD slot, IDirect3DTexture9* texture, DWORD width, DWORD height);
   // Empties a slot and takes its size off the total.
   void FreeSlot(DWORD slot);
 
