@@ -78,17 +78,8 @@ class ModelRenderTest : public ::testing::Test {
   }
   void TearDown() override { platform::d3d9::ResetTestSurface(); }
 
-  static std::vector<RecordedCall> Calls(Call kind) {
-    std::vector<RecordedCall> out;
-    for (const RecordedCall& c : platform::d3d9::RecordedCalls())
-      if (c.call == kind) out.push_back(c);
-    return out;
-  }
-  std::vector<float> Constant(int reg, int count = 1) {
-    std::vector<float> out(4 * count);
-    device_.device()->GetVertexShaderConstantF(reg, out.data(), count);
-    return out;
-  }
+  static std::vector<RecordedCall> Calls(Call kind) { return vq::test::RecordedCallsOf(kind); }
+  std::vector<float> Constant(int reg, int count = 1) { return vq::test::VertexConstants(device_.device(), reg, count); }
   // The device's vertex shader that the environment binds for an index.
   IDirect3DVertexShader9* ShaderOf(int index) {
     environment_.SetVertexShader(index);

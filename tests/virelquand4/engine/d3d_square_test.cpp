@@ -49,17 +49,8 @@ class SquareTest : public ::testing::Test {
       EXPECT_NEAR(got[i].y, want[i].y, 1e-3f) << "corner " << i;
     }
   }
-  static std::vector<RecordedCall> Calls(Call kind) {
-    std::vector<RecordedCall> out;
-    for (const RecordedCall& c : platform::d3d9::RecordedCalls())
-      if (c.call == kind) out.push_back(c);
-    return out;
-  }
-  std::vector<float> Constant(int reg, int count = 1) {
-    std::vector<float> out(4 * count);
-    device_.device()->GetVertexShaderConstantF(reg, out.data(), count);
-    return out;
-  }
+  static std::vector<RecordedCall> Calls(Call kind) { return vq::test::RecordedCallsOf(kind); }
+  std::vector<float> Constant(int reg, int count = 1) { return vq::test::VertexConstants(device_.device(), reg, count); }
 
   vq::test::TestDevice device_;
   vq::test::TestArchive archive_{{{"obj/sq.bmt", fixtures::BuildBmt(4, 4, {0xFFFF0000}, std::vector<std::uint32_t>(16, 0))}}};

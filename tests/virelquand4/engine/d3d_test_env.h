@@ -15,10 +15,10 @@
 
 namespace vq::test {
 
-// A windowed device of the given back-buffer size, drawn headless.
+// A windowed device of the given back-buffer size and depth format, drawn headless.
 class TestDevice {
  public:
-  explicit TestDevice(int width = 800, int height = 600) {
+  explicit TestDevice(int width = 800, int height = 600, D3DFORMAT depth = D3DFMT_D16) {
     window_ = platform::CreateGraphicsWindow(width, height, "test");
     d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
     if (!window_ || !d3d_) return;
@@ -31,7 +31,7 @@ class TestDevice {
     pp.hDeviceWindow = window_;
     pp.Windowed = TRUE;
     pp.EnableAutoDepthStencil = TRUE;
-    pp.AutoDepthStencilFormat = D3DFMT_D16;
+    pp.AutoDepthStencilFormat = depth;
     pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
     if (FAILED(d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window_, D3DCREATE_HARDWARE_VERTEXPROCESSING,
                                   &pp, &device_)))
@@ -81,6 +81,21 @@ class TestArchive {
   CExtFile reader_;
   CExtFile* previous_ = nullptr;
 };
+
+// The recorded calls of one kind, in order.
+inline std::vector<platform::d3d9::RecordedCall> RecordedCallsOf(platform::d3d9::Call kind) {
+  std::vector<platform::d3d9::RecordedCall> out;
+  for (const platform::d3d9::RecordedCall& c : platform::d3d9::RecordedCalls())
+    if (c.call == kind) out.push_back(c);
+  return out;
+}
+
+// `count` vertex shader constant registers from `reg`, four floats each.
+inline std::vector<float> VertexConstants(IDirect3DDevice9* device, int reg, int count = 1) {
+  std::vector<float> out(4 * static_cast<std::size_t>(count));
+  device->GetVertexShaderConstantF(static_cast<UINT>(reg), out.data(), static_cast<UINT>(count));
+  return out;
+}
 
 // The texels of level 0 of a texture, row by row (2 or 4 bytes each).
 inline std::vector<DWORD> ReadTexels(IDirect3DTexture9* texture, int bytesPerTexel) {

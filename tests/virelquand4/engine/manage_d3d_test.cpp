@@ -4,12 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/d3d9/d3d9_test_surface.h"
-#include "platform/gl/gl_window.h"
 #include "tests/support/log_capture.h"
+#include "tests/virelquand4/engine/d3d_test_env.h"
 #include "virelquand4/engine/manage_d3d.h"
 #include "virelquand4/engine/manage_texture.h"
 
@@ -22,23 +23,9 @@ class ManageD3DTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::d3d9::ResetTestSurface();
-    window_ = platform::CreateGraphicsWindow(kSize, kSize, "environment");
-    ASSERT_NE(window_, nullptr);
-    d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
-    ASSERT_NE(d3d_, nullptr);
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = kSize;
-    pp.BackBufferHeight = kSize;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.BackBufferCount = 1;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.hDeviceWindow = window_;
-    pp.Windowed = TRUE;
-    pp.EnableAutoDepthStencil = TRUE;
-    pp.AutoDepthStencilFormat = D3DFMT_D24X8;
-    pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    ASSERT_EQ(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window_, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &device_),
-              D3D_OK);
+    testDevice_ = std::make_unique<vq::test::TestDevice>(kSize, kSize, D3DFMT_D24X8);
+    device_ = testDevice_->device();
+    ASSERT_NE(device_, nullptr);
     platform::d3d9::StartRecording();
     env_ = std::make_unique<CManageD3D>();
     ASSERT_EQ(env_->Create(device_, 24, 0xFF00FF, 0, 800.0f, 600.0f), S_OK);
@@ -46,10 +33,8 @@ class ManageD3DTest : public ::testing::Test {
 
   void TearDown() override {
     env_.reset();
-    if (device_) device_->Release();
-    if (d3d_) d3d_->Release();
+    testDevice_.reset();
     platform::d3d9::ResetTestSurface();
-    platform::DestroyGraphicsWindow(window_);
   }
 
   // The calls that reach the device while `action` runs.
@@ -67,8 +52,7 @@ class ManageD3DTest : public ::testing::Test {
 
   static constexpr int kSize = 64;
   vq::test::LogCapture log_;
-  HWND window_ = nullptr;
-  IDirect3D9* d3d_ = nullptr;
+  std::unique_ptr<vq::test::TestDevice> testDevice_;
   IDirect3DDevice9* device_ = nullptr;
   std::unique_ptr<CManageD3D> env_;
 };

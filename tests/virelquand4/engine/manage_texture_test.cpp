@@ -271,9 +271,7 @@ TEST_F(TextureManagerTest, StageBindingRules) {
   EXPECT_EQ(manager_->SetTexture(number, 1), S_OK);  // bound again, never skipped
   EXPECT_EQ(manager_->SetTexture(0, 1), S_OK);       // unbinds stage 1
   EXPECT_EQ(manager_->CurrentTexture(1), 0);
-  std::vector<RecordedCall> binds;
-  for (const RecordedCall& c : platform::d3d9::RecordedCalls())
-    if (c.call == Call::SetTexture) binds.push_back(c);
+  const std::vector<RecordedCall> binds = vq::test::RecordedCallsOf(Call::SetTexture);
   ASSERT_EQ(binds.size(), 3u);
   EXPECT_EQ(binds[0].a, 1u);
   EXPECT_NE(binds[0].b, 0u);
