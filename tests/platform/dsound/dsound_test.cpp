@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/dsound/dsound.h"
+#include "tests/support/sound_mix.h"
 
 namespace {
 
@@ -66,11 +67,7 @@ class DirectSoundTest : public ::testing::Test {
     Write(b, 0, samples.data(), static_cast<DWORD>(samples.size() * sizeof(T)));
   }
 
-  std::vector<std::int16_t> Mix(std::size_t frames) {
-    std::vector<std::int16_t> out(frames * 2);
-    platform::MixDirectSound(ds_, out.data(), frames);
-    return out;
-  }
+  std::vector<std::int16_t> Mix(std::size_t frames) { return vq::test::MixStereo(ds_, frames); }
 
   static DWORD Status(IDirectSoundBuffer* b) {
     DWORD s = 0;

@@ -241,10 +241,6 @@ struct DamageCase {
 };
 void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.what; }
 
-void SetU32(Bytes& b, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
 class ExtFileDamageTest : public ExtFileTest, public ::testing::WithParamInterface<DamageCase> {};
 
 TEST_P(ExtFileDamageTest, DamagedEntryFailsToReadAndTheRestStaysUsable) {
@@ -263,13 +259,13 @@ INSTANTIATE_TEST_SUITE_P(
     Damage, ExtFileDamageTest,
     ::testing::Values(
         DamageCase{"offset past the end", [](Bytes& b, const std::vector<fixtures::Dat1Placement>& p) {
-                     SetU32(b, p[1].offsetField, static_cast<std::uint32_t>(b.size() + 10));
+                     fixtures::SetU32(b, p[1].offsetField, static_cast<std::uint32_t>(b.size() + 10));
                    }},
         DamageCase{"offset near 4 GiB", [](Bytes& b, const std::vector<fixtures::Dat1Placement>& p) {
-                     SetU32(b, p[1].offsetField, 0xFFFFFFF0u);
+                     fixtures::SetU32(b, p[1].offsetField, 0xFFFFFFF0u);
                    }},
         DamageCase{"size past the end", [](Bytes& b, const std::vector<fixtures::Dat1Placement>& p) {
-                     SetU32(b, p[1].offsetField + 4, 0xFFFFFFFFu);
+                     fixtures::SetU32(b, p[1].offsetField + 4, 0xFFFFFFFFu);
                    }},
         DamageCase{"file cut short", [](Bytes& b, const std::vector<fixtures::Dat1Placement>&) { b.resize(b.size() - 1); }}),
     [](const ::testing::TestParamInfo<DamageCase>& info) {
@@ -283,7 +279,7 @@ TEST_F(ExtFileTest, IndexCutShortKeepsTheWholeEntries) {
   std::vector<fixtures::Dat1Placement> p;
   Bytes archive = fixtures::BuildDat1({{"one.dat", Text("1")}, {"two.dat", Text("2")}}, "dat1", &p);
   // Claim a million entries: the index ends long before that.
-  SetU32(archive, 4, 1000000);
+  fixtures::SetU32(archive, 4, 1000000);
   std::string a = Write("a.dat", archive);
   CExtFile ext;
   ASSERT_EQ(ext.AddArchive(a.c_str()), S_OK);
@@ -293,7 +289,7 @@ TEST_F(ExtFileTest, IndexCutShortKeepsTheWholeEntries) {
 
   // A name length that runs past the end takes nothing from there on.
   Bytes cut = fixtures::BuildDat1({{"one.dat", Text("1")}, {"two.dat", Text("2")}}, "dat1", &p);
-  SetU32(cut, p[1].indexEntry, 0x7FFFFFFF);
+  fixtures::SetU32(cut, p[1].indexEntry, 0x7FFFFFFF);
   std::string c = Write("c.dat", cut);
   CExtFile ext2;
   ASSERT_EQ(ext2.AddArchive(c.c_str()), S_OK);

@@ -13,6 +13,7 @@
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/fixtures/sound_writers.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/sound_mix.h"
 #include "virelquand4/engine/dsound_device.h"
 #include "virelquand4/engine/ext_file.h"
 #include "virelquand4/engine/sound_buffer.h"
@@ -151,16 +152,8 @@ class SoundTestBase : public ::testing::Test {
     EXPECT_EQ(platform::LiveDirectSoundBuffers(), 0);
     EXPECT_EQ(platform::LiveDirectSoundObjects(), 0);
   }
-  static Samples Mix(std::size_t frames) {
-    Samples out(frames * 2);
-    platform::MixDirectSound(nullptr, out.data(), frames);
-    return out;
-  }
-  static Samples Left(const Samples& stereo) {
-    Samples out;
-    for (std::size_t i = 0; i < stereo.size(); i += 2) out.push_back(stereo[i]);
-    return out;
-  }
+  static Samples Mix(std::size_t frames) { return vq::test::MixStereo(nullptr, frames); }
+  static Samples Left(const Samples& stereo) { return vq::test::LeftChannel(stereo); }
   vq::test::LogCapture log_;
 };
 

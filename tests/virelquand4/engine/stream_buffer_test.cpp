@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/dsound/dsound.h"
+#include "tests/support/sound_mix.h"
 #include "virelquand4/engine/audio_source.h"
 
 namespace {
@@ -69,13 +70,7 @@ class StreamBufferTest : public ::testing::Test {
     EXPECT_EQ(platform::LiveDirectSoundBuffers(), 0);
     EXPECT_EQ(platform::LiveDirectSoundObjects(), 0);
   }
-  Samples MixLeft(std::size_t frames) {
-    Samples out(frames * 2);
-    platform::MixDirectSound(ds_, out.data(), frames);
-    Samples left;
-    for (std::size_t i = 0; i < out.size(); i += 2) left.push_back(out[i]);
-    return left;
-  }
+  Samples MixLeft(std::size_t frames) { return vq::test::LeftChannel(vq::test::MixStereo(ds_, frames)); }
   static Samples Counting(long long from, long long n) {
     Samples out;
     for (long long i = 0; i < n; ++i) out.push_back(CountingSource::Value(from + i));

@@ -12,6 +12,7 @@
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/fixtures/sound_writers.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/sound_mix.h"
 #include "virelquand4/engine/ext_file.h"
 #include "virelquand4/engine/sound_bank.h"
 #include "virelquand4/engine/stream_buffer.h"
@@ -79,13 +80,7 @@ class ManageSoundTest : public ::testing::Test {
     return sound_->Create(FakeWindow(), musicOn, effectsOn);
   }
 
-  static Samples MixLeft(std::size_t frames) {
-    Samples out(frames * 2);
-    platform::MixDirectSound(nullptr, out.data(), frames);
-    Samples left;
-    for (std::size_t i = 0; i < out.size(); i += 2) left.push_back(out[i]);
-    return left;
-  }
+  static Samples MixLeft(std::size_t frames) { return vq::test::LeftChannel(vq::test::MixStereo(nullptr, frames)); }
   static std::int16_t Heard() { return MixLeft(1)[0]; }
   static int Peak(const Samples& s) {
     int peak = 0;
