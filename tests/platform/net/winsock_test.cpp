@@ -8,17 +8,11 @@
 
 #include "platform/core/mmtime.h"
 #include "platform/net/win_thread.h"
+#include "tests/support/loopback.h"
 
 namespace {
 
-sockaddr_in Loopback(USHORT portHost) {
-  sockaddr_in a;
-  std::memset(&a, 0, sizeof a);
-  a.sin_family = AF_INET;
-  a.sin_port = htons(portHost);
-  a.sin_addr.S_un.S_addr = htonl(INADDR_LOOPBACK);
-  return a;
-}
+using vq::test::LoopbackAddress;
 
 class WinSockTest : public ::testing::Test {
  protected:
@@ -36,7 +30,7 @@ class WinSockTest : public ::testing::Test {
   SOCKET Open(USHORT* portHost) {
     SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
     EXPECT_NE(s, INVALID_SOCKET);
-    sockaddr_in a = Loopback(0);
+    sockaddr_in a = LoopbackAddress(0);
     EXPECT_EQ(bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
     int size = sizeof a;
     EXPECT_EQ(getsockname(s, reinterpret_cast<sockaddr*>(&a), &size), 0);
@@ -49,7 +43,7 @@ class WinSockTest : public ::testing::Test {
     return s;
   }
   int Send(SOCKET s, USHORT toPort, const std::string& text) {
-    sockaddr_in to = Loopback(toPort);
+    sockaddr_in to = LoopbackAddress(toPort);
     return sendto(s, text.data(), static_cast<int>(text.size()), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
   }
   // Polls a non-blocking socket for up to a second; the received text, or "<none>".
@@ -154,7 +148,7 @@ TEST_F(WinSockTest, BindingAPortInUseFails) {
   Open(&p);
   SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
   open_.push_back(s);
-  sockaddr_in a = Loopback(p);
+  sockaddr_in a = LoopbackAddress(p);
   EXPECT_EQ(bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), SOCKET_ERROR);
   EXPECT_EQ(WSAGetLastError(), WSAEADDRINUSE);
   EXPECT_EQ(bind(s, reinterpret_cast<sockaddr*>(&a), 4), SOCKET_ERROR);
@@ -179,7 +173,7 @@ TEST_F(WinSockTest, InjectedSocketFaults) {
   f.recvError = WSAECONNRESET;
   f.recvErrorCount = 1;
   platform::SetSocketFault(f);
-  sockaddr_in any = Loopback(0);
+  sockaddr_in any = LoopbackAddress(0);
   EXPECT_EQ(bind(a, reinterpret_cast<sockaddr*>(&any), sizeof any), SOCKET_ERROR);
   EXPECT_EQ(WSAEventSelect(a, WSACreateEvent(), FD_READ), SOCKET_ERROR);
   EXPECT_EQ(Send(a, pb, "x"), SOCKET_ERROR);

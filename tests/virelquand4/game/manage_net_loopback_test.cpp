@@ -280,9 +280,9 @@ TEST_F(NetLoopback, AHostileThirdSocketChangesNothingAndCrashesNothing) {
   WSADATA data;
   WSAStartup(MAKEWORD(2, 0), &data);
   SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in any = nettest::Loopback(0);
+  sockaddr_in any = vq::test::LoopbackAddress(0);
   ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&any), sizeof any), 0);
-  sockaddr_in toA = nettest::Loopback(ports[0]);
+  sockaddr_in toA = vq::test::LoopbackAddress(ports[0]);
   auto send = [&](const std::vector<BYTE>& d) {
     sendto(s, reinterpret_cast<const char*>(d.data()), static_cast<int>(d.size()), 0,
            reinterpret_cast<sockaddr*>(&toA), sizeof toA);

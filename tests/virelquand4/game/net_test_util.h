@@ -9,18 +9,10 @@
 #include <vector>
 
 #include "platform/net/winsock.h"
+#include "tests/support/loopback.h"
 #include "virelquand4/game/manage_net.h"
 
 namespace nettest {
-
-inline sockaddr_in Loopback(int port) {
-  sockaddr_in a;
-  std::memset(&a, 0, sizeof a);
-  a.sin_family = AF_INET;
-  a.sin_port = htons(static_cast<USHORT>(port));
-  a.sin_addr.S_un.S_addr = htonl(INADDR_LOOPBACK);
-  return a;
-}
 
 // `count` loopback UDP ports in the range net.txt accepts that are free now.
 inline std::vector<int> FreePorts(int count) {
@@ -32,7 +24,7 @@ inline std::vector<int> FreePorts(int count) {
   for (int i = 0; i < 2000 && static_cast<int>(ports.size()) < count; ++i) {
     int port = base + (i * 7) % 20000;
     SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a = Loopback(port);
+    sockaddr_in a = vq::test::LoopbackAddress(port);
     if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
       ports.push_back(port);
       held.push_back(s);
