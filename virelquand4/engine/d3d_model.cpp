@@ -35,10 +35,6 @@ void LogWithType(const char* format, int vertexType) {
   WriteLog(1, 1, text);
 }
 
-bool HasMagic(const BYTE* data, DWORD size, const char* magic) {
-  return size >= 4 && strncasecmp(reinterpret_cast<const char*>(data), magic, 4) == 0;
-}
-
 // The light direction as the lit shaders take it: a direction, w = 0.
 D3DXVECTOR4 TransformDirection(const D3DXVECTOR3& v, const D3DXMATRIX& m) {
   D3DXVECTOR4 in(v, 0.0f), out;
@@ -170,22 +166,18 @@ HRESULT CD3DModel::LoadTextures(MeshData* mesh, bool aliases, const char* failur
 
 HRESULT CD3DModel::LoadNMD(const char* fileName) {
   DeleteMeshes();
-  BYTE* data = nullptr;
-  DWORD size = 0;
-  if (g_pExtFile == nullptr || FAILED(g_pExtFile->LoadFile(&data, fileName, &size))) {
+  ExtFileData file;
+  if (!file.Load(fileName)) {
     WriteLog(1, 1, kNmdOpenFailed);
     return E_FAIL;
   }
-  if (!HasMagic(data, size, "nmd_") && !HasMagic(data, size, "smd_")) {
-    operator delete(data);
+  if (!file.HasMagic("nmd_") && !file.HasMagic("smd_")) {
     WriteLog(1, 1, kNmdNotMesh);
     return E_FAIL;
   }
   auto mesh = std::make_unique<MeshData>();
-  ByteCursor in(data + 4, size - 4);
-  const bool whole = ReadNmdMesh(in, &name, mesh.get());
-  operator delete(data);
-  if (!whole) {
+  ByteCursor in(file.data + 4, file.size - 4);
+  if (!ReadNmdMesh(in, &name, mesh.get())) {
     // A file shorter than its counts (a damaged install).
     WriteLog(1, 1, kNmdNotMesh);
     return E_FAIL;

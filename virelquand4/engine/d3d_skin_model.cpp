@@ -1,7 +1,5 @@
 #include "virelquand4/engine/d3d_skin_model.h"
 
-#include <strings.h>
-
 #include <cstring>
 
 #include "virelquand4/engine/ext_file.h"
@@ -62,24 +60,19 @@ HRESULT CD3DSkinModel::Create(CManageD3D* env, const char* fileName, const char*
 
 HRESULT CD3DSkinModel::LoadSMD(const char* fileName) {
   DeleteSkin();
-  BYTE* data = nullptr;
-  DWORD size = 0;
-  if (g_pExtFile == nullptr || FAILED(g_pExtFile->LoadFile(&data, fileName, &size))) {
+  ExtFileData file;
+  if (!file.Load(fileName)) {
     WriteLog(1, 1, kSmdOpenFailed);
     return E_FAIL;
   }
-  if (size < 4 || strncasecmp(reinterpret_cast<const char*>(data), "smd_", 4) != 0) {
-    operator delete(data);
+  if (!file.HasMagic("smd_")) {
     WriteLog(1, 1, kSmdNotMesh);
     return E_FAIL;
   }
   auto mesh = std::make_unique<MeshData>();
   SmdSkeleton read;
-  ByteCursor in(data + 4, size - 4);
-  bool whole = ReadNmdMesh(in, &name, mesh.get());
-  if (whole) whole = ReadSmdSkeleton(in, mesh->VertexCount(), &read);
-  operator delete(data);
-  if (!whole) {
+  ByteCursor in(file.data + 4, file.size - 4);
+  if (!ReadNmdMesh(in, &name, mesh.get()) || !ReadSmdSkeleton(in, mesh->VertexCount(), &read)) {
     // A file shorter than its counts, or naming bones and vertices it lacks.
     WriteLog(1, 1, kSmdNotMesh);
     return E_FAIL;

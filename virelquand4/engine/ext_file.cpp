@@ -97,3 +97,13 @@ CExtFile::ReadResult CExtFile::ReadEntry(const ExtFileEntry& entry, BYTE** out, 
   if (size) *size = entry.size;
   return ReadResult::kOk;
 }
+
+ExtFileData::~ExtFileData() { ::operator delete(data); }
+
+bool ExtFileData::Load(const char* name) {
+  return g_pExtFile && SUCCEEDED(g_pExtFile->LoadFile(&data, name, &size)) && data;
+}
+
+bool ExtFileData::HasMagic(const char* magic) const {
+  return size >= 4 && strncasecmp(reinterpret_cast<const char*>(data), magic, 4) == 0;
+}

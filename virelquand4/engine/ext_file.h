@@ -56,3 +56,20 @@ class CExtFile {
 
 // The process-wide reader: null until the entry routine creates it.
 extern CExtFile* g_pExtFile;
+
+// One file loaded whole through the process-wide reader, freed on every path.
+class ExtFileData {
+ public:
+  ExtFileData() = default;
+  ~ExtFileData();
+  ExtFileData(const ExtFileData&) = delete;
+  ExtFileData& operator=(const ExtFileData&) = delete;
+
+  // False when there is no reader or it cannot load the file.
+  bool Load(const char* name);
+  // Whether the file starts with the four-character magic, in any letter case.
+  bool HasMagic(const char* magic) const;
+
+  BYTE* data = nullptr;
+  DWORD size = 0;
+};

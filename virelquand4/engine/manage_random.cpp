@@ -1,32 +1,27 @@
 #include "virelquand4/engine/manage_random.h"
 
-#include <strings.h>
-
-#include <new>
-
 #include "virelquand4/engine/ext_file.h"
 #include "virelquand4/engine/log.h"
 
 CManageRandom* g_pManageRandom = nullptr;
 
 HRESULT CManageRandom::Load() {
-  BYTE* data = nullptr;
-  DWORD size = 0;
-  if (!g_pExtFile || FAILED(g_pExtFile->LoadFile(&data, "dat/random.dat", &size))) {
+  ExtFileData file;
+  if (!file.Load("dat/random.dat")) {
     WriteLog(1, 1, "乱数管理ファイル「random.dat」がありません。\n");
     return E_FAIL;
   }
   // A table must hold at least one value (Seed divides by the count) and the
   // file must hold every value it counts.
+  const BYTE* data = file.data;
   DWORD n = 0;
-  bool ok = size >= 8 && ::strncasecmp(reinterpret_cast<const char*>(data), "rnd_", 4) == 0;
+  bool ok = file.size >= 8 && file.HasMagic("rnd_");
   if (ok) {
     n = static_cast<DWORD>(data[4]) | (static_cast<DWORD>(data[5]) << 8) | (static_cast<DWORD>(data[6]) << 16) |
         (static_cast<DWORD>(data[7]) << 24);
-    ok = n > 0 && (size - 8) / 2 >= n;
+    ok = n > 0 && (file.size - 8) / 2 >= n;
   }
   if (!ok) {
-    ::operator delete(data);
     WriteLog(1, 1, "乱数管理ファイルが不正です。\n");
     return E_FAIL;
   }
@@ -35,7 +30,6 @@ HRESULT CManageRandom::Load() {
   for (DWORD i = 0; i < n; ++i)
     values[i] = static_cast<WORD>(data[8 + 2 * i] | (data[9 + 2 * i] << 8));
   count = n;
-  ::operator delete(data);
   position = 0;
   return S_OK;
 }

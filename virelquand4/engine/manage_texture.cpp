@@ -1,7 +1,5 @@
 #include "virelquand4/engine/manage_texture.h"
 
-#include <strings.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -19,19 +17,6 @@ const char kRgbaOpenFailed[] = "テクスチャ管理クラス：RGBA画像読�
 const char kNotRgba[] = "テクスチャ管理クラス：RGBA画像読み込み：RGBA画像ファイルではありません。\n";
 const char kRgbaCreateFailed[] = "テクスチャ管理クラス：RGBA画像読み込み：デバイスからのテクスチャ生成に失敗しました。\n";
 
-// A file read through the archive reader, freed on every path.
-class ArchiveBuffer {
- public:
-  ~ArchiveBuffer() {
-    if (data) ::operator delete(data);
-  }
-  bool Load(const char* name) {
-    return g_pExtFile && SUCCEEDED(g_pExtFile->LoadFile(&data, name, &size)) && data;
-  }
-  BYTE* data = nullptr;
-  DWORD size = 0;
-};
-
 // A loaded bitmap, deleted on every path.
 class BitmapHandle {
  public:
@@ -41,10 +26,6 @@ class BitmapHandle {
   }
   HBITMAP handle;
 };
-
-bool MagicIs(const BYTE* data, DWORD size, const char* magic) {
-  return size >= 4 && ::strncasecmp(reinterpret_cast<const char*>(data), magic, 4) == 0;
-}
 
 }  // namespace
 
@@ -167,13 +148,13 @@ void CManageTexture::FillSlot(DWORD slot, IDirect3DTexture9* texture, DWORD widt
 }
 
 HRESULT CManageTexture::LoadBMT(DWORD slot, const char* fileName) {
-  ArchiveBuffer file;
+  ExtFileData file;
   if (!file.Load(fileName)) {
     WriteLog(1, 1, kRgbaOpenFailed);
     return E_FAIL;
   }
   vq::BmtHeader header;
-  if (!MagicIs(file.data, file.size, "BMT_") || !vq::ReadBmtHeader(file.data, file.size, header)) {
+  if (!file.HasMagic("BMT_") || !vq::ReadBmtHeader(file.data, file.size, header)) {
     WriteLog(1, 1, kNotRgba);
     return E_FAIL;
   }
@@ -195,13 +176,13 @@ HRESULT CManageTexture::LoadBMT(DWORD slot, const char* fileName) {
 }
 
 HRESULT CManageTexture::LoadBMA(DWORD slot, const char* fileName) {
-  ArchiveBuffer file;
+  ExtFileData file;
   if (!file.Load(fileName)) {
     WriteLog(1, 1, kRgbaOpenFailed);
     return E_FAIL;
   }
   DWORD width = 0, height = 0;
-  if (!MagicIs(file.data, file.size, "BMA_") || !vq::ReadBmaHeader(file.data, file.size, width, height)) {
+  if (!file.HasMagic("BMA_") || !vq::ReadBmaHeader(file.data, file.size, width, height)) {
     WriteLog(1, 1, kNotRgba);
     return E_FAIL;
   }

@@ -1,7 +1,5 @@
 #include "virelquand4/game/manage_sound.h"
 
-#include <strings.h>
-
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -62,27 +60,24 @@ HRESULT CManageSound::Create(HWND window, int musicOn, int effectsOn) {
 
 HRESULT CManageSound::LoadSystemDat() {
   std::memset(voiceTable, 0, sizeof(voiceTable));
-  BYTE* file = nullptr;
-  DWORD size = 0;
-  if (FAILED(g_pExtFile->LoadFile(&file, "dat/system.dat", &size))) {
+  ExtFileData system;
+  if (!system.Load("dat/system.dat")) {
     WriteLog(1, 1, "システム管理ファイル「system.dat」がありません。\n");
     return E_FAIL;
   }
-  if (size < 8 || ::strncasecmp(reinterpret_cast<const char*>(file), "sys0", 4) != 0) {
-    ::operator delete(file);
+  if (system.size < 8 || !system.HasMagic("sys0")) {
     WriteLog(1, 1, "システム管理ファイルが不正です。\n");
     return E_FAIL;
   }
   // Entries are taken as far as the file holds them, whatever the count says.
-  const long long count = static_cast<std::int32_t>(Get32(file + 4));
-  const long long room = (size - 8) / 4;
+  const long long count = static_cast<std::int32_t>(Get32(system.data + 4));
+  const long long room = (system.size - 8) / 4;
   const long long entries = count < 0 ? 0 : (count < room ? count : room);
   for (long long i = 0; i < entries; ++i) {
-    const BYTE* e = file + 8 + i * 4;
+    const BYTE* e = system.data + 8 + i * 4;
     const int voice = Get16(e);
     if (voice < kVoiceCount) voiceTable[voice] = Get16(e + 2);
   }
-  ::operator delete(file);
   return S_OK;
 }
 
