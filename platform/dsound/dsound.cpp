@@ -107,17 +107,20 @@ class Buffer final : public ComObject<IDirectSoundBuffer8> {
     return E_NOINTERFACE;
   }
 
+  // Play and write cursors in bytes (the caller holds the lock); the write
+  // cursor runs a little ahead of the play cursor while the buffer plays.
+  void Cursors(DWORD& play, DWORD& write) const {
+    const WAVEFORMATEX& f = voice_.data->format;
+    const DWORD size = static_cast<DWORD>(voice_.data->bytes.size());
+    play = static_cast<DWORD>(voice_.pos >> 32) * f.nBlockAlign;
+    if (play >= size) play = 0;
+    write = voice_.playing ? (play + Rate() * kWriteAheadMs / 1000 * f.nBlockAlign) % size : play;
+  }
+
   HRESULT GetCurrentPosition(DWORD* play, DWORD* write) override {
     std::lock_guard<std::mutex> lock(core_->mu);
     DWORD p = 0, w = 0;
-    if (!primary_) {
-      const WAVEFORMATEX& f = voice_.data->format;
-      const DWORD size = static_cast<DWORD>(voice_.data->bytes.size());
-      p = static_cast<DWORD>(voice_.pos >> 32) * f.nBlockAlign;
-      if (p >= size) p = 0;
-      w = p;
-      if (voice_.playing) w = (p + Rate() * kWriteAheadMs / 1000 * f.nBlockAlign) % size;
-    }
+    if (!primary_) Cursors(p, w);
     if (play) *play = p;
     if (write) *write = w;
     return DS_OK;
@@ -179,9 +182,8 @@ class Buffer final : public ComObject<IDirectSoundBuffer8> {
     if (lost_) return DSERR_BUFFERLOST;
     const DWORD size = static_cast<DWORD>(voice_.data->bytes.size());
     if (flags & DSBLOCK_FROMWRITECURSOR) {
-      DWORD play = static_cast<DWORD>(voice_.pos >> 32) * voice_.data->format.nBlockAlign;
-      offset = voice_.playing ? (play + Rate() * kWriteAheadMs / 1000 * voice_.data->format.nBlockAlign) % size
-                              : (play < size ? play : 0);
+      DWORD play = 0;
+      Cursors(play, offset);
     }
     if (flags & DSBLOCK_ENTIREBUFFER) bytes = size;
     if (offset >= size || bytes == 0 || bytes > size) return DSERR_INVALIDPARAM;

@@ -51,11 +51,15 @@ void MixKernel(Voice& v, float* acc, std::size_t n) {
     acc[2 * i + 1] += (r0 + (r1 - r0) * f) * gr;
     pos += v.step;
   }
-  if (pos >= end && !v.looping) {
-    // The last frame has been played: the buffer stops and rewinds.
-    v.playing = false;
-    v.pos = 0;
-    return;
+  if (pos >= end) {
+    if (!v.looping) {
+      // The last frame has been played: the buffer stops and rewinds.
+      v.playing = false;
+      v.pos = 0;
+      return;
+    }
+    // Kept inside the buffer, so that the cursors read between mixes are too.
+    pos %= end;
   }
   v.pos = pos;
 }

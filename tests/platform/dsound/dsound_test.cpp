@@ -408,6 +408,31 @@ TEST_F(DirectSoundTest, WriteCursorRunsAheadWhilePlaying) {
   EXPECT_LE(write - play, 44100u * 4 / 20);
 }
 
+TEST_F(DirectSoundTest, CursorsAgreeWhenALoopWrapsBetweenMixes) {
+  // Three frames at twice the output rate: two output samples step 4 frames,
+  // one frame past the end of the loop.
+  IDirectSoundBuffer* b = Make(Pcm(1, 88200, 16), 3 * 2);
+  Write(b, std::vector<std::int16_t>{1000, 2000, 3000});
+  ASSERT_EQ(b->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+  Mix(2);
+  DWORD play = 0, write = 0;
+  ASSERT_EQ(b->GetCurrentPosition(&play, &write), DS_OK);
+  EXPECT_EQ(play, 2u) << "one frame into the second pass";
+  // What is written from the write cursor lands where GetCurrentPosition said.
+  void* p1 = nullptr;
+  DWORD n1 = 0;
+  ASSERT_EQ(b->Lock(0, 2, &p1, &n1, nullptr, nullptr, DSBLOCK_FROMWRITECURSOR), DS_OK);
+  ASSERT_EQ(n1, 2u);
+  const std::int16_t marker = 7777;
+  std::memcpy(p1, &marker, sizeof marker);
+  ASSERT_EQ(b->Unlock(p1, n1, nullptr, 0), DS_OK);
+  ASSERT_EQ(b->Lock(0, 6, &p1, &n1, nullptr, nullptr, 0), DS_OK);
+  std::int16_t frames[3];
+  std::memcpy(frames, p1, sizeof frames);
+  ASSERT_EQ(b->Unlock(p1, n1, nullptr, 0), DS_OK);
+  EXPECT_EQ(frames[write / 2], marker);
+}
+
 TEST_F(DirectSoundTest, BuffersMayBeWrittenWhileTheMixerRuns) {
   IDirectSoundBuffer* b = Make(Pcm(2, 44100, 16), 4410 * 4);
   ASSERT_EQ(b->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
