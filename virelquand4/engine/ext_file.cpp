@@ -30,36 +30,40 @@ HRESULT CExtFile::AddArchive(const char* path) {
     return E_FAIL;
   }
 
-  std::vector<BYTE> data;
-  if (!platform::ReadWholeFile(path, data)) {
+  // Only the index is read here; the files' bytes are read when they are loaded.
+  platform::File file;
+  const long long fileSize = file.Open(path, platform::File::kRead) ? file.Size() : -1;
+  BYTE header[8];
+  if (fileSize < 0 || (fileSize >= 8 && !file.Read(header, sizeof header))) {
     WriteLog(1, 1, "拡張ファイルクラス：クラス生成：結合ファイルの読込に失敗しました。\n");
     return E_POINTER;
   }
-  if (data.size() < 8 || ::strncasecmp(reinterpret_cast<const char*>(data.data()), "dat1", 4) != 0) {
+  if (fileSize < 8 || ::strncasecmp(reinterpret_cast<const char*>(header), "dat1", 4) != 0) {
     WriteLog(1, 1, "拡張ファイルクラス：クラス生成：結合ファイルの情報が不正です。\n");
     return E_FAIL;
   }
 
   // The index is trusted data, but a damaged file must not make us read past
   // its end: index entries are taken while they lie wholly inside the file.
-  const DWORD count = ReadU32(data.data() + 4);
-  const std::size_t end = data.size();
-  std::size_t pos = 8;
+  const DWORD count = ReadU32(header + 4);
+  const unsigned long long end = static_cast<unsigned long long>(fileSize);
+  unsigned long long pos = 8;
   std::vector<ExtFileEntry> added;
   for (DWORD i = 0; i < count; ++i) {
-    if (end - pos < 4) break;
-    const DWORD length = ReadU32(data.data() + pos);
+    BYTE field[8];
+    if (end - pos < 4 || !file.Read(field, 4)) break;
+    const DWORD length = ReadU32(field);
     pos += 4;
     if (end - pos < length || end - pos - length < 8) break;
     ExtFileEntry e;
+    e.name.resize(length);
+    if (!file.Read(e.name.data(), length) || !file.Read(field, 8)) break;
+    e.name.resize(::strnlen(e.name.c_str(), length));
     e.archive = archiveCount;
-    const char* name = reinterpret_cast<const char*>(data.data() + pos);
-    e.name.assign(name, ::strnlen(name, length));
     e.nameLength = length;
-    pos += length;
-    e.offset = ReadU32(data.data() + pos);
-    e.size = ReadU32(data.data() + pos + 4);
-    pos += 8;
+    e.offset = ReadU32(field);
+    e.size = ReadU32(field + 4);
+    pos += length + 8ull;
     added.push_back(std::move(e));
   }
   if (added.size() < count)
