@@ -14,6 +14,7 @@
 #include "virelquand4/game/manage_system.h"
 #include "virelquand4/game/mode_base.h"
 #include "virelquand4/game/mode_title_menu.h"
+#include "virelquand4/game/record_file.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ void CMainApp::AdvancePlayClock() {
   playClock += kStepMilliseconds;
   if (playClock > 1000.0) {
     playClock -= 1000.0;
-    if (system) system->records.playTime += 1;
+    if (system) CountUp(system->records.playTime);
   }
 }
 

@@ -165,7 +165,7 @@ HRESULT CManageSystem::UpdateRecord(const RoundStats* const* stats) {
   for (const SideSelection& s : sides)
     if (static_cast<unsigned>(s.character) >= static_cast<unsigned>(kRecordCharacters)) return 1;
 
-  records.battles += 1;
+  CountUp(records.battles);
   const int c = chooserSide;
   const int o = 1 - c;
   auto row = [this](int side) { return records.rows[sides[side].character]; };
@@ -174,14 +174,14 @@ HRESULT CManageSystem::UpdateRecord(const RoundStats* const* stats) {
     r[kRowBestComboDamage] = std::max(r[kRowBestComboDamage], s->bestComboDamage);
   };
   if (gameType == 0 || gameType == 1) {
-    if (courseStage == 0) row(c)[kRowPlayed] += 1;
+    if (courseStage == 0) CountUp(row(c)[kRowPlayed]);
     takeBest(row(c), stats[o]);
   } else {
-    row(0)[kRowPlayed] += 1;
-    row(1)[kRowPlayed] += 1;
+    CountUp(row(0)[kRowPlayed]);
+    CountUp(row(1)[kRowPlayed]);
     // The winner's row counts the win in the column of the character it beat.
     const int winner = battleResult.winner;
-    row(winner)[kRowWinsAgainst + sides[1 - winner].character] += 1;
+    CountUp(row(winner)[kRowWinsAgainst + sides[1 - winner].character]);
     takeBest(row(c), stats[o]);
     takeBest(row(o), stats[c]);
   }

@@ -33,6 +33,12 @@ struct RecordData {
 };
 static_assert(sizeof(RecordData) == (kRecordFileWords - 1) * 4, "record words without the magic");
 
+// Adds one to a count of the records. The file may hold any value; a count
+// already at the largest one stays there rather than overflowing.
+inline void CountUp(std::int32_t& count) {
+  if (count < INT32_MAX) ++count;
+}
+
 void SetDefaultRecords(RecordData& records);
 
 void BuildRecordImage(const RecordData& records, BYTE (&image)[kRecordFileSize]);

@@ -72,6 +72,15 @@ TEST(MainAppTest, PlayTimeRisesOnThe61stStepThenEvery60) {
   EXPECT_EQ(system->records.playTime, 10);
 }
 
+TEST(MainAppTest, PlayTimeAtItsLargestValueStaysThere) {
+  TestApp app;
+  auto* system = new CManageSystem;  // the application deletes it
+  app.Attach(nullptr, system);
+  system->records.playTime = 0x7FFFFFFF;  // as a record file may hold it
+  for (int step = 0; step < 61; ++step) app.Tick();
+  EXPECT_EQ(system->records.playTime, 0x7FFFFFFF);
+}
+
 TEST(MainAppTest, LoadConfigWritesDefaultsAndAppliesTheDisplay) {
   platform::SetMessageBoxesEnabled(false);
   fixtures::ScratchDir dir;

@@ -242,6 +242,32 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
+// A record file can hold any count; one that is already at the largest
+// value stays there instead of overflowing.
+TEST_F(RecordTest, CountsAtTheirLargestValueStayThere) {
+  constexpr std::int32_t kMax = 0x7FFFFFFF;
+  Words w = fixtures::DefaultRecordWords();
+  w[fixtures::kRecordWordBattles] = kMax;
+  w[fixtures::RecordRowWord(4, 0)] = kMax;
+  w[fixtures::RecordRowWord(5, 0)] = kMax - 1;
+  w[fixtures::RecordRowWord(4, 1 + 5)] = kMax;
+  Write(w);
+  ASSERT_EQ(system->LoadRecord(), S_OK);
+  system->gameType = 2;
+  system->battleResult.winner = 0;
+  system->chooserSide = 0;
+  system->sides[0].character = 4;
+  system->sides[1].character = 5;
+  RoundStats s{};
+  const RoundStats* stats[2] = {&s, &s};
+  ASSERT_EQ(system->UpdateRecord(stats), S_OK);
+  EXPECT_EQ(system->records.battles, kMax);
+  EXPECT_EQ(system->records.rows[4][0], kMax);
+  EXPECT_EQ(system->records.rows[5][0], kMax);
+  EXPECT_EQ(system->records.rows[4][1 + 5], kMax);
+  EXPECT_EQ(OnDisk()[fixtures::kRecordWordBattles], kMax);
+}
+
 TEST_F(RecordTest, AFailedSaveFailsTheUpdate) {
   ASSERT_EQ(system->LoadRecord(), S_OK);
   system->gameType = 0;
