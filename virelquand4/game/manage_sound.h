@@ -34,8 +34,14 @@ class CManageSound {
   HRESULT SetBgmVolume(int volume);
   HRESULT SetSeVolume(int volume);
 
-  // A volume setting 0 to 100 as DirectSound attenuation.
-  static LONG VolumeToAttenuation(int volume) { return -((105 - volume) * (105 - volume) / 2); }
+  // A volume setting 0 to 100 as DirectSound attenuation. The setting comes
+  // from config.dat and may be anything: it is squared in 64 bits and the
+  // result never goes below silence.
+  static LONG VolumeToAttenuation(int volume) {
+    const long long d = 105LL - volume;
+    const long long attenuation = -(d * d / 2);
+    return attenuation < DSBVOLUME_MIN ? DSBVOLUME_MIN : static_cast<LONG>(attenuation);
+  }
 
   bool IsBgmEnabled() const { return bgmEnabled != 0; }
   bool IsSeEnabled() const { return seEnabled != 0; }

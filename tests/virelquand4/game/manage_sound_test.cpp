@@ -45,7 +45,10 @@ TEST_P(VolumeFormulaTest, TurnsASettingIntoHundredthsOfADecibel) {
 
 INSTANTIATE_TEST_SUITE_P(Settings, VolumeFormulaTest,
                          ::testing::Values(VolumeCase{100, -12}, VolumeCase{70, -612}, VolumeCase{50, -1512},
-                                           VolumeCase{1, -5408}, VolumeCase{0, -5512}));
+                                           VolumeCase{1, -5408}, VolumeCase{0, -5512},
+                                           // config.dat may hold anything: never past silence, never overflowing
+                                           VolumeCase{-40, -10000}, VolumeCase{100000, -10000},
+                                           VolumeCase{-2147483647 - 1, -10000}));
 
 class ManageSoundTest : public ::testing::Test {
  protected:
