@@ -3,18 +3,20 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "platform/dinput/dinput.h"
 #include "platform/dinput/input_source.h"
 #include "platform/dinput/scripted_input.h"
+#include "tests/fixtures/scratch_dir.h"
 
 namespace {
 
 // A script that cannot be used stops the game's input with a clear message
 // instead of silently reading the real keyboard.
 TEST(InputScriptEnvironment, ABadScriptFailsTheCreation) {
-  std::string path = "/tmp/vq_input_script_bad_" + std::to_string(::getpid()) + ".txt";
+  fixtures::TempDir dir("vq_input_script");
+  ASSERT_TRUE(dir.ok());
+  const std::string path = dir.File("bad_script.txt");
   std::ofstream(path) << "2 key G\n3 key NOSUCHKEY\n";
   ::setenv("VQ_INPUT_SCRIPT", path.c_str(), 1);
   platform::SetInputSource(nullptr);
@@ -31,7 +33,6 @@ TEST(InputScriptEnvironment, ABadScriptFailsTheCreation) {
   EXPECT_FALSE(platform::InputScriptFinished());
 
   ::unsetenv("VQ_INPUT_SCRIPT");
-  std::remove(path.c_str());
 }
 
 }  // namespace

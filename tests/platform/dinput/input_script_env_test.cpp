@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "platform/dinput/dinput.h"
 #include "platform/dinput/focus.h"
 #include "platform/dinput/input_source.h"
 #include "platform/dinput/scripted_input.h"
+#include "tests/fixtures/scratch_dir.h"
 
 namespace {
 
@@ -17,7 +17,9 @@ const HWND kWindow = reinterpret_cast<HWND>(0x7720);
 // The game, run with VQ_INPUT_SCRIPT set, reads its keyboard and pads from
 // the script: one step per keyboard read.
 TEST(InputScriptEnvironment, DrivesTheDevicesStepByStep) {
-  std::string path = "/tmp/vq_input_script_" + std::to_string(::getpid()) + ".txt";
+  fixtures::TempDir dir("vq_input_script");
+  ASSERT_TRUE(dir.ok());
+  const std::string path = dir.File("script.txt");
   std::ofstream(path) << "pads 1\n1\n2 key G pad 0 button 2\n";
   ::setenv("VQ_INPUT_SCRIPT", path.c_str(), 1);
   platform::SetInputSource(nullptr);
@@ -55,7 +57,6 @@ TEST(InputScriptEnvironment, DrivesTheDevicesStepByStep) {
   keyboard->Release();
   di->Release();
   ::unsetenv("VQ_INPUT_SCRIPT");
-  std::remove(path.c_str());
   platform::SetWindowFocus(kWindow, false);
 }
 
