@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include "platform/core/files.h"
@@ -208,7 +207,9 @@ HRESULT CManageNet::AnswerChallenge(int accept) {
       awaitingAck_ = 0;
       return 1;
     }
-    std::this_thread::yield();
+    // The receive thread delivers the acknowledgement; the main thread sleeps
+    // between looks instead of spinning for up to the whole wait.
+    Sleep(timing_.pollMs);
   }
   awaitingAck_ = 0;
   return S_OK;

@@ -2,11 +2,15 @@
 // each message type in each state, from the right and the wrong sender.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/core/mmtime.h"
 #include "virelquand4/game/manage_net.h"
 
 namespace {
@@ -294,6 +298,29 @@ TEST_F(NetDispatch, AcceptWithoutAcknowledgementTimesOutAndRefuseReturnsAtOnce) 
   EXPECT_EQ(recorder.sent.back().data[0], kLobbyRefuse);
   EXPECT_EQ(recorder.sent.back().data.size(), 17u);
   EXPECT_EQ(net->challengeReceived, 0);
+}
+
+// The main thread waits for the acknowledgement by sleeping on the clock in
+// poll steps, not by spinning: a driven clock that nobody else moves still
+// reaches the time-out through those sleeps.
+TEST_F(NetDispatch, AcceptWaitsForTheAcknowledgementBySleeping) {
+  OpenLobby();
+  Feed(Challenge("Bob"), kPeerB);
+  platform::DrivenClock clock(1000);
+  platform::SetClockSource(&clock);
+  // Only a safety net for a wait that never sleeps: it ends the wait late.
+  std::atomic<bool> done{false};
+  std::thread nudge([&] {
+    for (int i = 0; i < 2000 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!done) clock.Advance(60000);
+  });
+  const HRESULT result = net->AnswerChallenge(1);
+  done = true;
+  nudge.join();
+  platform::SetClockSource(nullptr);
+  EXPECT_EQ(result, 1);
+  EXPECT_GE(clock.Sleeps(), 1);
+  EXPECT_EQ(clock.NowMs(), 1000u + net->Timing().ackWaitMs);
 }
 
 TEST_F(NetDispatch, SendChallengeChecksTheIndex) {
