@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/fixtures/byte_io.h"
+
 namespace {
 
 std::vector<BYTE> Bytes(std::initializer_list<int> v) {
@@ -15,17 +17,13 @@ std::vector<BYTE> Bytes(std::initializer_list<int> v) {
   return out;
 }
 
-void PutInt(std::vector<BYTE>& v, std::int32_t x) {
-  for (int i = 0; i < 4; ++i) v.push_back(static_cast<BYTE>(static_cast<std::uint32_t>(x) >> (8 * i)));
-}
-
 // A status (type 2) or challenge (type 11) datagram with the given length fields.
 std::vector<BYTE> TextMessage(BYTE type, std::int32_t n, std::int32_t m, std::size_t textBytes) {
   std::vector<BYTE> v{type, 1};
-  PutInt(v, kNetEditionCode);
-  if (type == kLobbyStatus) PutInt(v, 12000);
-  PutInt(v, n);
-  PutInt(v, m);
+  fixtures::PutI32(v, kNetEditionCode);
+  if (type == kLobbyStatus) fixtures::PutI32(v, 12000);
+  fixtures::PutI32(v, n);
+  fixtures::PutI32(v, m);
   for (std::size_t i = 0; i < textBytes; ++i) v.push_back(static_cast<BYTE>('a' + i % 26));
   return v;
 }
