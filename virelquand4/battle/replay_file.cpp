@@ -1,5 +1,7 @@
 #include "virelquand4/battle/replay_file.h"
 
+#include <strings.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -45,14 +47,7 @@ std::size_t SetupOffset(const ReplayFormat& format, int k, int player) {
 }
 
 bool HasReplayMagic(const BYTE* data, std::size_t size) {
-  if (size < 4) return false;
-  static const char kMagic[4] = {'r', 'e', 'p', '_'};
-  for (int i = 0; i < 4; ++i) {
-    int c = data[i];
-    if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
-    if (c != kMagic[i]) return false;
-  }
-  return true;
+  return size >= 4 && strncasecmp(reinterpret_cast<const char*>(data), "rep_", 4) == 0;
 }
 
 template <typename T>

@@ -1,5 +1,7 @@
 #include "virelquand4/game/config_file.h"
 
+#include <strings.h>
+
 #include <cstring>
 
 #include "platform/core/files.h"
@@ -32,15 +34,6 @@ std::int32_t GetWord(const BYTE* image, int index) {
   const BYTE* p = image + index * 4;
   return static_cast<std::int32_t>(static_cast<UINT>(p[0]) | (static_cast<UINT>(p[1]) << 8) |
                             (static_cast<UINT>(p[2]) << 16) | (static_cast<UINT>(p[3]) << 24));
-}
-
-int LowerAscii(int c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
-
-bool HasConfigMagic(const BYTE* data) {
-  static const char kMagic[4] = {'c', 'f', 'g', '_'};
-  for (int i = 0; i < 4; ++i)
-    if (LowerAscii(data[i]) != kMagic[i]) return false;
-  return true;
 }
 
 // Replaces a word above `limit` (compared unsigned, so negatives count as large).
@@ -80,7 +73,8 @@ void BuildConfigImage(const ConfigBlock& block, BYTE (&image)[kConfigFileSize]) 
 
 bool ReadConfigImage(const BYTE* data, std::size_t size, ConfigBlock& block) {
   // A short file is as unusable as a foreign one: nothing is read past its end.
-  if (!data || size < kConfigFileSize || !HasConfigMagic(data)) return false;
+  if (!data || size < kConfigFileSize || strncasecmp(reinterpret_cast<const char*>(data), "cfg_", 4) != 0)
+    return false;
 
   ConfigBlock b;
   b.word[kConfigWindowed] = GetWord(data, 1) == 1 ? 1 : 0;

@@ -1,12 +1,8 @@
 #include "virelquand4/game/record_file.h"
 
+#include <strings.h>
+
 #include <cstring>
-
-namespace {
-
-int LowerAscii(int c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
-
-}  // namespace
 
 void SetDefaultRecords(RecordData& records) {
   std::memset(&records, 0, sizeof records);
@@ -25,10 +21,8 @@ void BuildRecordImage(const RecordData& records, BYTE (&image)[kRecordFileSize])
 }
 
 bool ReadRecordImage(const BYTE* data, std::size_t size, RecordData& records) {
-  if (!data || size < kRecordFileSize) return false;
-  static const char kMagic[4] = {'r', 'c', 'd', '_'};
-  for (int i = 0; i < 4; ++i)
-    if (LowerAscii(data[i]) != kMagic[i]) return false;
+  if (!data || size < kRecordFileSize || strncasecmp(reinterpret_cast<const char*>(data), "rcd_", 4) != 0)
+    return false;
   std::int32_t words[kRecordFileWords - 1];
   for (int i = 1; i < kRecordFileWords; ++i) {
     const BYTE* p = data + i * 4;
