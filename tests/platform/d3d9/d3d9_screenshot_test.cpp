@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <string>
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include "tests/fixtures/scratch_dir.h"
 #include "tests/platform/d3d9/d3d9_test_util.h"
 
 namespace {
@@ -16,8 +16,9 @@ namespace {
 using namespace d3d9_test;
 
 TEST(ScreenshotTest, TheNamedFrameIsWrittenAsPng) {
-  std::string path = "/tmp/vq_screenshot_" + std::to_string(getpid()) + ".png";
-  std::remove(path.c_str());
+  fixtures::TempDir dir("vq_screenshot");
+  ASSERT_TRUE(dir.ok());
+  const std::string path = dir.File("frame.png");
   setenv("VQ_SCREENSHOT", path.c_str(), 1);
   setenv("VQ_SCREENSHOT_FRAME", "2", 1);
   TestDevice t;
@@ -44,7 +45,6 @@ TEST(ScreenshotTest, TheNamedFrameIsWrittenAsPng) {
   EXPECT_EQ(at(30, 30)[2], 255);
   EXPECT_EQ(at(30, 30)[3], 255);
   stbi_image_free(pixels);
-  std::remove(path.c_str());
   t.Close();
 }
 
