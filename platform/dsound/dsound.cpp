@@ -71,7 +71,7 @@ class Buffer final : public ComObject<IDirectSoundBuffer8> {
     }
   }
 
-  // Called before the buffer is shared; no lock needed.
+  // The caller holds the lock: the buffer is already in the mixer's list.
   void SetData(std::shared_ptr<PcmData> data) {
     voice_.data = std::move(data);
     voice_.step = StepForRate(voice_.data->format.nSamplesPerSec);
@@ -489,7 +489,10 @@ class Device final : public ComObject<IDirectSound8> {
     }
     Buffer* b = new (std::nothrow) Buffer(core_, desc->dwFlags, false);
     if (!b) return DSERR_OUTOFMEMORY;
-    b->SetData(std::move(data));
+    {
+      std::lock_guard<std::mutex> lock(core_->mu);
+      b->SetData(std::move(data));
+    }
     *buffer = b;
     return DS_OK;
   }
