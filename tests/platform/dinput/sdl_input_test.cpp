@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -33,7 +34,7 @@ TEST(SdlInputTest, ReadsTheRealDevicesThroughSdl) {
   EXPECT_EQ(di->EnumDevices(DI8DEVCLASS_GAMECTRL, &CountDevices, &pads, DIEDFL_ATTACHEDONLY), DI_OK);
   EXPECT_EQ(keyboards, 1);
   EXPECT_EQ(mice, 1);
-  EXPECT_GE(pads, 0);
+  EXPECT_EQ(pads, SDL_NumJoysticks()) << "every pad SDL sees is offered";
 
   LPDIRECTINPUTDEVICE8 keyboard = nullptr;
   ASSERT_EQ(di->CreateDevice(GUID_SysKeyboard, &keyboard, nullptr), DI_OK);
