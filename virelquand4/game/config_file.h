@@ -61,8 +61,9 @@ bool ReadConfigImage(const BYTE* data, std::size_t size, ConfigBlock& block);
 DisplaySettings DisplayFromConfig(const ConfigBlock& block);
 
 // Reads "config.dat" into the block and the display settings, writing a file
-// with the defaults first when there is none. 0 or E_FAIL; on failure block
-// and display keep what they held.
+// with the defaults first when there is none. 0 or E_FAIL. A file that cannot
+// be opened or read leaves block and display as they were; when a missing
+// file cannot be written, the block already holds the defaults.
 HRESULT LoadConfigFile(ConfigBlock& block, DisplaySettings& display, const char* path = kConfigFileName);
 
 // Replaces "config.dat" by the block's image without ever leaving a partial
