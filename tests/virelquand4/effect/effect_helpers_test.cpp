@@ -22,6 +22,10 @@ TEST(EffectHelpers, FadeShapesAtTheirBoundaries) {
   EXPECT_EQ(vq::FadeTail(0.875f, 0.75f, 4.0f), 0.5f);
   EXPECT_EQ(vq::RiseHead(0.2f, 0.2f, 5.0f), 5.0f * 0.2f);  // still rising at the bound
   EXPECT_EQ(vq::RiseHead(0.25f, 0.2f, 5.0f), 1.0f);
+  // Shapes that meet 1 at their bound cannot show which side the bound
+  // belongs to; these do not meet it.
+  EXPECT_EQ(vq::FadeTail(0.5f, 0.5f, 4.0f), 1.0f);   // the bound itself does not fade yet
+  EXPECT_EQ(vq::RiseHead(0.25f, 0.25f, 2.0f), 0.5f);  // the bound itself still rises
 }
 
 // The envelope of the colour quads: rises over 10 frames, falls over the last 10.
