@@ -4,15 +4,10 @@
 #include <vector>
 
 #include "platform/core/files.h"
+#include "platform/core/le_bytes.h"
 #include "platform/gdi/gdi_objects.h"
 
 namespace {
-
-std::uint32_t Le32(const BYTE* p) {
-  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-std::uint16_t Le16(const BYTE* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::uint32_t kInfoHeaderSize = 40;
@@ -24,12 +19,12 @@ constexpr std::int64_t kMaxPixels = 1 << 26;
 platform::gdi::Bitmap* Decode(const std::vector<BYTE>& file) {
   if (file.size() < kFileHeaderSize + kInfoHeaderSize || file[0] != 'B' || file[1] != 'M') return nullptr;
   const BYTE* info = file.data() + kFileHeaderSize;
-  std::uint32_t offBits = Le32(file.data() + 10);
-  std::uint32_t infoSize = Le32(info);
-  auto width = static_cast<std::int32_t>(Le32(info + 4));
-  auto height = static_cast<std::int32_t>(Le32(info + 8));
-  std::uint16_t bitCount = Le16(info + 14);
-  std::uint32_t compression = Le32(info + 16);
+  std::uint32_t offBits = platform::ReadLe32(file.data() + 10);
+  std::uint32_t infoSize = platform::ReadLe32(info);
+  auto width = static_cast<std::int32_t>(platform::ReadLe32(info + 4));
+  auto height = static_cast<std::int32_t>(platform::ReadLe32(info + 8));
+  std::uint16_t bitCount = platform::ReadLe16(info + 14);
+  std::uint32_t compression = platform::ReadLe32(info + 16);
   if (infoSize < kInfoHeaderSize || bitCount != 24 || compression != kUncompressed) return nullptr;
   bool topDown = height < 0;
   std::int64_t rows = topDown ? -static_cast<std::int64_t>(height) : height;

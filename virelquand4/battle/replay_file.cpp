@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/le_bytes.h"
+
 namespace {
 
 const char* const kTags4[] = {"Arc", "vsC", "vsH", "vsN", "Trn", "Wtc"};
@@ -25,21 +27,10 @@ constexpr std::size_t kOffCombo1 = 47;
 constexpr std::size_t kOffFrames = 51;
 constexpr std::size_t kOffRunCounts = 55;
 
-void Put16(std::vector<BYTE>& out, std::size_t at, UINT v) {
-  out[at] = static_cast<BYTE>(v);
-  out[at + 1] = static_cast<BYTE>(v >> 8);
-}
+void Put16(std::vector<BYTE>& out, std::size_t at, UINT v) { platform::WriteLe16(out.data() + at, v); }
 
 void Put32(std::vector<BYTE>& out, std::size_t at, std::int32_t value) {
-  const UINT v = static_cast<UINT>(value);
-  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<BYTE>(v >> (8 * i));
-}
-
-UINT Get16(const BYTE* p) { return static_cast<UINT>(p[0]) | (static_cast<UINT>(p[1]) << 8); }
-
-UINT Get32(const BYTE* p) {
-  return static_cast<UINT>(p[0]) | (static_cast<UINT>(p[1]) << 8) | (static_cast<UINT>(p[2]) << 16) |
-         (static_cast<UINT>(p[3]) << 24);
+  platform::WriteLeI32(out.data() + at, value);
 }
 
 std::size_t SetupOffset(const ReplayFormat& format, int k, int player) {
@@ -69,8 +60,8 @@ bool ExpandRuns(const BYTE* p, UINT count, std::vector<T>& out) {
   const unsigned long long frames = out.size();
   unsigned long long filled = 0;
   for (UINT r = 0; r < count; ++r, p += kRunSize) {
-    const T value = kRunSize == kReplayInputRunSize ? static_cast<T>(Get16(p)) : static_cast<T>(Get32(p));
-    const unsigned long long repeat = Get32(p + kRunSize - 4);
+    const T value = kRunSize == kReplayInputRunSize ? static_cast<T>(platform::ReadLe16(p)) : static_cast<T>(platform::ReadLe32(p));
+    const unsigned long long repeat = platform::ReadLe32(p + kRunSize - 4);
     if (repeat > frames - filled) return false;
     for (unsigned long long i = 0; i < repeat; ++i) out[filled + i] = value;
     filled += repeat;
@@ -190,15 +181,15 @@ ReplayParse ParseReplayHeader(const ReplayFormat& format, const BYTE* data, std:
   h.battleSettings[1] = data[kOffBattleSettings + 1];
   h.stage = data[kOffStage];
   h.music = data[kOffMusic];
-  h.winner = static_cast<std::int32_t>(Get32(data + kOffWinner));
-  h.battleTime = static_cast<std::int32_t>(Get32(data + kOffBattleTime));
-  h.randomSeed = static_cast<std::int32_t>(Get32(data + kOffSeed));
-  h.bestComboOfPlayer2 = static_cast<std::int32_t>(Get32(data + kOffCombo2));
-  h.bestComboOfPlayer1 = static_cast<std::int32_t>(Get32(data + kOffCombo1));
+  h.winner = static_cast<std::int32_t>(platform::ReadLe32(data + kOffWinner));
+  h.battleTime = static_cast<std::int32_t>(platform::ReadLe32(data + kOffBattleTime));
+  h.randomSeed = static_cast<std::int32_t>(platform::ReadLe32(data + kOffSeed));
+  h.bestComboOfPlayer2 = static_cast<std::int32_t>(platform::ReadLe32(data + kOffCombo2));
+  h.bestComboOfPlayer1 = static_cast<std::int32_t>(platform::ReadLe32(data + kOffCombo1));
   header = h;
   date = ReplayDate{data[kOffDate], data[kOffDate + 1], data[kOffDate + 2],
                     data[kOffDate + 3], data[kOffDate + 4], data[kOffDate + 5]};
-  if (static_cast<std::int32_t>(Get32(data + kOffEdition)) != format.editionCode) return ReplayParse::kOtherEdition;
+  if (static_cast<std::int32_t>(platform::ReadLe32(data + kOffEdition)) != format.editionCode) return ReplayParse::kOtherEdition;
   return ReplayParse::kOk;
 }
 
@@ -211,10 +202,10 @@ ReplayParse DecodeReplayFile(const ReplayFormat& format, const BYTE* data, std::
 
   // The counts are read unsigned: a negative count is then larger than any
   // file or the frame limit and refused below, before anything is allocated.
-  const UINT frames = Get32(data + kOffFrames);
-  const UINT runs1 = Get32(data + kOffRunCounts);
-  const UINT runs2 = Get32(data + kOffRunCounts + 4);
-  const UINT runsS = Get32(data + kOffRunCounts + 8);
+  const UINT frames = platform::ReadLe32(data + kOffFrames);
+  const UINT runs1 = platform::ReadLe32(data + kOffRunCounts);
+  const UINT runs2 = platform::ReadLe32(data + kOffRunCounts + 4);
+  const UINT runsS = platform::ReadLe32(data + kOffRunCounts + 8);
   if (frames > kReplayMaxFrames) return ReplayParse::kDamaged;
   const unsigned long long needed = kReplayHeaderSize +
                                     kReplayInputRunSize * (static_cast<unsigned long long>(runs1) + runs2) +

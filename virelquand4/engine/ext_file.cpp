@@ -6,18 +6,10 @@
 #include <new>
 
 #include "platform/core/files.h"
+#include "platform/core/le_bytes.h"
 #include "virelquand4/engine/log.h"
 
 CExtFile* g_pExtFile = nullptr;
-
-namespace {
-
-DWORD ReadU32(const BYTE* p) {
-  return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
-         (static_cast<DWORD>(p[3]) << 24);
-}
-
-}  // namespace
 
 CExtFile::CExtFile() = default;
 CExtFile::~CExtFile() = default;
@@ -45,14 +37,14 @@ HRESULT CExtFile::AddArchive(const char* path) {
 
   // The index is trusted data, but a damaged file must not make us read past
   // its end: index entries are taken while they lie wholly inside the file.
-  const DWORD count = ReadU32(header + 4);
+  const DWORD count = platform::ReadLe32(header + 4);
   const unsigned long long end = static_cast<unsigned long long>(fileSize);
   unsigned long long pos = 8;
   std::vector<ExtFileEntry> added;
   for (DWORD i = 0; i < count; ++i) {
     BYTE field[8];
     if (end - pos < 4 || !file.Read(field, 4)) break;
-    const DWORD length = ReadU32(field);
+    const DWORD length = platform::ReadLe32(field);
     pos += 4;
     if (end - pos < length || end - pos - length < 8) break;
     ExtFileEntry e;
@@ -61,8 +53,8 @@ HRESULT CExtFile::AddArchive(const char* path) {
     e.name.resize(::strnlen(e.name.c_str(), length));
     e.archive = archiveCount;
     e.nameLength = length;
-    e.offset = ReadU32(field);
-    e.size = ReadU32(field + 4);
+    e.offset = platform::ReadLe32(field);
+    e.size = platform::ReadLe32(field + 4);
     pos += length + 8ull;
     added.push_back(std::move(e));
   }

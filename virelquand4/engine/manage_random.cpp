@@ -1,5 +1,6 @@
 #include "virelquand4/engine/manage_random.h"
 
+#include "platform/core/le_bytes.h"
 #include "virelquand4/engine/ext_file.h"
 #include "virelquand4/engine/log.h"
 
@@ -17,8 +18,7 @@ HRESULT CManageRandom::Load() {
   DWORD n = 0;
   bool ok = file.size >= 8 && file.HasMagic("rnd_");
   if (ok) {
-    n = static_cast<DWORD>(data[4]) | (static_cast<DWORD>(data[5]) << 8) | (static_cast<DWORD>(data[6]) << 16) |
-        (static_cast<DWORD>(data[7]) << 24);
+    n = platform::ReadLe32(data + 4);
     ok = n > 0 && (file.size - 8) / 2 >= n;
   }
   if (!ok) {
@@ -28,7 +28,7 @@ HRESULT CManageRandom::Load() {
 
   values.resize(n);
   for (DWORD i = 0; i < n; ++i)
-    values[i] = static_cast<WORD>(data[8 + 2 * i] | (data[9 + 2 * i] << 8));
+    values[i] = platform::ReadLe16(data + 8 + 2 * i);
   count = n;
   position = 0;
   return S_OK;

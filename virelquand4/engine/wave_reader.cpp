@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/le_bytes.h"
+
 CWaveReader::~CWaveReader() { Close(); }
 
 HRESULT CWaveReader::OpenMemory(BYTE* data_, DWORD size_, WAVEFORMATEX* format_, DWORD mode) {
@@ -40,36 +42,26 @@ HRESULT CWaveReader::Close() {
   return S_OK;
 }
 
-namespace {
-
-DWORD Get32(const BYTE* p) {
-  return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
-         (static_cast<DWORD>(p[3]) << 24);
-}
-WORD Get16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
-
-}  // namespace
-
 bool ParseWaveImage(BYTE* file, DWORD fileSize, WaveImage* out) {
   if (!file || !out || fileSize < 36) return false;
   WAVEFORMATEX& f = out->format;
-  f.wFormatTag = Get16(file + 20);
-  f.nChannels = Get16(file + 22);
-  f.nSamplesPerSec = Get32(file + 24);
-  f.nAvgBytesPerSec = Get32(file + 28);
-  f.nBlockAlign = Get16(file + 32);
-  f.wBitsPerSample = Get16(file + 34);
+  f.wFormatTag = platform::ReadLe16(file + 20);
+  f.nChannels = platform::ReadLe16(file + 22);
+  f.nSamplesPerSec = platform::ReadLe32(file + 24);
+  f.nAvgBytesPerSec = platform::ReadLe32(file + 28);
+  f.nBlockAlign = platform::ReadLe16(file + 32);
+  f.wBitsPerSample = platform::ReadLe16(file + 34);
   f.cbSize = 0;
 
   // Chunk positions are 64-bit so that huge sizes cannot wrap around.
-  unsigned long long chunk = 20ull + Get32(file + 16);
+  unsigned long long chunk = 20ull + platform::ReadLe32(file + 16);
   if (chunk + 8 > fileSize) return false;
   if (file[chunk] == 'f' && file[chunk + 1] == 'a') {
-    chunk += 8ull + Get32(file + chunk + 4);
+    chunk += 8ull + platform::ReadLe32(file + chunk + 4);
     if (chunk + 8 > fileSize) return false;
   }
   const unsigned long long start = chunk + 8;
   out->data = file + start;
-  out->size = static_cast<DWORD>(std::min<unsigned long long>(Get32(file + chunk + 4), fileSize - start));
+  out->size = static_cast<DWORD>(std::min<unsigned long long>(platform::ReadLe32(file + chunk + 4), fileSize - start));
   return true;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/core/files.h"
+#include "platform/core/le_bytes.h"
 #include "virelquand4/engine/log.h"
 
 namespace {
@@ -22,18 +23,11 @@ constexpr int kFileKeysStart = 20;
 constexpr int kFileFillerStart = 14;
 
 void PutWord(BYTE* image, int index, std::int32_t value) {
-  const UINT v = static_cast<UINT>(value);
-  BYTE* p = image + index * 4;
-  p[0] = static_cast<BYTE>(v);
-  p[1] = static_cast<BYTE>(v >> 8);
-  p[2] = static_cast<BYTE>(v >> 16);
-  p[3] = static_cast<BYTE>(v >> 24);
+  platform::WriteLeI32(image + index * 4, value);
 }
 
 std::int32_t GetWord(const BYTE* image, int index) {
-  const BYTE* p = image + index * 4;
-  return static_cast<std::int32_t>(static_cast<UINT>(p[0]) | (static_cast<UINT>(p[1]) << 8) |
-                            (static_cast<UINT>(p[2]) << 16) | (static_cast<UINT>(p[3]) << 24));
+  return platform::ReadLeI32(image + index * 4);
 }
 
 // Replaces a word above `limit` (compared unsigned, so negatives count as large).

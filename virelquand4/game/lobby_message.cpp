@@ -2,21 +2,9 @@
 
 #include <cstring>
 
+#include "platform/core/le_bytes.h"
+
 namespace {
-
-void PutInt(BYTE* p, std::int32_t v) {
-  std::uint32_t u = static_cast<std::uint32_t>(v);
-  p[0] = static_cast<BYTE>(u);
-  p[1] = static_cast<BYTE>(u >> 8);
-  p[2] = static_cast<BYTE>(u >> 16);
-  p[3] = static_cast<BYTE>(u >> 24);
-}
-
-std::int32_t GetInt(const BYTE* p) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-                                   (static_cast<std::uint32_t>(p[2]) << 16) |
-                                   (static_cast<std::uint32_t>(p[3]) << 24));
-}
 
 int TextLength(const char* text, int max) {
   if (!text) return 0;
@@ -35,8 +23,8 @@ void CopyCut(char* field, int size, const BYTE* text, std::int64_t n) {
 // Checks header + N + M == length with N and M read at offsets `at` and `at + 4`.
 bool TextsFit(const BYTE* data, int length, int header, int at, std::int64_t& n, std::int64_t& m) {
   if (!data || length < header) return false;
-  n = GetInt(data + at);
-  m = GetInt(data + at + 4);
+  n = platform::ReadLeI32(data + at);
+  m = platform::ReadLeI32(data + at + 4);
   return n >= 0 && m >= 0 && header + n + m == length;
 }
 
@@ -52,10 +40,10 @@ int EncodeLobbyStatus(BYTE* out, int state, int editionCode, int port, const cha
   int m = TextLength(comment, kNetCommentSize - 1);
   out[0] = kLobbyStatus;
   out[1] = static_cast<BYTE>(state);
-  PutInt(out + 2, editionCode);
-  PutInt(out + 6, port);
-  PutInt(out + 10, n);
-  PutInt(out + 14, m);
+  platform::WriteLeI32(out + 2, editionCode);
+  platform::WriteLeI32(out + 6, port);
+  platform::WriteLeI32(out + 10, n);
+  platform::WriteLeI32(out + 14, m);
   if (n > 0) std::memcpy(out + kLobbyStatusHeader, name, static_cast<std::size_t>(n));
   if (m > 0) std::memcpy(out + kLobbyStatusHeader + n, comment, static_cast<std::size_t>(m));
   return kLobbyStatusHeader + n + m;
@@ -66,9 +54,9 @@ int EncodeLobbyChallenge(BYTE* out, int state, int editionCode, const char* name
   int m = TextLength(comment, kNetCommentSize - 1);
   out[0] = kLobbyChallenge;
   out[1] = static_cast<BYTE>(state);
-  PutInt(out + 2, editionCode);
-  PutInt(out + 6, n);
-  PutInt(out + 10, m);
+  platform::WriteLeI32(out + 2, editionCode);
+  platform::WriteLeI32(out + 6, n);
+  platform::WriteLeI32(out + 10, m);
   if (n > 0) std::memcpy(out + kLobbyChallengeHeader, name, static_cast<std::size_t>(n));
   if (m > 0) std::memcpy(out + kLobbyChallengeHeader + n, comment, static_cast<std::size_t>(m));
   return kLobbyChallengeHeader + n + m;
@@ -76,14 +64,14 @@ int EncodeLobbyChallenge(BYTE* out, int state, int editionCode, const char* name
 
 int EncodeLobbySettings(BYTE* out, BYTE type, const LobbySettings& settings) {
   out[0] = type;
-  for (int i = 0; i < 4; ++i) PutInt(out + 1 + 4 * i, settings.word[i]);
+  for (int i = 0; i < 4; ++i) platform::WriteLeI32(out + 1 + 4 * i, settings.word[i]);
   return kLobbySettingsSize;
 }
 
 int EncodeLobbyInput(BYTE* out, const LobbyInput& input) {
   out[0] = kLobbyInput;
-  PutInt(out + 1, static_cast<std::int32_t>(input.frame));
-  for (int i = 0; i < kNetInputWords; ++i) PutInt(out + 5 + 4 * i, input.words[i]);
+  platform::WriteLeI32(out + 1, static_cast<std::int32_t>(input.frame));
+  for (int i = 0; i < kNetInputWords; ++i) platform::WriteLeI32(out + 5 + 4 * i, input.words[i]);
   return kLobbyInputSize;
 }
 
@@ -91,8 +79,8 @@ bool DecodeLobbyStatus(const BYTE* data, int length, LobbyStatus& out) {
   std::int64_t n, m;
   if (!TextsFit(data, length, kLobbyStatusHeader, 10, n, m) || data[0] != kLobbyStatus) return false;
   out.state = data[1];
-  out.editionCode = GetInt(data + 2);
-  out.port = GetInt(data + 6);
+  out.editionCode = platform::ReadLeI32(data + 2);
+  out.port = platform::ReadLeI32(data + 6);
   CopyCut(out.name, kNetNameSize, data + kLobbyStatusHeader, n);
   CopyCut(out.comment, kNetCommentSize, data + kLobbyStatusHeader + n, m);
   return true;
@@ -102,7 +90,7 @@ bool DecodeLobbyChallenge(const BYTE* data, int length, LobbyChallenge& out) {
   std::int64_t n, m;
   if (!TextsFit(data, length, kLobbyChallengeHeader, 6, n, m) || data[0] != kLobbyChallenge) return false;
   out.state = data[1];
-  out.editionCode = GetInt(data + 2);
+  out.editionCode = platform::ReadLeI32(data + 2);
   CopyCut(out.name, kNetNameSize, data + kLobbyChallengeHeader, n);
   CopyCut(out.comment, kNetCommentSize, data + kLobbyChallengeHeader + n, m);
   return true;
@@ -110,14 +98,14 @@ bool DecodeLobbyChallenge(const BYTE* data, int length, LobbyChallenge& out) {
 
 bool DecodeLobbySettings(const BYTE* data, int length, LobbySettings& out) {
   if (!data || length < kLobbySettingsSize) return false;
-  for (int i = 0; i < 4; ++i) out.word[i] = GetInt(data + 1 + 4 * i);
+  for (int i = 0; i < 4; ++i) out.word[i] = platform::ReadLeI32(data + 1 + 4 * i);
   return true;
 }
 
 bool DecodeLobbyInput(const BYTE* data, int length, LobbyInput& out) {
   if (!data || length < kLobbyInputSize || data[0] != kLobbyInput) return false;
-  out.frame = static_cast<DWORD>(GetInt(data + 1));
-  for (int i = 0; i < kNetInputWords; ++i) out.words[i] = GetInt(data + 5 + 4 * i);
+  out.frame = static_cast<DWORD>(platform::ReadLeI32(data + 1));
+  for (int i = 0; i < kNetInputWords; ++i) out.words[i] = platform::ReadLeI32(data + 5 + 4 * i);
   return true;
 }
 

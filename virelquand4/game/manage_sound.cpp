@@ -4,22 +4,13 @@
 #include <cstring>
 #include <new>
 
+#include "platform/core/le_bytes.h"
 #include "virelquand4/engine/dsound_device.h"
 #include "virelquand4/engine/ext_file.h"
 #include "virelquand4/engine/log.h"
 #include "virelquand4/engine/ogg_mem_source.h"
 #include "virelquand4/engine/sound_bank.h"
 #include "virelquand4/engine/stream_buffer.h"
-
-namespace {
-
-DWORD Get32(const BYTE* p) {
-  return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
-         (static_cast<DWORD>(p[3]) << 24);
-}
-int Get16(const BYTE* p) { return p[0] | (p[1] << 8); }
-
-}  // namespace
 
 CManageSound::CManageSound() = default;
 
@@ -70,13 +61,13 @@ HRESULT CManageSound::LoadSystemDat() {
     return E_FAIL;
   }
   // Entries are taken as far as the file holds them, whatever the count says.
-  const long long count = static_cast<std::int32_t>(Get32(system.data + 4));
+  const long long count = static_cast<std::int32_t>(platform::ReadLe32(system.data + 4));
   const long long room = (system.size - 8) / 4;
   const long long entries = count < 0 ? 0 : (count < room ? count : room);
   for (long long i = 0; i < entries; ++i) {
     const BYTE* e = system.data + 8 + i * 4;
-    const int voice = Get16(e);
-    if (voice < kVoiceCount) voiceTable[voice] = Get16(e + 2);
+    const int voice = platform::ReadLe16(e);
+    if (voice < kVoiceCount) voiceTable[voice] = platform::ReadLe16(e + 2);
   }
   return S_OK;
 }

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/core/le_bytes.h"
+
 void SetDefaultRecords(RecordData& records) {
   std::memset(&records, 0, sizeof records);
   records.header = kRecordHeaderWord;
@@ -15,8 +17,7 @@ void BuildRecordImage(const RecordData& records, BYTE (&image)[kRecordFileSize])
   std::int32_t words[kRecordFileWords - 1];
   std::memcpy(words, &records, sizeof words);
   for (int i = 1; i < kRecordFileWords; ++i) {
-    std::uint32_t v = static_cast<std::uint32_t>(words[i - 1]);
-    for (int b = 0; b < 4; ++b) image[i * 4 + b] = static_cast<BYTE>(v >> (8 * b));
+    platform::WriteLeI32(image + i * 4, words[i - 1]);
   }
 }
 
@@ -25,10 +26,7 @@ bool ReadRecordImage(const BYTE* data, std::size_t size, RecordData& records) {
     return false;
   std::int32_t words[kRecordFileWords - 1];
   for (int i = 1; i < kRecordFileWords; ++i) {
-    const BYTE* p = data + i * 4;
-    words[i - 1] = static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-                                             (static_cast<std::uint32_t>(p[2]) << 16) |
-                                             (static_cast<std::uint32_t>(p[3]) << 24));
+    words[i - 1] = platform::ReadLeI32(data + i * 4);
   }
   std::memcpy(&records, words, sizeof words);
   if (static_cast<std::uint32_t>(records.lastStage) > 3u) records.lastStage = 0;
