@@ -8,6 +8,7 @@
 // As in the multithreaded Windows runtime, each thread has its own state,
 // starting at seed 1, so the sequence a thread sees depends only on its own
 // calls in order (SRand resets it, every Rand advances it once).
+#include <cstddef>
 #include <cstdint>
 
 namespace vq {
@@ -18,5 +19,13 @@ constexpr int kRandMax = 0x7FFF;
 void SRand(std::uint32_t seed);
 // The next value of the calling thread's sequence, 0 to kRandMax.
 int Rand();
+
+// Test surface: while a script is set on the calling thread, Rand returns
+// its values in turn, starting again at the first after the last, and the
+// generator's own state does not move. A null script (or count 0) ends it.
+// The values are not copied: they must outlive the script.
+void SetRandScript(const int* values, std::size_t count);
+// How many values Rand has given on this thread since the script was set.
+std::size_t RandScriptDraws();
 
 }  // namespace vq

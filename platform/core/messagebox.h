@@ -1,6 +1,9 @@
 #pragma once
 // MessageBoxA as a sink: every box is printed to stderr and kept for tests;
 // a real box appears only when a display exists and boxes are not turned off.
+// A box that asks (Yes/No, OK/Cancel) answers with the button pressed, or,
+// when none appears, with the answer a test queued or else its first button.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -32,9 +35,16 @@ struct ShownBox {
 void SetMessageBoxesEnabled(bool enabled);
 bool MessageBoxesEnabled();
 
-// Every box since the last ClearShownBoxes, oldest first (thread-safe copy).
+// The boxes shown since the last ClearShownBoxes, oldest first (thread-safe
+// copy). Only the newest kKeptBoxes are kept: a game that shows a box every
+// frame for hours must not grow without end.
+constexpr std::size_t kKeptBoxes = 256;
 std::vector<ShownBox> ShownBoxes();
 void ClearShownBoxes();
+
+// Test surface: the answers (IDYES, IDNO, IDOK, IDCANCEL) the next boxes give
+// when no real box appears, oldest first; ClearShownBoxes forgets them too.
+void QueueMessageBoxAnswer(int answer);
 
 // True when a real window system is reachable (not the offscreen or dummy driver).
 bool DisplayAvailable();

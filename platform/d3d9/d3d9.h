@@ -98,6 +98,12 @@ struct IDirect3DDevice9 : IUnknown {
   virtual HRESULT GetVertexShaderConstantF(UINT startRegister, float* data, UINT vector4fCount) = 0;
   virtual HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UINT offset, UINT stride) = 0;
   virtual HRESULT SetIndices(IDirect3DIndexBuffer9* indices) = 0;
+  virtual HRESULT GetStreamSource(UINT stream, IDirect3DVertexBuffer9** buffer, UINT* offset, UINT* stride) = 0;
+  virtual HRESULT GetIndices(IDirect3DIndexBuffer9** indices) = 0;
+  // Pixels outside the rectangle are left alone while D3DRS_SCISSORTESTENABLE
+  // is set; the rectangle is the whole back buffer after creation and Reset.
+  virtual HRESULT SetScissorRect(const RECT* rect) = 0;
+  virtual HRESULT GetScissorRect(RECT* rect) = 0;
 };
 
 struct IDirect3D9 : IUnknown {

@@ -1,101 +1,23 @@
 #include "platform/d3d9/d3d9_test_surface.h"
 
-#include <map>
+#include "platform/d3d/d3d_adapters.h"
 
 namespace platform::d3d9 {
-namespace {
 
-struct Failure {
-  HRESULT result;
-  int times;
-};
-
-struct TestState {
-  bool shaped = false;
-  std::vector<AdapterShape> shape;
-  std::map<Call, Failure> failures;
-  int lostReports = 0;
-  bool notReset = false;
-  bool recording = false;
-  std::vector<RecordedCall> recorded;
-};
-
-TestState& State() {
-  static TestState* state = new TestState;
-  return *state;
+D3DCAPS9 DefaultCaps(D3DDEVTYPE type, UINT adapter) {
+  D3DCAPS9 caps{};
+  d3d::FillCommonCaps(caps, type, adapter);
+  caps.NumberOfAdaptersInGroup = 1;
+  caps.MasterAdapterOrdinal = adapter;
+  caps.NumSimultaneousRTs = 1;
+  return caps;
 }
 
-}  // namespace
-
-AdapterShape::AdapterShape() : halCaps(DefaultCaps(D3DDEVTYPE_HAL, 0)), refCaps(DefaultCaps(D3DDEVTYPE_REF, 0)) {
-  for (UINT format : {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5})
-    for (auto [w, h] : {std::pair{640u, 480u}, {800u, 600u}, {1024u, 768u}})
-      modes.push_back(D3DDISPLAYMODE{w, h, 60, static_cast<D3DFORMAT>(format)});
-}
-
-void ShapeAdapters(std::vector<AdapterShape> adapters) {
-  State().shaped = true;
-  State().shape = std::move(adapters);
-}
-
-void FailNext(Call call, HRESULT result, int times) { State().failures[call] = Failure{result, times}; }
-
-void LoseDevice(int lostReports) {
-  State().lostReports = lostReports;
-  State().notReset = true;
-}
-
-void StartRecording() { State().recording = true; }
-void StopRecording() { State().recording = false; }
-const std::vector<RecordedCall>& RecordedCalls() { return State().recorded; }
-void ClearRecordedCalls() { State().recorded.clear(); }
+void ShapeAdapters(std::vector<AdapterShape> adapters) { d3d::ShapedAdapters<AdapterShape>::Set(std::move(adapters)); }
 
 void ResetTestSurface() {
-  TestState& state = State();
-  state.shaped = false;
-  state.shape.clear();
-  state.failures.clear();
-  state.lostReports = 0;
-  state.notReset = false;
-  state.recording = false;
-  state.recorded.clear();
+  d3d::ShapedAdapters<AdapterShape>::Clear();
+  d3d::ResetTestSurface();
 }
 
-namespace detail {
-
-bool TakeFailure(Call call, HRESULT* result) {
-  auto& failures = State().failures;
-  if (failures.empty()) return false;
-  auto found = failures.find(call);
-  if (found == failures.end()) return false;
-  *result = found->second.result;
-  if (--found->second.times <= 0) failures.erase(found);
-  return true;
-}
-
-bool Recording() { return State().recording; }
-
-void Record(Call call, DWORD a, DWORD b, DWORD c) {
-  if (State().recording) State().recorded.push_back(RecordedCall{call, a, b, c});
-}
-
-bool HasShape() { return State().shaped; }
-
-std::vector<AdapterShape> TakeShape() { return State().shape; }
-
-int LossState() {
-  if (!State().notReset) return 0;
-  return State().lostReports > 0 ? 1 : 2;
-}
-
-void ReportLoss() {
-  if (State().lostReports > 0) --State().lostReports;
-}
-
-void ClearLoss() {
-  State().lostReports = 0;
-  State().notReset = false;
-}
-
-}  // namespace detail
 }  // namespace platform::d3d9

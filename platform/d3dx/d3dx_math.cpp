@@ -412,10 +412,12 @@ D3DXMATRIX* D3DXMatrixShadow(D3DXMATRIX* out, const D3DXVECTOR4* light, const D3
   D3DXPlaneNormalize(&p, plane);
   const float pv[4] = {p.a, p.b, p.c, p.d};
   const float lv[4] = {light->x, light->y, light->z, light->w};
-  const float d = -(pv[0] * lv[0] + pv[1] * lv[1] + pv[2] * lv[2] + pv[3] * lv[3]);
+  // dot(P, L)·I − P·Lᵀ: a point on the plane keeps its place with w scaled by
+  // dot(P, L), so w stays positive while the light shines along the normal.
+  const float d = pv[0] * lv[0] + pv[1] * lv[1] + pv[2] * lv[2] + pv[3] * lv[3];
   D3DXMATRIX r;
   for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) r.m[i][j] = pv[i] * lv[j] + (i == j ? d : 0.0f);
+    for (int j = 0; j < 4; ++j) r.m[i][j] = (i == j ? d : 0.0f) - pv[i] * lv[j];
   *out = r;
   return out;
 }

@@ -218,8 +218,10 @@ D3DXMATRIX* D3DXMatrixLookAtLH(D3DXMATRIX* out, const D3DXVECTOR3* eye, const D3
 D3DXMATRIX* D3DXMatrixPerspectiveFovLH(D3DXMATRIX* out, float fovY, float aspect, float zn, float zf);
 D3DXMATRIX* D3DXMatrixOrthoLH(D3DXMATRIX* out, float w, float h, float zn, float zf);
 D3DXMATRIX* D3DXMatrixOrthoOffCenterLH(D3DXMATRIX* out, float l, float r, float b, float t, float zn, float zf);
-// Flattens geometry onto the plane as seen from the light (w = 0: a direction
-// towards the light; w = 1: a point light).
+// Flattens geometry onto the plane along the light (w = 0: a direction;
+// w = 1: a point light). The flattened points come out with w = dot(plane,
+// light) for a direction, positive when the light shines the way the plane's
+// normal points (the engine's downward light onto the plane (0, -1, 0, 0)).
 D3DXMATRIX* D3DXMatrixShadow(D3DXMATRIX* out, const D3DXVECTOR4* light, const D3DXPLANE* plane);
 // Splits M into scale × rotation × translation; E_FAIL when a scale is 0.
 HRESULT D3DXMatrixDecompose(D3DXVECTOR3* outScale, D3DXQUATERNION* outRotation, D3DXVECTOR3* outTranslation,

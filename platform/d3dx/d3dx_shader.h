@@ -1,6 +1,7 @@
 #pragma once
 // Shader assembly of D3DX: vertex shader text into Direct3D shader bytecode.
 #include "platform/core/com.h"
+#include "platform/d3dx/d3dx_errors.h"
 
 struct ID3DXBuffer : IUnknown {
   virtual LPVOID GetBufferPointer() = 0;
@@ -16,8 +17,6 @@ struct D3DXMACRO {
 // Include handlers are not offered; a caller passes null.
 struct ID3DXInclude;
 using LPD3DXINCLUDE = ID3DXInclude*;
-
-constexpr HRESULT D3DXERR_INVALIDDATA = static_cast<HRESULT>(0x88760B59u);
 
 HRESULT D3DXCreateBuffer(DWORD numBytes, LPD3DXBUFFER* buffer);
 

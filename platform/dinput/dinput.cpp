@@ -550,6 +550,7 @@ HRESULT DirectInput8Create(HINSTANCE instance, DWORD version, REFIID iid, LPVOID
   if (version < DIRECTINPUT_VERSION) return DIERR_OLDDIRECTINPUTVERSION;
   if (version > DIRECTINPUT_VERSION) return DIERR_BETADIRECTINPUTVERSION;
   if (!(iid == IID_IDirectInput8A)) return DIERR_NOINTERFACE;
+  ListenToWindowFocus();
 
   InputSource* source;
   {

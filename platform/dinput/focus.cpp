@@ -3,6 +3,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/win/window_services.h"
+
 namespace platform {
 namespace {
 
@@ -23,6 +25,8 @@ void SetWindowFocus(HWND window, bool focused) {
   if (state.focused && !focused) ++state.losses;
   state.focused = focused;
 }
+
+void ListenToWindowFocus() { AddFocusListener(&SetWindowFocus); }
 
 bool WindowHasFocus(HWND window) {
   std::lock_guard<std::mutex> lock(g_mutex);

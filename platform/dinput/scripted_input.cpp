@@ -91,7 +91,39 @@ void ScriptedInput::ReleaseAll() {
 void ScriptedInput::AddSteps(const Step& step, int count) {
   queued_ = true;
   releasedAtEnd_ = false;
-  if (count > 0) runs_.push_back({step, count});
+  if (count <= 0) return;
+  Run run{count, static_cast<std::uint32_t>(held_.size()), 0,
+          static_cast<std::uint8_t>(std::clamp(step.padCount, 0, kMaxPads)), step.focused};
+  for (int k = 0; k < 256; ++k)
+    if (step.keys[k]) held_.push_back({Held::kKey, 0, static_cast<std::int16_t>(k)});
+  for (int p = 0; p < kMaxPads; ++p) {
+    const PadState& pad = step.pads[p];
+    for (int b = 0; b < kPadButtons; ++b)
+      if (pad.buttons[b]) held_.push_back({Held::kButton, static_cast<std::uint8_t>(p), static_cast<std::int16_t>(b)});
+    for (int a = 0; a < kPadAxes; ++a) {
+      if (pad.axes[a] == 0) continue;
+      const auto value = static_cast<std::int16_t>(std::clamp(pad.axes[a], -1000, 1000));
+      held_.push_back({a == 0 ? Held::kAxisX : Held::kAxisY, static_cast<std::uint8_t>(p), value});
+    }
+  }
+  run.heldCount = static_cast<std::uint32_t>(held_.size() - run.firstHeld);
+  runs_.push_back(run);
+}
+
+ScriptedInput::Step ScriptedInput::StepOfRun(const Run& run) const {
+  Step step;
+  step.padCount = run.padCount;
+  step.focused = run.focused;
+  for (std::uint32_t i = run.firstHeld; i < run.firstHeld + run.heldCount; ++i) {
+    const Held& h = held_[i];
+    switch (h.kind) {
+      case Held::kKey: step.keys[static_cast<std::size_t>(h.value)] = true; break;
+      case Held::kButton: step.pads[h.pad].buttons[static_cast<std::size_t>(h.value)] = true; break;
+      case Held::kAxisX: step.pads[h.pad].axes[0] = h.value; break;
+      case Held::kAxisY: step.pads[h.pad].axes[1] = h.value; break;
+    }
+  }
+  return step;
 }
 
 bool ScriptedInput::Finished() const { return queued_ && run_ >= runs_.size(); }
@@ -106,7 +138,7 @@ void ScriptedInput::Apply(const Step& step) {
 void ScriptedInput::NextStep() {
   if (!queued_) return;  // a test drives the state by hand
   if (run_ < runs_.size()) {
-    Apply(runs_[run_].step);
+    Apply(StepOfRun(runs_[run_]));
     ++taken_;
     if (++stepInRun_ >= runs_[run_].count) {
       ++run_;
@@ -163,14 +195,21 @@ bool ScriptedInput::ReadPad(int id, PadReading* reading) {
 }
 
 bool ScriptedInput::Parse(const std::string& text, std::string* error) {
-  std::vector<Run> runs;
+  // Runs go straight to the queue; a failure takes back what this text added.
+  const std::size_t runsBefore = runs_.size();
+  const std::size_t heldBefore = held_.size();
   int pads = 0;
   std::istringstream lines(text);
   std::string line;
   int lineNumber = 0;
   auto fail = [&](const std::string& why) {
+    runs_.resize(runsBefore);
+    held_.resize(heldBefore);
     if (error) *error = "line " + std::to_string(lineNumber) + ": " + why;
     return false;
+  };
+  auto hold = [&](Held::Kind kind, int pad, int value) {
+    held_.push_back({kind, static_cast<std::uint8_t>(pad), static_cast<std::int16_t>(value)});
   };
   while (std::getline(lines, line)) {
     ++lineNumber;
@@ -185,16 +224,15 @@ bool ScriptedInput::Parse(const std::string& text, std::string* error) {
         return fail("\"pads\" takes one number from 0 to " + std::to_string(kMaxPads));
       continue;
     }
-    Run run{};
+    Run run{0, static_cast<std::uint32_t>(held_.size()), 0, static_cast<std::uint8_t>(pads), true};
     if (!ParseInRange(tokens[0], 1, kMaxStepsPerLine, &run.count))
       return fail("a line starts with a step count from 1 to " + std::to_string(kMaxStepsPerLine) +
                   " or with \"pads\", not \"" + tokens[0] + "\"");
-    run.step.padCount = pads;
     for (std::size_t i = 1; i < tokens.size();) {
       const std::string& item = tokens[i];
       auto need = [&](std::size_t n) { return i + n < tokens.size(); };
       if (item == "nofocus") {
-        run.step.focused = false;
+        run.focused = false;
         i += 1;
       } else if (item == "key") {
         if (!need(1)) return fail("\"key\" needs a key code or name");
@@ -206,7 +244,7 @@ bool ScriptedInput::Parse(const std::string& text, std::string* error) {
         } else if ((dik = DikFromName(tokens[i + 1].c_str())) == 0) {
           return fail("unknown key \"" + tokens[i + 1] + "\"");
         }
-        run.step.keys[dik] = true;
+        hold(Held::kKey, 0, dik);
         i += 2;
       } else if (item == "pad") {
         if (!need(3)) return fail("\"pad\" needs a pad number, then \"button\", \"x\" or \"y\" and a value");
@@ -218,10 +256,10 @@ bool ScriptedInput::Parse(const std::string& text, std::string* error) {
         if (control == "button") {
           if (!ParseInRange(tokens[i + 3], 0, kPadButtons - 1, &value))
             return fail("a pad button is 0 to " + std::to_string(kPadButtons - 1));
-          run.step.pads[pad].buttons[value] = true;
+          hold(Held::kButton, pad, value);
         } else if (control == "x" || control == "y") {
           if (!ParseInRange(tokens[i + 3], -1000, 1000, &value)) return fail("an axis value is -1000 to 1000");
-          run.step.pads[pad].axes[control == "x" ? 0 : 1] = value;
+          hold(control == "x" ? Held::kAxisX : Held::kAxisY, pad, value);
         } else {
           return fail("a pad control is \"button\", \"x\" or \"y\", not \"" + control + "\"");
         }
@@ -230,11 +268,11 @@ bool ScriptedInput::Parse(const std::string& text, std::string* error) {
         return fail("unknown item \"" + item + "\"");
       }
     }
-    runs.push_back(run);
+    run.heldCount = static_cast<std::uint32_t>(held_.size() - run.firstHeld);
+    runs_.push_back(run);
   }
   queued_ = true;
   releasedAtEnd_ = false;
-  runs_.insert(runs_.end(), runs.begin(), runs.end());
   return true;
 }
 

@@ -31,6 +31,7 @@
 // nothing). After the last step everything is released and the script has
 // finished (InputScriptFinished).
 #include <bitset>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -98,11 +99,23 @@ class ScriptedInput final : public InputSource {
   static LONG RawAxis(int value);
 
  private:
+  // One thing held during a run of steps: a key, a pad button or an axis.
+  // Runs keep only what they hold, so a script's memory follows its length.
+  struct Held {
+    enum Kind : std::uint8_t { kKey, kButton, kAxisX, kAxisY };
+    Kind kind;
+    std::uint8_t pad;
+    std::int16_t value;  // key code, button number or axis value
+  };
   struct Run {
-    Step step;
     int count;
+    std::uint32_t firstHeld;  // into held_
+    std::uint32_t heldCount;
+    std::uint8_t padCount;
+    bool focused;
   };
   void Apply(const Step& step);
+  Step StepOfRun(const Run& run) const;
   int SlotOfPad(int id) const;
 
   Step live_;
@@ -111,6 +124,7 @@ class ScriptedInput final : public InputSource {
   unsigned focusLosses_ = 0;
   std::vector<MouseEvent> mouse_;
   std::vector<Run> runs_;
+  std::vector<Held> held_;
   std::size_t run_ = 0;       // the run the next step comes from
   int stepInRun_ = 0;
   long long taken_ = 0;

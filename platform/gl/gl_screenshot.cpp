@@ -2,10 +2,20 @@
 
 #include <vector>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include "platform/core/files.h"
+
 #include <stb/stb_image_write.h>
 
 namespace gl {
+namespace {
+
+void Append(void* context, void* data, int size) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  out->insert(out->end(), bytes, bytes + size);
+}
+
+}  // namespace
 
 bool WriteArgbPng(const std::string& path, int width, int height, const std::uint32_t* pixels) {
   if (width <= 0 || height <= 0 || !pixels) return false;
@@ -17,7 +27,11 @@ bool WriteArgbPng(const std::string& path, int width, int height, const std::uin
     rgba[i * 4 + 2] = static_cast<std::uint8_t>(p);
     rgba[i * 4 + 3] = static_cast<std::uint8_t>(p >> 24);
   }
-  return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+  std::vector<std::uint8_t> png;
+  if (stbi_write_png_to_func(&Append, &png, width, height, 4, rgba.data(), width * 4) == 0) return false;
+  // Written beside the name and renamed: a program waiting for the picture
+  // never finds a part of it.
+  return platform::WriteFileReplacing(path, png.data(), png.size());
 }
 
 }  // namespace gl

@@ -181,6 +181,15 @@ void MouseButton(const SDL_MouseButtonEvent& e) {
   Post(hwnd, message, MouseKeys(), MAKELPARAM(e.x, e.y));
 }
 
+void MouseWheel(const SDL_MouseWheelEvent& e) {
+  HWND hwnd = HandleOfWindowId(e.windowID);
+  if (!hwnd || e.y == 0) return;
+  int y = e.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.y : e.y;
+  POINT at = CursorScreenPos();
+  WPARAM wp = MouseKeys() | (static_cast<WPARAM>(static_cast<WORD>(y * WHEEL_DELTA)) << 16);
+  Post(hwnd, WM_MOUSEWHEEL, wp, MAKELPARAM(at.x, at.y));
+}
+
 void Translate(const SDL_Event& e) {
   switch (e.type) {
     case SDL_WINDOWEVENT:
@@ -196,6 +205,15 @@ void Translate(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       MouseButton(e.button);
+      break;
+    case SDL_MOUSEWHEEL:
+      MouseWheel(e.wheel);
+      break;
+    case SDL_DROPBEGIN:
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+    case SDL_DROPCOMPLETE:
+      DropEvent(e.drop);
       break;
     case SDL_QUIT:
       PostCloseToAll();
@@ -226,8 +244,16 @@ bool Take(MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove) {
 }  // namespace
 
 void DropMessagesFor(HWND hwnd) {
-  std::lock_guard<std::mutex> lock(g_queueMutex);
-  std::erase_if(g_posted, [&](const MSG& m) { return m.hwnd == hwnd; });
+  std::vector<MSG> gone;
+  {
+    std::lock_guard<std::mutex> lock(g_queueMutex);
+    std::erase_if(g_posted, [&](const MSG& m) {
+      if (m.hwnd != hwnd) return false;
+      gone.push_back(m);
+      return true;
+    });
+  }
+  for (const MSG& m : gone) FinishUndeliveredDrop(m);
 }
 
 void PostPaintOnce(HWND hwnd) {
@@ -368,12 +394,14 @@ void PumpWindowEvents() {
 }
 
 void ResetMessageQueue() {
+  std::deque<MSG> gone;
   {
     std::lock_guard<std::mutex> lock(g_queueMutex);
-    g_posted.clear();
+    gone.swap(g_posted);
     g_quitPending = false;
     g_quitCode = 0;
   }
+  for (const MSG& m : gone) FinishUndeliveredDrop(m);
   ClearKeys();
 }
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "platform/core/hwnd.h"
-#include "platform/dinput/focus.h"
 #include "platform/win/window_services.h"
 #include "platform/win/window_table.h"
 
@@ -27,7 +27,15 @@ ATOM g_nextAtom = 0xC000;  // registered class atoms live above 0xC000
 std::vector<std::unique_ptr<WindowRecord>> g_windows;
 std::vector<SDL_Window*> g_retired;
 HWND g_active = nullptr;
+// Held while listeners hear of a change and while one is added, so that a
+// new listener hears of the focus once, in order.
+std::recursive_mutex g_focusMutex;
 std::vector<FocusListener> g_focusListeners;
+
+void TellFocus(HWND hwnd, bool focused) {
+  std::lock_guard<std::recursive_mutex> lock(g_focusMutex);
+  for (FocusListener l : g_focusListeners) l(hwnd, focused);
+}
 
 // Captions and frames as the classic desktop draws them; the game sizes its
 // window from these numbers.
@@ -117,15 +125,14 @@ void Activate(HWND hwnd) {
     previous = g_active;
     g_active = hwnd;
   }
+  // Listeners (the input devices) hear of it before the window does.
   if (previous) {
-    platform::SetWindowFocus(previous, false);
+    TellFocus(previous, false);
     SendMessageA(previous, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(hwnd));
-    for (FocusListener l : g_focusListeners) l(previous, false);
   }
   ClearKeys();
-  platform::SetWindowFocus(hwnd, true);
+  TellFocus(hwnd, true);
   SendMessageA(hwnd, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(previous));
-  for (FocusListener l : g_focusListeners) l(hwnd, true);
 }
 
 void Deactivate(HWND hwnd) {
@@ -135,9 +142,8 @@ void Deactivate(HWND hwnd) {
     g_active = nullptr;
   }
   ClearKeys();
-  platform::SetWindowFocus(hwnd, false);
+  TellFocus(hwnd, false);
   SendMessageA(hwnd, WM_ACTIVATE, WA_INACTIVE, 0);
-  for (FocusListener l : g_focusListeners) l(hwnd, false);
 }
 
 }  // namespace platform::win
@@ -556,11 +562,16 @@ int RetiredWindowCount() {
 }
 
 void AddFocusListener(FocusListener listener) {
-  if (listener && std::find(g_focusListeners.begin(), g_focusListeners.end(), listener) == g_focusListeners.end())
-    g_focusListeners.push_back(listener);
+  std::lock_guard<std::recursive_mutex> lock(g_focusMutex);
+  if (!listener || std::find(g_focusListeners.begin(), g_focusListeners.end(), listener) != g_focusListeners.end())
+    return;
+  g_focusListeners.push_back(listener);
+  // A listener that comes late still learns which window has the focus now.
+  if (HWND active = ActiveWindow()) listener(active, true);
 }
 
 void RemoveFocusListener(FocusListener listener) {
+  std::lock_guard<std::recursive_mutex> lock(g_focusMutex);
   g_focusListeners.erase(std::remove(g_focusListeners.begin(), g_focusListeners.end(), listener),
                          g_focusListeners.end());
 }

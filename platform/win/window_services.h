@@ -23,7 +23,9 @@ void DestroyRetiredWindows();
 int RetiredWindowCount();
 
 // Called on the main thread when one of our windows gains (true) or loses
-// (false) the keyboard focus.
+// (false) the keyboard focus, before the window hears WM_ACTIVATE. A listener
+// added while a window has the focus is told of that window at once. Adding
+// the same listener again changes nothing.
 using FocusListener = void (*)(HWND hwnd, bool focused);
 void AddFocusListener(FocusListener listener);
 void RemoveFocusListener(FocusListener listener);

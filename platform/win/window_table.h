@@ -66,4 +66,9 @@ void PostPaintOnce(HWND hwnd);
 // the ordinary way and saves what it saves.
 void PostCloseToAll();
 
+// Dropped files (drop_files.cpp): the desktop's drop events, and the drop
+// handle of a WM_DROPFILES that is thrown away undelivered.
+void DropEvent(const SDL_DropEvent& e);
+void FinishUndeliveredDrop(const MSG& m);
+
 }  // namespace platform::win

@@ -37,6 +37,15 @@ struct CREATESTRUCTA {
   DWORD dwExStyle;
 };
 
+// The sizes a window may take (WM_GETMINMAXINFO).
+struct MINMAXINFO {
+  POINT ptReserved;
+  POINT ptMaxSize;
+  POINT ptMaxPosition;
+  POINT ptMinTrackSize;
+  POINT ptMaxTrackSize;
+};
+
 struct MSG {
   HWND hwnd;
   UINT message;
@@ -86,12 +95,14 @@ constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_MBUTTONUP = 0x0208;
+constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_MOUSELAST = 0x020E;
 constexpr UINT WM_ENTERMENULOOP = 0x0211;
 constexpr UINT WM_EXITMENULOOP = 0x0212;
 constexpr UINT WM_POWERBROADCAST = 0x0218;
 constexpr UINT WM_ENTERSIZEMOVE = 0x0231;
 constexpr UINT WM_EXITSIZEMOVE = 0x0232;
+constexpr UINT WM_DROPFILES = 0x0233;
 constexpr UINT WM_USER = 0x0400;
 
 // WM_SIZE kinds.
@@ -102,6 +113,9 @@ constexpr WPARAM SIZE_MAXSHOW = 3;
 constexpr WPARAM SIZE_MAXHIDE = 4;
 
 // WM_ACTIVATE kinds (low word of wParam).
+constexpr WPARAM PBT_APMQUERYSUSPEND = 0;
+constexpr WPARAM PBT_APMRESUMESUSPEND = 7;
+
 constexpr WORD WA_INACTIVE = 0;
 constexpr WORD WA_ACTIVE = 1;
 constexpr WORD WA_CLICKACTIVE = 2;
@@ -126,6 +140,9 @@ constexpr WPARAM MK_RBUTTON = 0x0002;
 constexpr WPARAM MK_SHIFT = 0x0004;
 constexpr WPARAM MK_CONTROL = 0x0008;
 constexpr WPARAM MK_MBUTTON = 0x0010;
+
+// WM_MOUSEWHEEL: the high word of wParam is the signed distance, in steps of this.
+constexpr int WHEEL_DELTA = 120;
 
 // PeekMessageA options.
 constexpr UINT PM_NOREMOVE = 0x0000;
@@ -174,6 +191,7 @@ constexpr UINT CS_VREDRAW = 0x0001;
 constexpr UINT CS_HREDRAW = 0x0002;
 constexpr UINT CS_DBLCLKS = 0x0008;
 constexpr UINT CS_OWNDC = 0x0020;
+constexpr UINT CS_CLASSDC = 0x0040;
 
 constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000u);
 
