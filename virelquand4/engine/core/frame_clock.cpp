@@ -1,0 +1,30 @@
+#include "virelquand4/engine/core/frame_clock.h"
+
+#include "platform/core/mmtime.h"
+
+namespace vq {
+
+unsigned StepsForFrame(unsigned& carry, unsigned rate) {
+  if (rate == 0) rate = 60;
+  unsigned n = (carry + 60) / rate;
+  carry = (carry + 60) % rate;
+  return n;
+}
+
+DWORD FrameLength(float& fraction, unsigned rate) {
+  if (rate == 0) rate = 60;
+  // Summed in double: in float the carried fraction loses a millisecond per
+  // second (60 frames would last 999 ms).
+  double x = 1000.0 / rate + fraction;
+  DWORD whole = static_cast<DWORD>(x);
+  fraction = static_cast<float>(x - whole);
+  return whole;
+}
+
+void WaitForDeadline(DWORD deadline) {
+  LONG wait = MsSince(deadline, timeGetTime()) - 2;
+  if (wait > 0) Sleep(static_cast<DWORD>(wait));
+  while (MsSince(timeGetTime(), deadline) < 0) Sleep(0);
+}
+
+}  // namespace vq

@@ -1,0 +1,47 @@
+#include "virelquand4/engine/files/manage_random.h"
+
+#include "platform/core/le_bytes.h"
+#include "virelquand4/engine/files/ext_file.h"
+#include "virelquand4/engine/core/log.h"
+
+CManageRandom* g_pManageRandom = nullptr;
+
+HRESULT CManageRandom::Load() {
+  ExtFileData file;
+  if (!file.Load("dat/random.dat")) {
+    WriteLog(1, 1, "乱数管理ファイル「random.dat」がありません。\n");
+    return E_FAIL;
+  }
+  // A table must hold at least one value (Seed divides by the count) and the
+  // file must hold every value it counts.
+  const BYTE* data = file.data;
+  DWORD n = 0;
+  bool ok = file.size >= 8 && file.HasMagic("rnd_");
+  if (ok) {
+    n = platform::ReadLe32(data + 4);
+    ok = n > 0 && (file.size - 8) / 2 >= n;
+  }
+  if (!ok) {
+    WriteLog(1, 1, "乱数管理ファイルが不正です。\n");
+    return E_FAIL;
+  }
+
+  values.resize(n);
+  for (DWORD i = 0; i < n; ++i)
+    values[i] = platform::ReadLe16(data + 8 + 2 * i);
+  count = n;
+  position = 0;
+  return S_OK;
+}
+
+WORD CManageRandom::Next() {
+  if (count == 0) return 0;
+  ++position;
+  if (position >= count) position = 0;
+  return values[position];
+}
+
+HRESULT CManageRandom::Seed(DWORD n) {
+  position = count ? n % count : 0;
+  return S_OK;
+}
