@@ -1,0 +1,604 @@
+// Whole battles on the demo data, headless: the round flow and its timings,
+// the speeds and the single-step rule, the frozen frames of a round's end,
+// time-up, draws, KO and double KO, the pull between the fighters, the pause
+// menu, and determinism: two runs of a battle, and a recorded battle saved,
+// loaded and played back, give the same digest after every step.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "demo/writers/byte_io.h"
+#include "tests/support/battle_runner.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/scratch_dir.h"
+#include "virelquand4/battle/character/character.h"
+#include "virelquand4/effect/trail/effect_trail.h"
+#include "virelquand4/battle/status/battle_menu.h"
+#include "virelquand4/effect/core/manage_effect.h"
+#include "virelquand4/game/modes/mode_outcome.h"
+
+namespace {
+
+using vq::test::BattleRunner;
+using vq::test::BattleSetup;
+
+constexpr int kIntroFrames = 121;       // phase 1 leaves when its counter passes 120
+constexpr int kRoundCallFrames = 281;   // phase 3 leaves when its counter passes 280
+
+int CountEffects(const CManageEffect* m, int type = -1) {
+  int n = 0;
+  for (const CEffect* e = m->GetHead(); e; e = e->next) ++n;
+  (void)type;
+  return n;
+}
+
+// Steps with no input until the phase is reached; false after `limit` steps.
+bool StepUntilPhase(BattleRunner& r, int phase, int limit = 2000) {
+  for (int i = 0; i < limit; ++i) {
+    if (r.battle().GetPhase() == phase) return true;
+    if (r.Step(0, 0) != S_OK) return false;
+  }
+  return r.battle().GetPhase() == phase;
+}
+
+class BattleRun : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(runner_.ok()); }
+  BattleRunner runner_;
+  vq::test::LogCapture log_;
+};
+
+TEST_F(BattleRun, IntroRoundCallAndFightFollowTheirTimings) {
+  BattleSetup setup;
+  setup.roundTime = 1;
+  ASSERT_EQ(runner_.Start(setup), S_OK);
+  CModeBattle& b = runner_.battle();
+  EXPECT_EQ(b.GetPhase(), CModeBattle::kPhaseIntro);
+  EXPECT_EQ(b.GetRoundTime(), 3600);
+  EXPECT_EQ(b.GetTimeLeft(), 3600);
+  EXPECT_EQ(b.GetRoundNumber(), 1);
+  EXPECT_EQ(b.GetCharacter(0)->currentAction, 177);
+  for (int i = 0; i < kIntroFrames - 1; ++i) ASSERT_EQ(runner_.Step(0, 0), S_OK);
+  EXPECT_EQ(b.GetPhase(), CModeBattle::kPhaseIntro);
+  ASSERT_EQ(runner_.Step(0, 0), S_OK);
+  EXPECT_EQ(b.GetPhase(), CModeBattle::kPhaseIntroWait);
+  // The intro wait lasts 61 frames when the fighters stand by then.
+  for (int i = 0; i < 61; ++i) ASSERT_EQ(runner_.Step(0, 0), S_OK);
+  EXPECT_EQ(b.GetPhase(), CModeBattle::kPhaseRoundCall);
+  const int before = CountEffects(b.GetSystemEffects());
+  for (int i = 0; i < 60; ++i) ASSERT_EQ(runner_.Step(0, 0), S_OK);
+  EXPECT_EQ(CountEffects(b.GetSystemEffects()), before + 1);  // the round call at frame 60
+  for (int i = 60; i < kRoundCallFrames - 1; ++i) ASSERT_EQ(runner_.Step(0, 0), S_OK);
+  EXPECT_EQ(b.GetPhase(), CModeBattle::kPhaseRoundCall);
+  ASSERT_EQ(runner_.Step(0, 0), S_OK);
+  EXPECT_EQ(b.GetPhase(), CModeBattle::kPhaseFight);
+  EXPECT_EQ(b.GetCharacter(0)->powerGainEnabled, 1);
+  EXPECT_EQ(b.GetCharacter(1)->powerGainEnabled, 1);
+  // The clock runs in the fight only.
+  ASSERT_EQ(runner_.Step(0, 0), S_OK);
+  ASSERT_EQ(runner_.Step(0, 0), S_OK);
+  EXPECT_EQ(b.GetTimeLeft(), 3598);
+  EXPECT_EQ(runner_.system().battleResult.roundFrames, 2);
+  EXPECT_TRUE(log_.Lines().empty());
+}
+
+// Character 0's blade swing in a battle leaves a trail between grip and tip
+// in the fighter's own trail manager, which the battle draws.
+TEST_F(BattleRun, TheBladeSwingLeavesATrail) {
+  BattleSetup setup;
+  setup.characters[0] = 0;
+  ASSERT_EQ(runner_.Start(setup), S_OK);
+  ASSERT_TRUE(StepUntilPhase(runner_, CModeBattle::kPhaseFight));
+  CCharacter* blade = runner_.battle().GetCharacter(0);
+  ASSERT_NE(blade->GetTrailEffects(), nullptr);
+  EXPECT_EQ(blade->GetTrailEffects()->GetHead(), nullptr);
+  ASSERT_EQ(blade->SetAction(71, 1), S_OK);
+  // The swing's pose comes first, then the trail with the attack.
+  for (int step = 0; step < 8 && blade->GetTrailEffects()->GetHead() == nullptr; ++step)
+    ASSERT_EQ(runner_.Step(0, 0), S_OK);
+  const auto* trail = dynamic_cast<const CEffectTrail*>(blade->GetTrailEffects()->GetHead());
+  ASSERT_NE(trail, nullptr);
+  EXPECT_EQ(trail->History(), 3);
+  EXPECT_TRUE(log_.Lines().empty());
+}
+
+TEST_F(BattleRun, TrainingFightsAfterTheIntroWithoutAClock) {
+  BattleSetup setup;
+  setup.gameType = kBattleTraining;
+  setup.roundTime = 3;
+  ASSERT_EQ(runner_.Start(setup), S_OK);
+  CModeBattle& b = runner_.battle();
+  EXPECT_EQ(b.GetTimeLeft(), -1);
+  EXPECT_EQ(b.GetCharacter(0)->currentAction, 178);
+  EXPECT_EQ(b.GetCharacter(0)->regeneration, 1);
+  EXPECT_EQ(runner_.system().battleOptions[battle_menu::kOptionTraining], 1);
+  for (int i = 0; i < kIntroFrames; ++i) ASSERT_EQ(runner_.Step(0, 0), S_OK);
+  EXPECT_EQ(b.GetPhase(), CModeBattle::kPhaseFight);
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(runner_.Step(0, 0), S_OK);
+  EXPECT_EQ(b.GetTimeLeft(), -1);
+}
+
+// Game speeds run more battle frames per logic step; the battle's own scenes
+// (actions from 170 on, such as the intro) run one frame per step.
+TEST_F(BattleRun, SpeedsAndTheSingleStepRule) {
+  struct Case {
+    int setting, framesPer100;
+  };
+  for (const Case& c : {Case{0, 100}, Case{1, 114}, Case{2, 125}}) {
+    SCOPED_TRACE(c.setting);
+    BattleSetup setup;
+    setup.gameSpeed = c.setting;
+    ASSERT_EQ(runner_.Start(setup), S_OK);
+    CModeBattle& b = runner_.battle();
+    // The intro's action 177 holds the battle to one frame a step.
+    int total = 0;
+    for (int i = 0; i < 20; ++i) {
+      ASSERT_EQ(runner_.Step(0, 0), S_OK);
+      EXPECT_EQ(b.GetLastStepCount(), 1);
+      total += b.GetLastStepCount();
+    }
+    while (b.GetPhase() != CModeBattle::kPhaseRoundCall && runner_.steps() < 1000) {
+      ASSERT_EQ(runner_.Step(0, 0), S_OK);
+      total += b.GetLastStepCount();
+    }
+    int frames = 0;
+    for (int i = 0; i < 100; ++i) {
+      ASSERT_EQ(runner_.Step(0, 0), S_OK);
+      frames += b.GetLastStepCount();
+    }
+    EXPECT_EQ(frames, c.framesPer100);
+    total += frames;
+    // One settings word and one input word per battle frame are recorded.
+    EXPECT_EQ(runner_.system().replay->GetFrameIndex(), static_cast<UINT>(total));
+  }
+}
+
+// Round end by KO: the loser is the fighter at 0 vitality whose opponent's
+// launch flag is set; a double KO and a time-up with equal vitality are draws.
+TEST_F(BattleRun, RoundEndsByKoTimeUpAndDraws) {
+  struct Case {
+    const char* what;
+    int vitality[2];
+    int launch[2];
+    int timeLeft;  // set just before the step; 1 runs out in it
+    int banner;
+    int winner;
+    int wins[2];
+  };
+  const Case cases[] = {
+      {"KO of player 1", {5000, 0}, {1, 0}, 1000, 102, 0, {1, 0}},
+      {"KO of player 0", {0, 5000}, {0, 1}, 1000, 102, 1, {0, 1}},
+      {"no launch, no KO", {5000, 0}, {0, 0}, 1000, 0, 0, {0, 0}},
+      {"double KO", {0, 0}, {1, 1}, 1000, 103, 0, {0, 0}},
+      {"time up", {4000, 6000}, {0, 0}, 1, 104, 1, {0, 1}},
+      {"time-up draw", {6000, 6000}, {0, 0}, 1, 105, 0, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BattleSetup setup;
+    setup.roundTime = 1;
+    ASSERT_EQ(runner_.Start(setup), S_OK);
+    CModeBattle& b = runner_.battle();
+    ASSERT_TRUE(StepUntilPhase(runner_, CModeBattle::kPhaseFight));
+    for (int p = 0; p < 2; ++p) {
+      b.GetCharacter(p)->vitality = c.vitality[p];
+      b.GetCharacter(p)->launch = c.launch[p];
+    }
+    b.SetTimeLeft(c.timeLeft);
+    const int banners = CountEffects(b.GetSystemEffects());
+    ASSERT_EQ(runner_.Step(0, 0), S_OK);
+    if (c.banner == 0) {
+      EXPECT_EQ(b.GetPhase(), CModeBattle::kPhaseFight);
+      continue;
+    }
+    EXPECT_EQ(b.GetPhase(), CModeBattle::kPhaseRoundOver);
+    EXPECT_EQ(CountEffects(b.GetSystemEffects()), banners + 1);
+    const CEffect* last = b.GetSystemEffects()->GetHead();
+    while (last && last->next) last = last->next;
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(runner_.system().battleResult.winner, c.winner);
+    for (int p = 0; p < 2; ++p) {
+      EXPECT_EQ(b.GetCharacter(p)->stats.roundsWon, c.wins[p]) << p;
+      EXPECT_EQ(b.GetCharacter(p)->powerGainEnabled, 0);
+    }
+    EXPECT_EQ(CountEffects(b.GetBackgroundEffects()) > 0, true);  // the red flash
+  }
+}
+
+// After a KO the even frames below 120 are frozen: the fighters do not act
+// in them while the clock of the phase runs on. Once the loser lies down and
+// out, the round ends and 121 frames later the next one is called.
+TEST_F(BattleRun, RoundOverPlaysAtHalfSpeedThenTheNextRoundStarts) {
+  BattleSetup setup;
+  setup.roundTime = 1;
+  ASSERT_EQ(runner_.Start(setup), S_OK);
+  CModeBattle& b = runner_.battle();
+  ASSERT_TRUE(StepUntilPhase(runner_, CModeBattle::kPhaseFight));
+  b.GetCharacter(1)->vitality = 0;
+  b.GetCharacter(0)->launch = 1;
+  ASSERT_EQ(runner_.Step(0, 0), S_OK);
+  ASSERT_EQ(b.GetPhase(), CModeBattle::kPhaseRoundOver);
+  std::vector<int> acted;
+  for (int frame = 1; frame <= 10; ++frame) {
+    const int before = b.GetCharacter(0)->stepCounter;
+    ASSERT_EQ(runner_.Step(0, 0), S_OK);
+    EXPECT_EQ(b.GetFrameCounter(), static_cast<unsigned>(frame));
+    acted.push_back(b.GetCharacter(0)->stepCounter != before ? 1 : 0);
+  }
+  EXPECT_EQ(acted, (std::vector<int>{1, 0, 1, 0, 1, 0, 1, 0, 1, 0}));
+  // The phase waits for the loser to lie down and out (action 43 or 44).
+  for (int i = 0; i < 30; ++i) ASSERT_EQ(runner_.Step(0, 0), S_OK);
+  EXPECT_EQ(b.GetPhase(), CModeBattle::kPhaseRoundOver);
+  b.GetCharacter(1)->SetAction(43, 0);
+  ASSERT_TRUE(StepUntilPhase(runner_, CModeBattle::kPhaseBetweenRounds, 20));
+  for (int i = 0; i < 121; ++i) ASSERT_EQ(runner_.Step(0, 0), S_OK);
+  EXPECT_EQ(b.GetPhase(), CModeBattle::kPhaseRoundCall);
+  EXPECT_EQ(b.GetRoundNumber(), 2);
+  EXPECT_EQ(b.GetTimeLeft(), 3600);
+  EXPECT_EQ(runner_.system().battleResult.roundFrames, 0);
+  EXPECT_EQ(b.GetCharacter(0)->stats.roundsWon, 1);
+}
+
+// A time-up ends the round over once both fighters stand again.
+TEST_F(BattleRun, TimeUpMovesOnWhenBothFightersStand) {
+  BattleSetup setup;
+  setup.roundTime = 1;
+  ASSERT_EQ(runner_.Start(setup), S_OK);
+  CModeBattle& b = runner_.battle();
+  ASSERT_TRUE(StepUntilPhase(runner_, CModeBattle::kPhaseFight));
+  b.GetCharacter(0)->vitality = 3000;
+  b.GetCharacter(1)->SetAction(29, 0);  // still reeling from a hit
+  b.SetTimeLeft(1);
+  ASSERT_EQ(runner_.Step(0, 0), S_OK);
+  ASSERT_EQ(b.GetPhase(), CModeBattle::kPhaseRoundOver);
+  ASSERT_TRUE(StepUntilPhase(runner_, CModeBattle::kPhaseBetweenRounds, 400));
+  EXPECT_LT(b.GetCharacter(1)->currentAction, 22);
+  EXPECT_EQ(b.GetCharacter(1)->stats.roundsWon, 1);
+}
+
+// The last round won ends the match: the battle-over phase fades out and
+// finishes 119 frames later with the result left in the system manager.
+TEST_F(BattleRun, TheMatchEndsWhenTheWinsAreReached) {
+  BattleSetup setup;
+  setup.roundTime = 1;
+  setup.winsNeeded = 1;
+  ASSERT_EQ(runner_.Start(setup), S_OK);
+  CModeBattle& b = runner_.battle();
+  ASSERT_TRUE(StepUntilPhase(runner_, CModeBattle::kPhaseFight));
+  for (int i = 0; i < 30; ++i) ASSERT_EQ(runner_.Step(0, 0), S_OK);
+  b.GetCharacter(1)->vitality = 0;
+  b.GetCharacter(0)->launch = 1;
+  ASSERT_EQ(runner_.Step(0, 0), S_OK);
+  EXPECT_EQ(b.GetPhase(), CModeBattle::kPhaseBattleOver);
+  const CManageSystem& s = runner_.system();
+  EXPECT_EQ(s.battleResult.winner, 0);
+  EXPECT_EQ(s.battleResult.battleFrames, 31);
+  EXPECT_EQ(s.battleStats[kStatWinnerLastVitality], b.GetCharacter(0)->stats.lastRemainingVitality);
+  int finishedAfter = 0;
+  HRESULT hr = S_OK;
+  while (hr == S_OK && finishedAfter < 200) {
+    hr = runner_.Step(0, 0);
+    ++finishedAfter;
+  }
+  EXPECT_EQ(hr, 1);
+  EXPECT_EQ(finishedAfter, 119);
+  ModeOutcome outcome;
+  b.TellOutcome(&outcome);
+  EXPECT_EQ(outcome.battleStats[0], &b.GetCharacter(0)->stats);
+  EXPECT_EQ(runner_.system().replay->Header().winner, 0);
+  EXPECT_EQ(runner_.system().replay->Header().battleTime, 31);
+}
+
+// Fighters far apart are pulled toward each other: each by the distance
+// beyond 110 units.
+TEST_F(BattleRun, FightersFarApartArePulledTogether) {
+  ASSERT_EQ(runner_.Start(BattleSetup{}), S_OK);
+  CModeBattle& b = runner_.battle();
+  CCharacter& c0 = *b.GetCharacter(0);
+  CCharacter& c1 = *b.GetCharacter(1);
+  const D3DXVECTOR3 left(-65.0f, 0.0f, 0.0f), right(65.0f, 0.0f, 0.0f);
+  c0.SetPosition(&left);
+  c1.SetPosition(&right);
+  c0.AdjustCoordinates();
+  c1.AdjustCoordinates();
+  const float centre0 = c0.points[static_cast<std::size_t>(c0.centrePoint)].world.x;
+  const float centre1 = c1.points[static_cast<std::size_t>(c1.centrePoint)].world.x;
+  const float pull = (centre1 - centre0) - CModeBattle::kPullDistance;
+  ASSERT_GT(pull, 10.0f);
+  ASSERT_EQ(runner_.Step(0, 0), S_OK);
+  EXPECT_NEAR(c0.position.x, -65.0f + pull, 0.5f);
+  EXPECT_NEAR(c1.position.x, 65.0f - pull, 0.5f);
+}
+
+// Input 8 opens the pause menu; while it is open no battle frame runs. In the
+// battle-over phase it does not open.
+TEST_F(BattleRun, PauseMenuHoldsTheBattle) {
+  ASSERT_EQ(runner_.Start(BattleSetup{}), S_OK);
+  CModeBattle& b = runner_.battle();
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(runner_.Step(0, 0), S_OK);
+  ASSERT_EQ(runner_.Step(0x4000, 0), S_OK);
+  ASSERT_NE(b.GetMenu(), nullptr);
+  EXPECT_EQ(b.GetLastStepCount(), 0);
+  const unsigned counter = b.GetFrameCounter();
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(runner_.Step(0, 0), S_OK);
+  EXPECT_EQ(b.GetFrameCounter(), counter);
+}
+
+bool EscapeHeld() { return true; }
+
+// Escape abandons the battle (nobody wins) and a second press in the
+// battle-over phase changes nothing; in a network battle the key is ignored,
+// so that one side never leaves the lock-step alone. A network battle plays
+// by the agreed settings and the seed 0.
+TEST_F(BattleRun, EscapeAbandonsExceptInANetworkBattle) {
+  ASSERT_EQ(runner_.Start(BattleSetup{}), S_OK);
+  CModeBattle& b = runner_.battle();
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(runner_.Step(0, 0), S_OK);
+  b.SetEscapeKeySource(&EscapeHeld);
+  ASSERT_EQ(runner_.Step(0, 0), S_OK);
+  EXPECT_EQ(b.GetPhase(), CModeBattle::kPhaseBattleOver);
+  EXPECT_EQ(runner_.system().battleResult.winner, -1);
+  int steps = 1;
+  HRESULT hr = S_OK;
+  while (hr == S_OK && steps < 200) {
+    hr = runner_.Step(0, 0);
+    ++steps;
+  }
+  EXPECT_EQ(hr, 1);
+  EXPECT_EQ(steps, 59);  // the fade is not restarted by the held key
+
+  BattleSetup network;
+  network.network = true;
+  network.agreed[1] = 2;
+  network.agreed[2] = 3;
+  network.agreed[3] = 2;
+  network.runtimeSeed = 12345;
+  ASSERT_EQ(runner_.Start(network), S_OK);
+  CModeBattle& n = runner_.battle();
+  EXPECT_EQ(n.GetWinsNeeded(), 3);
+  EXPECT_EQ(n.GetSpeedPercent(), 125);
+  EXPECT_EQ(n.GetRoundTime(), 5400);
+  EXPECT_EQ(n.GetSeed(), 0);
+  n.SetEscapeKeySource(&EscapeHeld);
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(runner_.Step(0, 0), S_OK);
+  EXPECT_EQ(n.GetPhase(), CModeBattle::kPhaseIntro);
+}
+
+// The random music setting draws from the runtime's generator: the random
+// table stands where the seed put it, as on a network peer or in playback.
+TEST_F(BattleRun, RandomMusicLeavesTheRandomTableAtItsSeed) {
+  for (std::uint32_t runtimeSeed : {3u, 4u, 5u}) {
+    BattleSetup setup;
+    setup.musicSetting = 2;
+    setup.runtimeSeed = runtimeSeed;
+    ASSERT_EQ(runner_.Start(setup), S_OK);
+    ASSERT_NE(g_pManageRandom, nullptr);
+    EXPECT_EQ(g_pManageRandom->position, static_cast<DWORD>(runner_.battle().GetSeed()) % g_pManageRandom->count);
+    EXPECT_GE(runner_.battle().GetMusicIndex(), 0);
+    EXPECT_LT(runner_.battle().GetMusicIndex(), kCharacterCount);
+    EXPECT_EQ(runner_.system().replay->Header().music, runner_.battle().GetMusicIndex());
+  }
+}
+
+// A demonstration battle ends by itself after 90 seconds, or at any button.
+TEST_F(BattleRun, DemonstrationEndsAfterItsTimeOrAtAButton) {
+  BattleSetup demo;
+  demo.demo = 1;
+  demo.gameType = kBattleWatch;
+  demo.controllers[0] = demo.controllers[1] = 2;
+  ASSERT_EQ(runner_.Start(demo), S_OK);
+  CModeBattle& b = runner_.battle();
+  EXPECT_EQ(b.GetFreeCamera(), 1);
+  for (int i = 0; i < 20; ++i) ASSERT_EQ(runner_.Step(0, 0), S_OK);
+  ASSERT_EQ(runner_.Step(0, 0x20), S_OK);  // input 5
+  EXPECT_EQ(b.GetPhase(), CModeBattle::kPhaseBattleOver);
+  EXPECT_EQ(b.GetDemoCounter(), 9999);
+  EXPECT_EQ(runner_.system().battleResult.winner, -1);
+}
+
+// The whole battle follows from its inputs and its seed.
+TEST_F(BattleRun, TwoRunsOfABattleAgreeStepByStep) {
+  struct Case {
+    const char* what;
+    BattleSetup setup;
+    vq::test::InputScript script;
+  };
+  BattleSetup computers;
+  computers.gameType = kBattleWatch;
+  computers.controllers[0] = computers.controllers[1] = 2;
+  BattleSetup players;
+  players.gameSpeed = 2;
+  const Case cases[] = {{"two players sparring", players, vq::test::SparringInputs},
+                        {"two computers", computers, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::vector<std::uint64_t>> runs;
+    for (int run = 0; run < 2; ++run) {
+      ASSERT_EQ(runner_.Start(c.setup), S_OK);
+      HRESULT hr = S_OK;
+      runs.push_back(runner_.Run(c.script, 1500, &hr));
+      ASSERT_EQ(hr, S_OK);
+    }
+    ASSERT_EQ(runs[0].size(), runs[1].size());
+    for (std::size_t i = 0; i < runs[0].size(); ++i) ASSERT_EQ(runs[0][i], runs[1][i]) << "step " << i;
+    // The fighters moved: the state is not the same all along.
+    EXPECT_NE(runs[0][600], runs[0][1400]);
+  }
+}
+
+// A recorded battle, saved and loaded again, plays back to the same digest
+// after every battle frame and to the same winner, at every game speed and in
+// training. (Playback drops the rule that holds the battle's own scenes to
+// one frame a step, so the frames may group into logic steps differently; at
+// speed 100 the steps agree as well.)
+TEST_F(BattleRun, ReplaysPlayBackFrameForFrame) {
+  fixtures::ScratchDir here;
+  struct Case {
+    const char* what;
+    int gameType;
+    int speed;
+  };
+  for (const Case& c : {Case{"speed 100", kBattleVersusHuman, 0}, Case{"speed 114", kBattleVersusHuman, 1},
+                        Case{"speed 125", kBattleVersusComputer, 2}, Case{"training", kBattleTraining, 0}}) {
+    SCOPED_TRACE(c.what);
+    BattleSetup setup;
+    setup.gameType = c.gameType;
+    setup.gameSpeed = c.speed;
+    setup.roundTime = 1;
+    setup.winsNeeded = 1;
+    setup.controllers[1] = c.gameType == kBattleVersusComputer ? 1 : 0;
+    setup.runtimeSeed = 7 + static_cast<std::uint32_t>(c.speed);
+    // Both runs shorten the round after frame 700 and leave player 1
+    // behind, so that the round ends in a win (unless a KO came first).
+    auto shorten = [this](int frames) {
+      if (frames == 700 && runner_.battle().GetPhase() == CModeBattle::kPhaseFight) {
+        runner_.battle().SetTimeLeft(30);
+        runner_.battle().GetCharacter(1)->vitality = runner_.battle().GetCharacter(0)->vitality - 100;
+      }
+    };
+    const int steps = c.gameType == kBattleTraining ? 900 : 5000;
+    ASSERT_EQ(runner_.Start(setup), S_OK);
+    runner_.SetFrameHook(shorten);
+    HRESULT hr = S_OK;
+    const std::vector<std::uint64_t> recordedSteps = runner_.Run(vq::test::SparringInputs, steps, &hr);
+    // The recorded frames; from the frame that ends the battle on the
+    // fighters take the live input again (the battle-over phase records none).
+    std::vector<std::uint64_t> recorded = runner_.FrameDigests();
+    recorded.resize(std::min<std::size_t>(recorded.size(), runner_.system().replay->GetFrameIndex()));
+    const int winner = runner_.system().battleResult.winner;
+    if (c.gameType != kBattleTraining) {
+      ASSERT_EQ(hr, 1);
+      EXPECT_TRUE(winner == 0 || winner == 1) << winner;
+    } else {
+      ASSERT_EQ(hr, S_OK);
+    }
+    ASSERT_EQ(runner_.system().replay->Save(), S_OK);
+    const std::string file = runner_.system().replay->GetSavedName();
+
+    std::unique_ptr<CManageReplay> loaded(new CManageReplay);
+    ASSERT_EQ(loaded->Load(file.c_str()), S_OK);
+    BattleSetup other;  // playback takes the set-up from the replay
+    other.gameSpeed = c.speed;
+    other.runtimeSeed = 99;
+    ASSERT_EQ(runner_.Start(other, std::move(loaded), true), S_OK);
+    runner_.SetFrameHook(shorten);
+    EXPECT_EQ(runner_.battle().GetGameType(), c.gameType);
+    EXPECT_EQ(runner_.battle().IsPlayback(), 1);
+    // The player's own directions do nothing to a playback: it plays the
+    // recorded words (buttons would change the playback speed).
+    std::vector<std::uint64_t> playedSteps;
+    for (int i = 0; i < steps && hr != E_FAIL; ++i) {
+      hr = runner_.Step(static_cast<WORD>(i % 7 == 0 ? 0x1 : 0x4), 0x2);
+      playedSteps.push_back(BattleDigest(runner_.battle()));
+      if (runner_.FrameDigests().size() >= recorded.size()) break;
+    }
+    const std::vector<std::uint64_t>& played = runner_.FrameDigests();
+    ASSERT_GE(played.size(), recorded.size());
+    for (std::size_t i = 0; i < recorded.size(); ++i) ASSERT_EQ(played[i], recorded[i]) << "frame " << i;
+    if (c.speed == 0) {
+      for (std::size_t i = 0; i + 1 < playedSteps.size() && i < recorded.size(); ++i) ASSERT_EQ(playedSteps[i], recordedSteps[i]) << "step " << i;
+    }
+    // The playback runs on to its end through the battle-over phase.
+    while (hr == S_OK) hr = runner_.Step(0, 0);
+    if (c.gameType != kBattleTraining) {
+      EXPECT_EQ(hr, 1);
+      EXPECT_EQ(runner_.system().battleResult.winner, winner);
+    }
+  }
+}
+
+// Playback whose replay holds no frames (a damaged file was refused) stops
+// the battle's set-up with its line; the sides stay as they were.
+TEST_F(BattleRun, PlaybackWithoutReplayDataIsRefused) {
+  fixtures::TempDir dir{"vq_battle_damaged"};
+  const std::string path = dir.File("bad.rep");
+  std::vector<std::uint8_t> bytes = {'r', 'e', 'p', '_', 0x40, 0x0F, 0, 0};
+  bytes.resize(80, 0xFF);
+  writers::WriteBytes(path, bytes);
+  std::unique_ptr<CManageReplay> replay(new CManageReplay);
+  EXPECT_EQ(replay->Load(path.c_str()), E_FAIL);
+  EXPECT_TRUE(log_.Has("リプレイ管理クラス：読み込み：リプレイデータが壊れています。\n", 1));
+  BattleSetup setup;
+  EXPECT_EQ(runner_.Start(setup, std::move(replay), true), E_FAIL);
+  EXPECT_TRUE(log_.Has("バトル：デバイス依存オブジェクトの初期化：リプレイ管理用クラス再生準備に失敗しました。\n", 0));
+  EXPECT_EQ(runner_.system().sides[0].character, 1);
+  EXPECT_EQ(runner_.system().sides[1].character, 4);
+  EXPECT_EQ(runner_.battle().GetCharacter(0), nullptr);
+}
+
+// Playback runs at 100, 150, 200 and 250 percent as input 4 raises it and
+// input 5 lowers it: at 150 the steps alternate 1 and 2 frames, at 250 2 and 3.
+TEST_F(BattleRun, PlaybackSpeedPattern) {
+  fixtures::ScratchDir here;
+  ASSERT_EQ(runner_.Start(BattleSetup{}), S_OK);
+  runner_.Run(vq::test::SparringInputs, 300);
+  ASSERT_EQ(runner_.system().replay->Save(), S_OK);
+  std::unique_ptr<CManageReplay> replay(new CManageReplay);
+  ASSERT_EQ(replay->Load(runner_.system().replay->GetSavedName().c_str()), S_OK);
+  ASSERT_EQ(runner_.Start(BattleSetup{}, std::move(replay), true), S_OK);
+  CModeBattle& b = runner_.battle();
+  ASSERT_EQ(runner_.Step(0, 0), S_OK);
+  ASSERT_EQ(runner_.Step(0x10, 0), S_OK);  // input 4: faster
+  EXPECT_EQ(b.GetSpeedPercent(), 150);
+  std::vector<int> pattern;
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(runner_.Step(0, 0), S_OK);
+    pattern.push_back(b.GetLastStepCount());
+  }
+  EXPECT_EQ(pattern, (std::vector<int>{2, 1, 2, 1}));  // the step of the press ran 1 and kept 50
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(runner_.Step(0, 0), S_OK);
+    ASSERT_EQ(runner_.Step(0, 0x10), S_OK);
+  }
+  EXPECT_EQ(b.GetSpeedPercent(), 250);
+  pattern.clear();
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(runner_.Step(0, 0), S_OK);
+    pattern.push_back(b.GetLastStepCount());
+  }
+  EXPECT_TRUE(pattern == (std::vector<int>{2, 3, 2, 3}) || pattern == (std::vector<int>{3, 2, 3, 2}));
+  ASSERT_EQ(runner_.Step(0, 0), S_OK);
+  ASSERT_EQ(runner_.Step(0x20, 0), S_OK);  // input 5: slower
+  EXPECT_EQ(b.GetSpeedPercent(), 200);
+}
+
+// At the end of the recorded frames a playback ends as abandoned, after
+// following the recording up to there.
+TEST_F(BattleRun, PlaybackEndsAsAbandonedAtTheEndOfItsData) {
+  fixtures::ScratchDir here;
+  ASSERT_EQ(runner_.Start(BattleSetup{}), S_OK);
+  const std::vector<std::uint64_t> recorded = runner_.Run(vq::test::SparringInputs, 200);
+  ASSERT_EQ(runner_.system().replay->Save(), S_OK);
+  std::unique_ptr<CManageReplay> replay(new CManageReplay);
+  ASSERT_EQ(replay->Load(runner_.system().replay->GetSavedName().c_str()), S_OK);
+  ASSERT_EQ(runner_.Start(BattleSetup{}, std::move(replay), true), S_OK);
+  HRESULT hr = S_OK;
+  const std::vector<std::uint64_t> played = runner_.Run(nullptr, 400, &hr);
+  EXPECT_EQ(hr, 1);
+  EXPECT_EQ(runner_.system().battleResult.winner, -1);
+  ASSERT_GT(played.size(), recorded.size());
+  for (std::size_t i = 0; i < recorded.size(); ++i) ASSERT_EQ(played[i], recorded[i]) << "step " << i;
+  // The abandoned battle-over phase lasts 59 frames after the data ran out.
+  EXPECT_LE(played.size(), recorded.size() + 62);
+}
+
+// A short scripted battle ends in this digest. A change of the battle's
+// order or of any fighter's step shows here first; when the change is
+// meant, the new value is the one the test prints.
+TEST_F(BattleRun, GoldenDigestOfAShortBattle) {
+  BattleSetup setup;
+  setup.runtimeSeed = 20261214;
+  ASSERT_EQ(runner_.Start(setup), S_OK);
+  HRESULT hr = S_OK;
+  const std::vector<std::uint64_t> digests = runner_.Run(vq::test::SparringInputs, 900, &hr);
+  ASSERT_EQ(hr, S_OK);
+  std::printf("golden digest: 0x%016llx\n", static_cast<unsigned long long>(digests.back()));
+  EXPECT_EQ(digests.back(), 0x9a84a8cb4c16df1bull);
+}
+
+}  // namespace

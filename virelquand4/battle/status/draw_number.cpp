@@ -1,0 +1,143 @@
+#include "virelquand4/battle/status/draw_number.h"
+
+#include "virelquand4/engine/draw/d3d_square.h"
+#include "virelquand4/engine/core/log.h"
+#include "virelquand4/engine/draw/manage_d3d.h"
+
+namespace {
+
+constexpr float kSheetWidth = 512.0f;
+constexpr float kSheetHeight = 256.0f;
+
+struct LabelRect {
+  int x, y, width, height;
+};
+
+// Texel rectangles of the labels, kinds 10 to 36. Kind 33 shows the last 19
+// texel rows of the sheet in the column of kinds 31 and 32.
+constexpr LabelRect kLabels[] = {
+    {256, 0, 110, 19},   {366, 0, 90, 19},   {256, 20, 90, 19},  {256, 40, 90, 19},  {346, 40, 130, 19},
+    {346, 20, 140, 19},  {256, 60, 120, 19}, {376, 60, 130, 19}, {256, 80, 74, 19},  {476, 40, 20, 19},
+    {456, 0, 54, 19},    {486, 20, 10, 19},  {496, 20, 14, 19},  {331, 80, 125, 19}, {456, 80, 55, 19},
+    {256, 100, 65, 19},  {496, 40, 16, 19},  {386, 100, 126, 19}, {316, 120, 196, 19}, {342, 140, 170, 19},
+    {336, 160, 176, 19}, {352, 180, 160, 19}, {352, 200, 160, 19}, {352, 236, 160, 19}, {336, 220, 176, 19},
+    {0, 200, 160, 19},   {496, 50, 16, 9},
+};
+static_assert(sizeof kLabels / sizeof kLabels[0] == CDrawNumber::kLastKind - CDrawNumber::kFirstKind + 1);
+
+}  // namespace
+
+bool CDrawNumber::LabelRegion(int kind, int region[4]) {
+  if (kind < kFirstKind || kind > kLastKind) return false;
+  const LabelRect& label = kLabels[kind - kFirstKind];
+  region[0] = label.x;
+  region[1] = label.y;
+  region[2] = label.width;
+  region[3] = label.height;
+  return true;
+}
+
+CDrawNumber::CDrawNumber() : environment(nullptr), square(nullptr) {}
+
+CDrawNumber::~CDrawNumber() { Release(); }
+
+HRESULT CDrawNumber::Create(CManageD3D* env) {
+  environment = env;
+  Release();
+  square = new CD3DSquare;
+  if (FAILED(square->Create(env, VERTEXTYPE_TLV_T, nullptr, nullptr, nullptr, nullptr, 2, "obj/tex_sys05.bmt", 0))) {
+    WriteLog(0, 1, "数字描画クラス：クラス生成：数字・文字画像の読み込みに失敗しました。\n");
+    return E_FAIL;
+  }
+  return S_OK;
+}
+
+void CDrawNumber::Release() {
+  delete square;
+  square = nullptr;
+}
+
+HRESULT CDrawNumber::DrawNumber(int value, int digitCount, int style, const float* position, float alpha,
+                                float scale, int centred) {
+  if (!square) return E_FAIL;
+  const bool large = style <= 0;
+  const float cellWidth = large ? 50.0f : 25.0f;
+  const float cellHeight = large ? 55.0f : 29.0f;
+
+  // The sign is dropped (taken in unsigned arithmetic, so the lowest int too).
+  unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  if (digitCount <= 0) {
+    digitCount = 1;
+    for (unsigned rest = magnitude / 10; rest != 0; rest /= 10) ++digitCount;
+  }
+  int digits[10];
+  int taken = 0;
+  for (unsigned rest = magnitude; taken < digitCount && taken < 10 && rest != 0; rest /= 10) digits[taken++] = rest % 10;
+  if (taken == 0) digits[taken++] = 0;
+
+  const float size[2] = {cellWidth, cellHeight};
+  square->SetSize(size);
+  square->SetScale(scale);
+  square->SetAlpha(alpha);
+  for (int i = 0; i < taken; ++i) {
+    const int v = digits[i];
+    float rect[4];
+    if (large) {
+      rect[0] = (50.0f * static_cast<float>(v % 5) + 0.5f) / kSheetWidth;
+      rect[1] = 55.0f * static_cast<float>(v / 5) / kSheetHeight;
+    } else {
+      rect[0] = 25.0f * static_cast<float>(v) / kSheetWidth;
+      rect[1] = (80.0f + 30.0f * static_cast<float>(style)) / kSheetHeight;
+    }
+    rect[2] = rect[0] + cellWidth / kSheetWidth;
+    rect[3] = rect[1] + cellHeight / kSheetHeight;
+    float pos[3] = {0.0f, 0.0f, 0.0f};
+    if (centred) {
+      pos[0] = position[0] + scale * 0.8f * (cellWidth * static_cast<float>(digitCount - 1) / 2.0f - cellWidth * static_cast<float>(i));
+      pos[1] = position[1];
+    } else {
+      pos[0] = position[0] + scale * 0.8f * (cellWidth * static_cast<float>(digitCount - i) - cellWidth / 2.0f);
+      pos[1] = position[1] + scale * 10.0f;
+    }
+    square->SetPosition(pos);
+    square->SetUV(rect, 0);
+    square->Update();
+    if (FAILED(square->Render())) {
+      WriteLog(0, 1, "数字描画クラス：数字描画：描画に失敗しました。\n");
+      return E_FAIL;
+    }
+  }
+  return S_OK;
+}
+
+HRESULT CDrawNumber::DrawChar(int kind, const float* position, float alpha, float scale, int centred) {
+  if (kind < kFirstKind || kind > kLastKind) {
+    WriteLog(1, 1, "数字描画クラス：文字描画：種類が不正です。\n");
+    return E_INVALIDARG;
+  }
+  if (!square) return E_FAIL;
+  const LabelRect& label = kLabels[kind - kFirstKind];
+  const float width = static_cast<float>(label.width);
+  const float height = static_cast<float>(label.height);
+  float rect[4];
+  rect[0] = (static_cast<float>(label.x) + 0.5f) / kSheetWidth;
+  rect[1] = (static_cast<float>(label.y) + 0.5f) / kSheetHeight;
+  rect[2] = rect[0] + width / kSheetWidth;
+  rect[3] = rect[1] + height / kSheetHeight;
+
+  float pos[3] = {position[0], position[1], 0.0f};
+  if (!centred) {
+    pos[0] += width * scale / 2.0f;
+    pos[1] += height * scale / 2.0f;
+  }
+  pos[1] += label.height == 19 ? 0.5f : scale * 10.0f + 0.5f;
+
+  const float size[2] = {width, height};
+  square->SetSize(size);
+  square->SetScale(scale);
+  square->SetAlpha(alpha);
+  square->SetPosition(pos);
+  square->SetUV(rect, 0);
+  square->Update();
+  return square->Render();
+}
