@@ -1,8 +1,16 @@
-# The headless smoke run of the game program on a copy of the demo data.
-add_executable(vq4_game_smoke_run ${CMAKE_CURRENT_LIST_DIR}/smoke_run.cpp)
-target_link_libraries(vq4_game_smoke_run PRIVATE vq_fixtures vq_test_support GTest::gtest GTest::gtest_main)
-target_compile_definitions(vq4_game_smoke_run PRIVATE VQ_GAME_PROGRAM="$<TARGET_FILE:virelquand4>"
-                                                      VQ_DEMO_DATA_DIR="${VQ_DEMO_DATA_DIR}"
-                                                      VQ_LSAN_SUPPRESSIONS="${CMAKE_CURRENT_SOURCE_DIR}/lsan.supp")
-add_dependencies(vq4_game_smoke_run virelquand4 demo_data)
-gtest_discover_tests(vq4_game_smoke_run DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
+# Headless runs of the game program on copies of the demo data: one program
+# at a time (smoke_run.cpp), and two finding each other in the network lobby
+# (net_smoke_run.cpp), slower since both run through character select in
+# lock-step.
+function(vq4_game_run_test name source timeout)
+  add_executable(${name} ${CMAKE_CURRENT_LIST_DIR}/${source})
+  target_link_libraries(${name} PRIVATE vq_writers vq_test_support GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE VQ_GAME_PROGRAM="$<TARGET_FILE:virelquand4>"
+                                             VQ_DEMO_DATA_DIR="${VQ_DEMO_DATA_DIR}"
+                                             VQ_LSAN_SUPPRESSIONS="${CMAKE_CURRENT_SOURCE_DIR}/lsan.supp")
+  add_dependencies(${name} virelquand4 demo_data)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT ${timeout})
+endfunction()
+
+vq4_game_run_test(vq4_game_smoke_run smoke_run.cpp 240)
+vq4_game_run_test(vq4_game_net_smoke_run net_smoke_run.cpp 300)

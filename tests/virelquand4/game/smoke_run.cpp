@@ -1,13 +1,8 @@
 // Runs the game program headless on a copy of the demo data, driven by an
 // input script, and checks what a player would see: it starts, shows the
 // title picture and the menu, quits cleanly and leaves its files behind.
-#include <fcntl.h>
 #include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
-#include <stdlib.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -17,37 +12,23 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#include <stb/stb_image.h>
-
-#include "tests/fixtures/dat1_writer.h"
-#include "tests/fixtures/record_writer.h"
-
-extern char** environ;
+#include "demo/writers/config_writer.h"
+#include "demo/writers/dat1_writer.h"
+#include "demo/writers/record_writer.h"
+#include "demo/writers/replay_writer.h"
+#include "tests/virelquand4/game/game_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RunResult {
-  bool exited = false;  // false: killed (after the time limit or on request), or not started
-  bool drew = false;    // the screenshot was written
-  int status = -1;
-  std::string log;      // everything the program wrote to stderr
-};
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using vq::test::LoadPicture;
+using vq::test::Picture;
+using vq::test::ReadText;
+using vq::test::RunResult;
+using vq::test::Script;
 
 // A UDP port on the loopback interface that is free now, inside the range
 // the game accepts.
@@ -69,115 +50,26 @@ int FreePort() {
 class SmokeRunTest : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vq_smoke_XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    ASSERT_NE(made, nullptr);
-    dir_ = made;
-    for (const auto& entry : fs::directory_iterator(VQ_DEMO_DATA_DIR)) fs::copy(entry.path(), dir_ / entry.path().filename());
-    // The game writes its settings when there are none.
-    fs::remove(dir_ / "config.dat");
+    ASSERT_TRUE(folder_.ok());
+    dir_ = folder_.path();
     std::ofstream(dir_ / "net.txt") << "NAME=smoke\nPORT=" << FreePort() << "\nCOMMENT=smoke run\nBOOST=0\n";
   }
-  void TearDown() override {
-    std::error_code ec;
-    if (!HasFailure()) fs::remove_all(dir_, ec);
-  }
+  void TearDown() override { folder_.keep = HasFailure(); }
 
   // Starts the game in the folder with the script and waits at most `limit`
-  // for its end; `stopAfterShot` ends it once the screenshot is written.
-  RunResult Run(const std::string& script, int screenshotFrame, std::chrono::seconds limit = std::chrono::seconds(60),
-                bool stopAfterShot = false) {
-    RunResult result;
-    std::ofstream(dir_ / "script.txt") << script;
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    // The program is built like the tests, sanitizers included; options the
-    // caller set win.
-    const char* sanitizerDefaults[] = {
-        "ASAN_OPTIONS=fast_unwind_on_malloc=1",
-        "LSAN_OPTIONS=suppressions=" VQ_LSAN_SUPPRESSIONS ":print_suppressions=0",
-        "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1",
-    };
-    for (const char* option : sanitizerDefaults) {
-      const std::string name(option, std::strchr(option, '=') - option);
-      if (!std::getenv(name.c_str())) env.emplace_back(option);
-    }
-    env.push_back("SDL_VIDEODRIVER=offscreen");
-    env.push_back("SDL_AUDIODRIVER=dummy");
-    env.push_back("VQ_NO_MESSAGEBOX=1");
-    env.push_back("VQ_LOG=1");
-    env.push_back("VQ_INPUT_SCRIPT=" + (dir_ / "script.txt").string());
-    env.push_back("VQ_SCREENSHOT=" + (dir_ / "shot.png").string());
-    env.push_back("VQ_SCREENSHOT_FRAME=" + std::to_string(screenshotFrame));
-    std::vector<char*> envp;
-    for (auto& s : env) envp.push_back(s.data());
-    envp.push_back(nullptr);
-
-    const std::string logPath = (dir_ / "stderr.txt").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
-    std::string program = VQ_GAME_PROGRAM;
-    char* argv[] = {program.data(), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return result;
-
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    while (true) {
-      pid_t done = ::waitpid(pid, &status, WNOHANG);
-      if (done == pid) {
-        result.exited = WIFEXITED(status);
-        result.status = result.exited ? WEXITSTATUS(status) : -1;
-        break;
-      }
-      if (std::chrono::steady_clock::now() > deadline || (stopAfterShot && fs::exists(dir_ / "shot.png"))) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    result.drew = fs::exists(dir_ / "shot.png");
-    result.log = ReadText(logPath);
-    return result;
+  // for its end.
+  RunResult Run(const std::string& script, int screenshotFrame, std::chrono::seconds limit = std::chrono::seconds(60)) {
+    vq::test::GameProcess game;
+    if (!game.Start(VQ_GAME_PROGRAM, dir_, script, screenshotFrame, VQ_LSAN_SUPPRESSIONS)) return RunResult{};
+    return game.Wait(std::chrono::steady_clock::now() + limit);
   }
 
+  vq::test::GameFolder folder_{VQ_DEMO_DATA_DIR};
   fs::path dir_;
 };
 
-// An RGBA picture and its scale from the 800 x 600 logical screen.
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<unsigned char> rgba;
-  const unsigned char* At(double lx, double ly) const {
-    int x = static_cast<int>(lx * width / 800.0);
-    int y = static_cast<int>(ly * height / 600.0);
-    return &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
-  }
-  // Pixels in a logical rectangle for which the test holds.
-  template <typename Test>
-  int Count(double x0, double y0, double x1, double y1, Test test) const {
-    int n = 0;
-    for (double y = y0; y < y1; y += 600.0 / height)
-      for (double x = x0; x < x1; x += 800.0 / width)
-        if (test(At(x, y))) ++n;
-    return n;
-  }
-};
-
-bool LoadPicture(const fs::path& path, Picture& out) {
-  int channels = 0;
-  unsigned char* data = stbi_load(path.c_str(), &out.width, &out.height, &channels, 4);
-  if (!data) return false;
-  out.rgba.assign(data, data + static_cast<std::size_t>(out.width) * out.height * 4);
-  stbi_image_free(data);
-  return true;
-}
+// From the start to the opened menu on its first item.
+Script OpenMenu() { return Script().Wait(40).Press("Z", 1, 20); }
 
 // Menu open (button 1 of player 0), the wheel up to the last item (quit),
 // then decide; the fade-out and the close follow.
@@ -235,9 +127,10 @@ TEST_F(SmokeRunTest, TitleMenuShowsAndQuits) {
 TEST_F(SmokeRunTest, DamagedConfigIsReportedAndTheGameRuns) {
   const std::string damaged = "cfg_\x01\x02";
   std::ofstream(dir_ / "config.dat", std::ios::binary) << damaged;
-  // The cleared settings assign no keys, so nothing can be chosen: the run
-  // is ended here once the title menu has been drawn for a second.
-  RunResult run = Run("200\n", 60, std::chrono::seconds(60), true);
+  // The game runs on the default keys: the menu can be used to quit.
+  RunResult run = Run(kQuitByKeyboard, 60);
+  ASSERT_TRUE(run.exited) << run.log;
+  EXPECT_EQ(run.status, 0) << run.log;
   ASSERT_TRUE(run.drew) << run.log;
   EXPECT_NE(run.log.find("メイン：コンフィグの読み込み：コンフィグ情報が不正です。"), std::string::npos) << run.log;
   EXPECT_NE(run.log.find("・全体管理クラスを初期化"), std::string::npos) << run.log;
@@ -260,8 +153,8 @@ TEST_F(SmokeRunTest, MissingSoundArchiveIsReportedAndTheGameRuns) {
 
 TEST_F(SmokeRunTest, DamagedRecordIsReportedAndKept) {
   const std::vector<std::uint8_t> damaged =
-      fixtures::RecordFileBytes(fixtures::DefaultRecordWords(), "bad_");
-  ASSERT_TRUE(fixtures::WriteBytes((dir_ / "record.dat").string(), damaged));
+      writers::RecordFileBytes(writers::DefaultRecordWords(), "bad_");
+  ASSERT_TRUE(writers::WriteBytes((dir_ / "record.dat").string(), damaged));
   RunResult run = Run(kQuitByKeyboard, 1, std::chrono::seconds(30));
   ASSERT_TRUE(run.exited) << run.log;
   EXPECT_EQ(run.status, 0) << run.log;
@@ -269,6 +162,129 @@ TEST_F(SmokeRunTest, DamagedRecordIsReportedAndKept) {
   EXPECT_NE(run.log.find("アプリケーションを終了しました"), std::string::npos) << run.log;
   const std::string kept = ReadText(dir_ / "record.dat");
   EXPECT_EQ(kept, std::string(damaged.begin(), damaged.end())) << "the records are not overwritten";
+}
+
+TEST_F(SmokeRunTest, OptionsChangeASettingAndGoBackToTheTitle) {
+  Script script = OpenMenu();
+  script.Press("H", 6)       // to item 6, the options
+      .Press("Z", 1, 60)     // the title fades out, the options fade in
+      .Press("Y", 6)         // from the last row up to the sound-effect volume
+      .Press("G", 1)         // 70 -> 60
+      .Press("H", 6)         // down to the last row
+      .Wait(20);
+  const int shot = script.Steps();
+  script.Press("Z", 1, 60)   // leave: the options fade out, the title fades in
+      .Press("Z", 1, 20)     // open the menu, on the options item again
+      .Press("H", 3)         // to item 9
+      .Press("Z", 1, 120);
+  RunResult run = Run(script.Text(), shot);
+  ASSERT_TRUE(run.exited) << run.log;
+  EXPECT_EQ(run.status, 0) << run.log;
+  EXPECT_EQ(run.log.find("[Error]"), std::string::npos) << run.log;
+  const std::string config = ReadText(dir_ / "config.dat");
+  ASSERT_EQ(config.size(), 212u);
+  const std::vector<std::uint8_t> bytes(config.begin(), config.end());
+  EXPECT_EQ(writers::ReadI32(bytes, 8 * 4), 60) << "the sound-effect volume, saved on leaving";
+  EXPECT_EQ(writers::ReadI32(bytes, 9 * 4), 70);
+
+  // The options screen: the row labels over the dark background, the row
+  // under the cursor brightest, and the volume bar of 60.
+  Picture picture;
+  ASSERT_TRUE(LoadPicture(dir_ / "shot.png", picture)) << "no screenshot";
+  const int labels = picture.Count(60, 125, 260, 500, [](const unsigned char* p) { return p[0] > 110; });
+  EXPECT_GT(labels, 800) << "the row labels";
+  const int exitRow = picture.Count(60, 500, 160, 530, [](const unsigned char* p) { return p[0] > 200; });
+  EXPECT_GT(exitRow, 40) << "the last row, under the cursor, at full light";
+  const unsigned char* bar = picture.At(440, 310);
+  const unsigned char* rest = picture.At(500, 310);
+  EXPECT_GT(bar[2], rest[2] + 60) << "the light bar ends at 350 + 2 x 60";
+}
+
+TEST_F(SmokeRunTest, ReplayChosenInTheRecordViewerIsPreparedForPlayback) {
+  writers::ReplayFileContent replay;
+  replay.setup[0] = 1;  // player 1: character 1
+  replay.setup[6] = 5;  // player 2: character 5
+  replay.frameCount = 60;
+  replay.inputRuns[0] = {{0, 60}};
+  replay.inputRuns[1] = {{0, 60}};
+  replay.settingsRuns = {{0, 60}};
+  fs::create_directories(dir_ / "replay");
+  ASSERT_TRUE(writers::WriteBytes((dir_ / "replay" / "vsH_090905_070809.rep").string(), writers::ReplayFileBytes(replay)));
+
+  Script script = OpenMenu();
+  script.Press("H", 7)        // to item 7, the record viewer
+      .Press("Z", 1, 90)      // its fade-in is 50 steps
+      .Press("H", 1, 20)      // down to the replay list
+      .Press("Z", 1, 0);      // watch the replay: 28 steps of fade-out
+  // The battle preparation for the playback: loading at its step 61.
+  const int shot = script.Steps() + 28 + 75;
+  script.Wait(560)            // the preparation; the replay's 60 frames; the record viewer again
+      .Press("X", 1, 150)     // leave it for the title
+      .Press("Z", 1, 20)      // the menu, on the record viewer's item
+      .Press("H", 2)          // to item 9
+      .Press("Z", 1, 120);
+  RunResult run = Run(script.Text(), shot, std::chrono::seconds(180));
+  ASSERT_TRUE(run.exited) << run.log;
+  EXPECT_EQ(run.status, 0) << run.log;
+  EXPECT_EQ(run.log.find("[Error]"), std::string::npos) << run.log;
+  EXPECT_EQ(run.log.find("はまだありません"), std::string::npos) << "the battle plays the replay\n" << run.log;
+
+  // The versus screen shows the replay's fighters: character 1 in red top
+  // left, character 5 in gold bottom right.
+  Picture picture;
+  ASSERT_TRUE(LoadPicture(dir_ / "shot.png", picture)) << "no screenshot";
+  const unsigned char* red = picture.At(200, 215);
+  EXPECT_GT(red[0], red[1] + 40) << "character 1's portrait";
+  const unsigned char* gold = picture.At(600, 515);
+  EXPECT_GT(gold[0], 100);
+  EXPECT_GT(gold[1], 80);
+  EXPECT_LT(gold[2], gold[1] - 40) << "character 5's portrait";
+}
+
+TEST_F(SmokeRunTest, CharacterSelectOfTwoPlayersLeadsToTheBattle) {
+  Script script = OpenMenu();
+  script.Press("H", 2)             // to item 2, versus human
+      .Press("Z", 1, 60)           // the character select fades in
+      .Press("J")                  // player 1: to character 1
+      .Press("Z", 2)               // decides it and its colour
+      .Press("COMMA")              // player 2: character 1 from the records
+      .Press("RIGHT")              // colour 1
+      .Press("COMMA")              // both done: the stage screen
+      .Press("H")                  // stage 2
+      .Wait(10);
+  const int selectShot = script.Steps();
+  script.Press("Z", 1, 400)        // the preparation, then the battle
+      .Press("F1", 1, 40)          // the pause menu, on its last item
+      .Press("Y", 2)               // up to "save the replay"
+      .Press("Z", 1, 150)          // saved; the battle ends and the character select comes back
+      .Press("X", 1, 80)           // player 1 cancels: back to the title
+      .Press("Z", 1, 20)
+      .Press("H", 7)               // from item 2 to item 9
+      .Press("Z", 1, 120);
+  RunResult run = Run(script.Text(), selectShot, std::chrono::seconds(180));
+  ASSERT_TRUE(run.exited) << run.log;
+  EXPECT_EQ(run.status, 0) << run.log;
+  EXPECT_EQ(run.log.find("[Error]"), std::string::npos) << run.log;
+  // The battle ran, recorded, and its replay was saved from the pause menu.
+  int replays = 0;
+  if (fs::exists(dir_ / "replay"))
+    for (const auto& entry : fs::directory_iterator(dir_ / "replay"))
+      replays += entry.path().filename().string().rfind("vsH_", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(replays, 1) << run.log;
+  const std::vector<std::uint8_t> record = writers::ReadBytes((dir_ / "record.dat").string());
+  const writers::RecordWords words = writers::RecordWordsOf(record);
+  EXPECT_EQ(words[writers::kRecordWordLastSelection + 0], 1) << "player 1's character";
+  EXPECT_EQ(words[writers::kRecordWordLastSelection + 3], 1) << "player 2's character";
+  EXPECT_EQ(words[writers::kRecordWordLastSelection + 5], 1) << "player 2's colour";
+  EXPECT_EQ(words[writers::kRecordWordLastStage], 1);
+
+  // The stage screen over both portraits.
+  Picture picture;
+  ASSERT_TRUE(LoadPicture(dir_ / "shot.png", picture)) << "no screenshot";
+  const int portraits = picture.Count(40, 150, 300, 450, [](const unsigned char* p) {
+    return p[0] > 120 && p[0] > p[1] + 50;  // character 1 is red
+  });
+  EXPECT_GT(portraits, 500);
 }
 
 }  // namespace

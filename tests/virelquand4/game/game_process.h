@@ -1,0 +1,237 @@
+#pragma once
+// Runs the game program headless in a folder of its own, driven by an input
+// script: started, watched through what it writes to stderr, and ended by
+// itself, by SIGTERM (the program closes as when its window is closed) or
+// killed at a time limit. Several can run at once.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Each program that runs the game is one source file: the picture reader's
+// code is made here, once per program.
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+
+#include "tests/support/sanitizer_options.h"
+
+extern char** environ;
+
+namespace vq::test {
+
+inline std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// An RGBA picture and its scale from the 800 x 600 logical screen.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgba;
+  const unsigned char* At(double lx, double ly) const {
+    int x = static_cast<int>(lx * width / 800.0);
+    int y = static_cast<int>(ly * height / 600.0);
+    return &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+  }
+  // Pixels in a logical rectangle for which the test holds.
+  template <typename Test>
+  int Count(double x0, double y0, double x1, double y1, Test test) const {
+    int n = 0;
+    for (double y = y0; y < y1; y += 600.0 / height)
+      for (double x = x0; x < x1; x += 800.0 / width)
+        if (test(At(x, y))) ++n;
+    return n;
+  }
+};
+
+inline bool LoadPicture(const std::filesystem::path& path, Picture& out) {
+  int channels = 0;
+  unsigned char* data = stbi_load(path.c_str(), &out.width, &out.height, &channels, 4);
+  if (!data) return false;
+  out.rgba.assign(data, data + static_cast<std::size_t>(out.width) * out.height * 4);
+  stbi_image_free(data);
+  return true;
+}
+
+// An input script built step by step: each press holds a key for 4 steps and
+// then waits long enough for the repeat timers and the wheel.
+class Script {
+ public:
+  Script& Wait(int steps) {
+    text_ += std::to_string(steps) + "\n";
+    return *this;
+  }
+  Script& Press(const std::string& key, int times = 1, int gap = 10) {
+    for (int i = 0; i < times; ++i) {
+      text_ += "4 key " + key + "\n";
+      if (gap > 0) Wait(gap);
+    }
+    return *this;
+  }
+  // Step count so far.
+  int Steps() const {
+    int n = 0;
+    std::istringstream in(text_);
+    for (std::string line; std::getline(in, line);) n += std::stoi(line);
+    return n;
+  }
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+struct RunResult {
+  bool exited = false;  // false: killed (after the time limit or on request), or not started
+  bool drew = false;    // the screenshot was written
+  int status = -1;
+  std::string log;      // everything the program wrote to stderr
+};
+
+class GameProcess {
+ public:
+  GameProcess() = default;
+  ~GameProcess() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  GameProcess(const GameProcess&) = delete;
+  GameProcess& operator=(const GameProcess&) = delete;
+
+  // Starts `program` in `dir` with the script; a screenshot "shot.png" is
+  // taken at `screenshotFrame`. False when it could not be started.
+  bool Start(const std::string& program, const std::filesystem::path& dir, const std::string& script,
+             int screenshotFrame, const char* lsanSuppressions) {
+    dir_ = dir;
+    std::ofstream(dir_ / "script.txt") << script;
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    // The program is built like the tests, sanitizers included; options the
+    // caller set win.
+    const std::string lsan = std::string("LSAN_OPTIONS=suppressions=") + lsanSuppressions + ":print_suppressions=0";
+    const std::string sanitizerDefaults[] = {
+        "ASAN_OPTIONS=" VQ_ASAN_OPTIONS,
+        lsan,
+        "UBSAN_OPTIONS=" VQ_UBSAN_OPTIONS,
+    };
+    for (const std::string& option : sanitizerDefaults) {
+      const std::string name = option.substr(0, option.find('='));
+      if (!std::getenv(name.c_str())) env.push_back(option);
+    }
+    env.push_back("SDL_VIDEODRIVER=offscreen");
+    env.push_back("SDL_AUDIODRIVER=dummy");
+    env.push_back("VQ_NO_MESSAGEBOX=1");
+    env.push_back("VQ_LOG=1");
+    env.push_back("VQ_INPUT_SCRIPT=" + (dir_ / "script.txt").string());
+    env.push_back("VQ_SCREENSHOT=" + (dir_ / "shot.png").string());
+    env.push_back("VQ_SCREENSHOT_FRAME=" + std::to_string(screenshotFrame));
+    std::vector<char*> envp;
+    for (auto& s : env) envp.push_back(s.data());
+    envp.push_back(nullptr);
+
+    const std::string logPath = (dir_ / "stderr.txt").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
+    std::string path = program;
+    char* argv[] = {path.data(), nullptr};
+    const int spawned = posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) pid_ = -1;
+    return pid_ > 0;
+  }
+
+  // What the program has written to stderr so far.
+  std::string Log() const { return ReadText(dir_ / "stderr.txt"); }
+  bool Shot() const { return std::filesystem::exists(dir_ / "shot.png"); }
+
+  // True once the program has ended (the result is then complete).
+  bool Poll() {
+    if (pid_ <= 0) return true;
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) != pid_) return false;
+    Finish(status);
+    return true;
+  }
+  // Asks the program to close, as its window's close button would.
+  void Terminate() {
+    if (pid_ > 0) ::kill(pid_, SIGTERM);
+  }
+  // Waits for the end, at most until `deadline`, then kills it.
+  RunResult Wait(std::chrono::steady_clock::time_point deadline) {
+    while (!Poll()) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        result_.exited = false;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    result_.drew = Shot();
+    result_.log = Log();
+    return result_;
+  }
+
+ private:
+  void Finish(int status) {
+    result_.exited = WIFEXITED(status);
+    result_.status = result_.exited ? WEXITSTATUS(status) : -1;
+    pid_ = -1;
+  }
+
+  std::filesystem::path dir_;
+  pid_t pid_ = -1;
+  RunResult result_;
+};
+
+// A fresh folder under /tmp holding a copy of the demo data, without
+// "config.dat" (the game writes its settings when there are none). Kept when
+// `keep` is set at its end, so a failed run can be looked at.
+class GameFolder {
+ public:
+  explicit GameFolder(const char* demoData) {
+    char pattern[] = "/tmp/vq_smoke_XXXXXX";
+    if (const char* made = ::mkdtemp(pattern)) path_ = made;
+    if (path_.empty()) return;
+    for (const auto& entry : std::filesystem::directory_iterator(demoData))
+      std::filesystem::copy(entry.path(), path_ / entry.path().filename(),
+                            std::filesystem::copy_options::recursive);
+    std::filesystem::remove(path_ / "config.dat");
+  }
+  ~GameFolder() {
+    std::error_code ec;
+    if (!keep && !path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  GameFolder(const GameFolder&) = delete;
+  GameFolder& operator=(const GameFolder&) = delete;
+
+  bool ok() const { return !path_.empty(); }
+  const std::filesystem::path& path() const { return path_; }
+  bool keep = false;
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace vq::test

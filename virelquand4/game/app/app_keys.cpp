@@ -1,0 +1,16 @@
+#include "virelquand4/game/app/app_keys.h"
+
+#include "platform/win/winuser.h"
+#include "virelquand4/engine/frame/app_window.h"
+
+bool IsKeyDownInWindow(HWND window, int virtualKey) {
+  if (!window || GetForegroundWindow() != window) return false;
+  return (GetAsyncKeyState(virtualKey) & 0x8000) != 0;
+}
+
+bool IsAppKeyDown(int virtualKey) {
+  CAppWindow* app = CAppWindow::Application();
+  return app && IsKeyDownInWindow(app->Window(), virtualKey);
+}
+
+bool IsAppEscapeDown() { return IsAppKeyDown(VK_ESCAPE); }

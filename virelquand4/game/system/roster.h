@@ -1,0 +1,7 @@
+#pragma once
+// Whether a side's character, variant and colour are ones the roster can
+// field. Selections from outside (a replay's set-up, the records' last
+// selection) are checked with it before they name a file, a voice or a row.
+#include "virelquand4/game/system/manage_system.h"
+
+bool IsRosterSelection(const BattleRules& rules, int character, int variant, int colour);
