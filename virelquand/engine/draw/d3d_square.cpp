@@ -1,0 +1,221 @@
+#include "virelquand/engine/draw/d3d_square.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "virelquand/engine/base/vector_helpers.h"
+#include "virelquand/engine/draw/manage_d3d.h"
+#include "virelquand/engine/draw/manage_texture.h"
+#include "virelquand4/engine/core/log.h"
+
+CD3DSquare::CD3DSquare()
+    : environment(nullptr),
+      halfScreenWidth(320.0f),
+      halfScreenHeight(240.0f),
+      vertexType(0),
+      visible(0),
+      position(0.0f, 0.0f, 0.0f),
+      rotation(0.0f, 0.0f, 0.0f),
+      billboard(0),
+      textureIndex(0),
+      blendMode(0),
+      cornersStale(0),
+      verticesStale(0),
+      matrixStale(0),
+      diffuse{1.0f, 1.0f, 1.0f, 1.0f},
+      vertexBuffer(nullptr),
+      vertexCopy(nullptr) {
+  std::memset(&world, 0, sizeof world);
+}
+
+CD3DSquare::~CD3DSquare() {
+  if (textureIndex != 0 && environment) environment->GetTextureManager()->ReleaseTexture(textureIndex);
+  if (vertexBuffer) vertexBuffer->Release();
+  delete[] vertexCopy;
+}
+
+HRESULT CD3DSquare::Create(CManageD3D* env, int type, const float* size, const float* pos, const float* rot,
+                           const float* colour, int blend, const char* textureName, int billboardFlag) {
+  static const float kDefaultSize[2] = {1.0f, 1.0f};
+  static const float kZero[3] = {0.0f, 0.0f, 0.0f};
+  environment = env;
+  vertexType = type;
+  halfScreenWidth = env->GetScreenWidth() * 0.5f;
+  halfScreenHeight = env->GetScreenHeight() * 0.5f;
+
+  SetSize(size ? size : kDefaultSize);
+  SetPosition(pos ? pos : kZero);
+  SetRotation(rot ? rot : kZero);
+  visible = 1;
+  SetBlendMode(blend);
+  SetBillboard(billboardFlag);
+
+  // A type beyond the table gets no buffer; its Render fails.
+  if (type >= 0 && type < kVertexTypeCount) {
+    const VertexLayoutInfo& layout = kVertexLayouts[type];
+    if (FAILED(env->GetDevice()->CreateVertexBuffer(4 * layout.size, 0, layout.fvf, D3DPOOL_MANAGED, &vertexBuffer))) {
+      vertexBuffer = nullptr;
+      char text[256];
+      std::snprintf(text, sizeof text, "平面オブジェクトクラス：クラス生成：頂点バッファ（%s）の生成に失敗しました。\n",
+                    layout.name);
+      WriteLog(1, 1, text);
+      return E_FAIL;
+    }
+    vertexCopy = new BYTE[4 * layout.size];
+  }
+
+  shape.ResetCorners(type);
+  UpdateMatrix();
+  ComputeCorners();
+  SetDiffuse(colour);
+
+  if (IsTexturedVertexType(type) && textureName) {
+    if (FAILED(env->GetTextureManager()->GetTexture(&textureIndex, textureName))) {
+      WriteLog(0, 1, "平面オブジェクトクラス：クラス生成：テクスチャの生成に失敗しました。\n");
+      return E_FAIL;
+    }
+  }
+  WriteVertices();
+  return S_OK;
+}
+
+void CD3DSquare::SetSize(const float* size) {
+  shape.SetSize(size);
+  cornersStale = 1;
+}
+
+void CD3DSquare::SetAngle(float degrees) {
+  shape.SetAngle(degrees, IsScreenType());
+  cornersStale = 1;
+}
+
+void CD3DSquare::SetScale(float factor) {
+  shape.SetScale(factor);
+  cornersStale = 1;
+}
+
+void CD3DSquare::SetExtent(const float* extent) {
+  shape.SetExtent(extent);
+  cornersStale = 1;
+}
+
+void CD3DSquare::SetPosition(const float* pos) {
+  position = D3DXVECTOR3(pos[0], pos[1], pos[2]);
+  if (IsScreenType())
+    cornersStale = 1;
+  else
+    matrixStale = 1;
+}
+
+void CD3DSquare::SetRotation(const float* rot) {
+  rotation = D3DXVECTOR3(rot[0], rot[1], rot[2]);
+  matrixStale = 1;
+}
+
+void CD3DSquare::SetUV(const float* rect, int set) {
+  // A quad whose creation failed before its buffers were made keeps no coordinates.
+  if (!IsTexturedVertexType(vertexType) || !vertexCopy) return;
+  shape.SetUV(rect, set);
+  verticesStale = 1;
+}
+
+void CD3DSquare::SetDiffuse(const float* colour) {
+  static const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  std::memcpy(diffuse, colour ? colour : kWhite, sizeof diffuse);
+}
+
+void CD3DSquare::ComputeCorners() {
+  shape.ComputeCorners(IsScreenType(), position, halfScreenWidth, halfScreenHeight);
+  cornersStale = 0;
+  verticesStale = 1;
+}
+
+HRESULT CD3DSquare::WriteVertices() {
+  if (vertexType < 0 || vertexType >= kVertexTypeCount || !vertexCopy) {
+    verticesStale = 0;
+    return S_OK;
+  }
+  const VertexLayoutInfo& layout = kVertexLayouts[vertexType];
+  const UINT bytes = shape.Pack(vertexType, vertexCopy);
+  // A lock that keeps failing is given up after a few tries, not waited for.
+  BYTE* locked = nullptr;
+  for (int attempt = 0; attempt < kLockTries && !locked; ++attempt) {
+    if (FAILED(vertexBuffer->Lock(0, 0, &locked, 0))) locked = nullptr;
+  }
+  if (!locked) {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "平面オブジェクトクラス：頂点バッファへの受け渡し：頂点バッファ（%s）のロックに失敗しました。\n",
+                  layout.name);
+    WriteLog(1, 1, text);
+    return E_FAIL;
+  }
+  std::memcpy(locked, vertexCopy, bytes);
+  vertexBuffer->Unlock();
+  verticesStale = 0;
+  return S_OK;
+}
+
+void CD3DSquare::UpdateMatrix() {
+  if (IsScreenType()) return;
+  if (billboard) {
+    // Turned to the camera: the view's rotation undone.
+    const D3DXMATRIX& view = environment->GetViewMatrix();
+    std::memset(&world, 0, sizeof world);
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) world.m[r][c] = view.m[c][r];
+    world._44 = view._44;
+  } else {
+    MakeRotationMatrix4(&world, &rotation);
+  }
+  world._41 = position.x;
+  world._42 = position.y;
+  world._43 = position.z;
+  matrixStale = 0;
+}
+
+HRESULT CD3DSquare::Render() {
+  if (!visible) return S_OK;
+  if (cornersStale) ComputeCorners();
+  if (verticesStale) WriteVertices();  // a failed upload is logged, not passed on
+  if (matrixStale || billboard) UpdateMatrix();
+  if (vertexType < 0 || vertexType >= kVertexTypeCount || !vertexBuffer) {
+    WriteLog(1, 1, "平面オブジェクトクラス：レンダリング：頂点の種類が不正です。\n");
+    return E_FAIL;
+  }
+
+  IDirect3DDevice8* device = environment->GetDevice();
+  if (vertexType <= VERTEXTYPE_LV_T) {
+    const D3DXMATRIX wvp =
+        Mat4Product(Mat4Product(world, environment->GetViewMatrix()), environment->GetProjectionMatrix());
+    D3DXMATRIX transposed;
+    D3DXMatrixTranspose(&transposed, &wvp);
+    device->SetVertexShaderConstant(0, &transposed._11, 4);
+    device->SetVertexShaderConstant(4, diffuse, 1);
+    if (vertexType <= VERTEXTYPE_V_T) {
+      // The light direction in the quad's own space: the inverse world without
+      // its translation, each column normalised, applied as a 3 x 3.
+      D3DXMATRIX inverse;
+      D3DXMatrixIdentity(&inverse);
+      D3DXMatrixInverse(&inverse, nullptr, &world);
+      inverse._41 = inverse._42 = inverse._43 = 0.0f;
+      inverse._44 = 1.0f;
+      NormalizeMatrixColumns(&inverse);
+      const D3DXVECTOR3 direction = environment->GetLightDirection();
+      D3DXVECTOR3 local;
+      TransformVector3x3(&local, &direction, &inverse);
+      const float light[4] = {local.x, local.y, local.z, 0.0f};
+      const float constants[4] = {1.0f, 0.5f, 0.2f, 0.0f};
+      device->SetVertexShaderConstant(5, light, 1);
+      device->SetVertexShaderConstant(6, environment->GetLightDiffuse(), 1);
+      device->SetVertexShaderConstant(7, environment->GetLightAmbient(), 1);
+      device->SetVertexShaderConstant(8, constants, 1);
+    }
+  } else {
+    device->SetVertexShaderConstant(0, diffuse, 1);
+  }
+
+  device->SetStreamSource(0, vertexBuffer, kVertexLayouts[vertexType].size);
+  environment->SetVertexShader(vertexType);
+  return device->DrawPrimitive(D3DPT_TRIANGLEFAN, 0, 2);
+}

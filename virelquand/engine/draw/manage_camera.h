@@ -1,0 +1,23 @@
+#pragma once
+// The camera of this edition ("カメラ管理クラス"): the motion both editions share,
+// set on this edition's environment. Its projection uses the aspect height /
+// width (0.75), which the environment multiplies into the x scale, and follows
+// every step of a field-of-view change whether or not the view is applied.
+#include "virelquand4/engine/core/camera_motion.h"
+
+class CManageD3D;
+
+class CManageCamera : public vq::CameraMotion {
+ public:
+  CManageCamera();
+  ~CManageCamera();
+
+  // The values are kept but the projection does not read them (the game gives
+  // the same 45, 0.75, 1 and 5000).
+  HRESULT Create(CManageD3D* environment, float fov, float aspect, float nearPlane, float farPlane);
+  // Advances every motion by `steps` (logic steps or milliseconds, as the moves
+  // were given); with `apply` set, sets the view.
+  HRESULT Update(int apply, unsigned steps);
+
+  CManageD3D* environment;
+};
