@@ -1,0 +1,31 @@
+#pragma once
+// A small assembler for fighters' action scripts: readable opcode names and
+// integer operands in, the script's signed 16-bit words out.
+//
+// One statement per line (or separated by ';'); '#' starts a comment. A
+// statement is an opcode name followed by exactly its operands, or a line
+// that starts with a number, whose words are taken as they are. Operands are
+// integers or names from the symbol table given (motion numbers, actions).
+// Special statements: "AttackWords w..." writes 140, the words and the end
+// marker 99 (99 itself may not be among them); "EndMark" writes 9999.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace writers {
+
+struct ActionScript {
+  std::vector<std::int16_t> words;
+  std::string error;  // empty when the text assembled; else the line and what is wrong
+  bool ok() const { return error.empty(); }
+};
+
+ActionScript AssembleActionScript(std::string_view text, const std::map<std::string, int>& symbols = {});
+
+// The number of an opcode name, or -1; the operand count goes to *operands
+// (-1 for the statements whose length varies).
+int ActionOpcodeByName(std::string_view name, int* operands = nullptr);
+
+}  // namespace writers

@@ -1,0 +1,28 @@
+#include "demo/writers/config_writer.h"
+
+#include <cstring>
+
+namespace writers {
+
+ConfigFileWords DefaultConfigFileWords() {
+  return ConfigFileWords{
+      0,                                       // magic, filled by ConfigFileBytes
+      0,   800, 24,  60,  15,  1,  0,  70, 70,  // windowed, width, depth, rate, effects, texture, reserved, volumes
+      1,   1,   2,   0,                         // computer level, game speed, wins needed, round time
+      14,  15,  16,  17,  18,  19,              // filler
+      34,  36,  21,  35,  44,  45,  46, 47, 59, 60,   // player 1 keys
+      0,   1,   2,   3,   4,   5,                     // player 1 pad buttons
+      203, 205, 200, 208, 51,  52,  53, 43, 59, 60,   // player 2 keys
+      0,   1,   2,   3,   4,   5,                     // player 2 pad buttons
+      0,                                              // reserved
+  };
+}
+
+std::vector<std::uint8_t> ConfigFileBytes(const ConfigFileWords& words, const char* magic) {
+  std::vector<std::uint8_t> out;
+  for (std::int32_t w : words) PutI32(out, w);
+  if (magic) std::memcpy(out.data(), magic, 4);
+  return out;
+}
+
+}  // namespace writers
