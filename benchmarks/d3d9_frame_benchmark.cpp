@@ -1,11 +1,15 @@
 // A battle-like frame, 1500 textured quads in 60 draws with blend, texture and depth
 // changes between draws, drawn through the Direct3D 9 layer and through plain OpenGL
-// on a context of its own, in the same run. Counters: GL state calls and heap
-// allocations per frame of the layer.
+// on a context of its own, in the same run. Before timing, one pixel where quads
+// overlap is read back from both paths and must agree, so that both draw the same
+// frame. Counters: the draws the layer really sent to GL and its heap allocations,
+// per frame; a draw the layer refuses stops the measurement.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -68,6 +72,37 @@ std::vector<std::uint16_t> QuadIndices() {
   for (int q = 0; q < kQuads; ++q)
     for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<std::uint16_t>(q * 4 + i));
   return indices;
+}
+
+// The pixel both paths must agree on: the one covered by the most quads (so that
+// the blends and depth tests of several draws act on it) among the pixels that lie
+// two pixels or more from every quad's edge, where the two pipelines' rules for
+// pixel centres cannot disagree on coverage.
+struct Pixel {
+  int x, y;
+};
+Pixel ComparedPixel() {
+  const std::vector<Vertex> vertices = QuadVertices();
+  Pixel best{0, 0};
+  int bestCover = -1;
+  for (int y = 0; y < kHeight; y += 2) {
+    for (int x = 0; x < kWidth; x += 2) {
+      const float px = x + 0.5f, py = y + 0.5f;
+      int cover = 0;
+      bool clear = true;
+      for (int q = 0; q < kQuads && clear; ++q) {
+        const float left = (vertices[q * 4].x + 1) * (kWidth / 2.0f), top = (1 - vertices[q * 4].y) * (kHeight / 2.0f);
+        const float dx = std::min(px - left, left + kQuadPixels - px), dy = std::min(py - top, top + kQuadPixels - py);
+        if (dx >= 2 && dy >= 2) ++cover;
+        else if (dx > -2 && dy > -2) clear = false;  // near an edge of this quad
+      }
+      if (clear && cover > bestCover) {
+        bestCover = cover;
+        best = Pixel{x, y};
+      }
+    }
+  }
+  return best;
 }
 
 std::uint32_t Texel(int t, int x, int y) {
@@ -189,13 +224,17 @@ class LayerFrame {
       const float constants[5][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1},
                                      {1, 1, 1, 0.5f + 0.5f * (d & 1)}};
       device_->SetVertexShaderConstantF(0, &constants[0][0], 5);
-      device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, kQuads * 4, d * kQuadsPerDraw * 6, kQuadsPerDraw * 2);
+      if (FAILED(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, kQuads * 4, d * kQuadsPerDraw * 6,
+                                               kQuadsPerDraw * 2)))
+        ++failedDraws_;
     }
     device_->EndScene();
     device_->Present(nullptr, nullptr, nullptr, nullptr);
   }
 
   gl::Device* core() { return platform::d3d9::CoreOf(device_); }
+  long failedDraws() const { return failedDraws_; }
+  std::uint32_t ReadPixel(Pixel p) { return platform::d3d9::ReadPixel(device_, p.x, p.y) & 0xFFFFFFu; }
 
   void Close() {
     for (IDirect3DTexture9* t : textures_)
@@ -219,6 +258,7 @@ class LayerFrame {
   IDirect3DIndexBuffer9* indices_ = nullptr;
   IDirect3DTexture9* textures_[kTextures] = {};
   int blend_ = -1;
+  long failedDraws_ = 0;
 };
 
 // The same frame written straight against GL 3 on a context of its own.
@@ -327,6 +367,14 @@ class RawFrame {
     SDL_GL_SwapWindow(window_);
   }
 
+  std::uint32_t ReadPixel(Pixel p) {
+    SDL_GL_MakeCurrent(window_, context_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    std::uint32_t pixel = 0;
+    glReadPixels(p.x, kHeight - 1 - p.y, 1, 1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &pixel);
+    return pixel & 0xFFFFFFu;
+  }
+
   void Close() {
     if (!context_) return;
     SDL_GL_MakeCurrent(window_, context_);
@@ -362,13 +410,13 @@ void BM_LayerFrame(benchmark::State& state) {
     return;
   }
   frame.Frame();  // programs linked, caches warm
-  std::uint64_t sentBefore = frame.core()->cache().sentCalls();
+  std::uint64_t drawsBefore = frame.core()->drawCalls();
   long allocationsBefore = allocations.load();
   for (auto _ : state) frame.Frame();
+  if (frame.failedDraws() > 0) state.SkipWithError("the layer refused a draw");
   double frames = static_cast<double>(state.iterations());
-  state.counters["gl_state_calls_per_frame"] = (frame.core()->cache().sentCalls() - sentBefore) / frames;
+  state.counters["draws_per_frame"] = (frame.core()->drawCalls() - drawsBefore) / frames;
   state.counters["allocations_per_frame"] = (allocations.load() - allocationsBefore) / frames;
-  state.counters["draws_per_frame"] = kDraws;
   frame.Close();
 }
 BENCHMARK(BM_LayerFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -386,6 +434,38 @@ void BM_RawGlFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RawGlFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// Both paths draw one frame; the compared pixel must be the same colour, give or
+// take the rounding of two pixel pipelines (one step per channel).
+bool PathsAgree() {
+  LayerFrame layer;
+  RawFrame raw;
+  if (!layer.Open() || !raw.Open()) {
+    std::fprintf(stderr, "d3d9_frame_benchmark: cannot open both paths\n");
+    return false;
+  }
+  layer.Frame();
+  raw.Frame();
+  const Pixel p = ComparedPixel();
+  const std::uint32_t a = layer.ReadPixel(p), b = raw.ReadPixel(p);
+  bool same = layer.failedDraws() == 0 && layer.core()->drawCalls() == static_cast<std::uint64_t>(kDraws);
+  for (int shift : {0, 8, 16}) {
+    const int ca = static_cast<int>((a >> shift) & 0xFF), cb = static_cast<int>((b >> shift) & 0xFF);
+    if (ca - cb > 1 || cb - ca > 1) same = false;
+  }
+  std::fprintf(stderr, "pixel (%d, %d): layer %06X, GL %06X, layer draws %llu of %d: %s\n", p.x, p.y, a, b,
+               static_cast<unsigned long long>(layer.core()->drawCalls()), kDraws, same ? "same" : "DIFFERENT");
+  raw.Close();
+  layer.Close();
+  return same;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (!PathsAgree()) return 1;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

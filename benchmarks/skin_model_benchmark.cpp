@@ -7,11 +7,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "tests/fixtures/dat1_writer.h"
-#include "tests/fixtures/mesh_writers.h"
-#include "tests/fixtures/scratch_dir.h"
-#include "virelquand4/engine/d3d_skin_model.h"
-#include "virelquand4/engine/ext_file.h"
+#include "demo/writers/dat1_writer.h"
+#include "demo/writers/mesh_writers.h"
+#include "tests/support/scratch_dir.h"
+#include "virelquand4/engine/mesh/d3d_skin_model.h"
+#include "virelquand4/engine/files/ext_file.h"
 
 namespace {
 
@@ -25,11 +25,11 @@ std::array<float, 4> Turn(float degrees, int axis) {
   return q;
 }
 
-fixtures::SmdModel Body() {
-  fixtures::SmdModel m;
+writers::SmdModel Body() {
+  writers::SmdModel m;
   m.mesh.name = "body";
   for (int i = 0; i < kVertices; ++i) {
-    fixtures::NmdVertex v;
+    writers::NmdVertex v;
     v.position = {std::sin(i * 0.1f), i * 0.001f, std::cos(i * 0.1f)};
     v.normal = {std::sin(i * 0.1f), 0, std::cos(i * 0.1f)};
     m.mesh.vertices.push_back(v);
@@ -39,12 +39,12 @@ fixtures::SmdModel Body() {
     m.mesh.indices.push_back(static_cast<std::uint16_t>(i + 1));
     m.mesh.indices.push_back(static_cast<std::uint16_t>(i + 2));
   }
-  fixtures::NmdMaterial material;
+  writers::NmdMaterial material;
   material.triangleCount = kVertices - 2;
   m.mesh.materials = {material};
 
   for (int b = 0; b < kBones; ++b) {
-    m.bones.push_back({"bone" + std::to_string(b), fixtures::TranslationMatrix16(0, 0.1f, 0), b == 0 ? -1 : (b - 1) / 2});
+    m.bones.push_back({"bone" + std::to_string(b), writers::TranslationMatrix16(0, 0.1f, 0), b == 0 ? -1 : (b - 1) / 2});
   }
   // Each vertex: weight 0.7 on one bone, 0.3 on the next.
   m.groups.resize(kBones);
@@ -56,9 +56,9 @@ fixtures::SmdModel Body() {
     m.groups[(b + 1) % kBones].vertices.push_back(static_cast<std::uint32_t>(i));
     m.groups[(b + 1) % kBones].weights.push_back(0.3f);
   }
-  fixtures::SmdAnimation walk{"walk", 0, {}};
+  writers::SmdAnimation walk{"walk", 0, {}};
   for (int k = 0; k < 4; ++k) {
-    fixtures::SmdKey key;
+    writers::SmdKey key;
     key.time = k * 10;
     key.bones.resize(kBones);
     for (int b = 0; b < kBones; ++b) {
@@ -67,14 +67,14 @@ fixtures::SmdModel Body() {
     }
     walk.keys.push_back(key);
   }
-  fixtures::SmdAnimation stand{"stand", 0, {walk.keys[0], walk.keys[1]}};
+  writers::SmdAnimation stand{"stand", 0, {walk.keys[0], walk.keys[1]}};
   m.animations = {stand, walk};
   return m;
 }
 
 void BM_SkinnedBodyStep(benchmark::State& state) {
   fixtures::ScratchDir dir;
-  fixtures::WriteBytes("vsobj.dat", fixtures::BuildDat1({{"obj/body.smd", fixtures::BuildSmd(Body())}}));
+  writers::WriteBytes("vsobj.dat", writers::BuildDat1({{"obj/body.smd", writers::BuildSmd(Body())}}));
   CExtFile archive;
   archive.AddArchive("vsobj.dat");
   g_pExtFile = &archive;

@@ -3,7 +3,8 @@
 //   read, step, draw, present), in this process; first the CPU time of the
 //   game's thread, then of every thread (the software rasteriser's included).
 // - StartToFirstFrame: the game program started in a copy of the demo data,
-//   timed from the start to the first presented frame (its screenshot);
+//   timed from the start to the first presented frame (its screenshot, which
+//   takes its name only once written whole);
 //   peak_rss_mb is the run's peak resident memory, cpu_s its CPU time.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -27,11 +28,11 @@
 #include "platform/dinput/focus.h"
 #include "platform/dinput/scripted_input.h"
 #include "platform/gl/gl_window.h"
-#include "virelquand4/engine/ext_file.h"
-#include "virelquand4/engine/manage_d3d.h"
-#include "virelquand4/engine/manage_input.h"
-#include "virelquand4/game/manage_system.h"
-#include "virelquand4/game/mode_title_menu.h"
+#include "virelquand4/engine/files/ext_file.h"
+#include "virelquand4/engine/draw/manage_d3d.h"
+#include "virelquand4/engine/input/manage_input.h"
+#include "virelquand4/game/system/manage_system.h"
+#include "virelquand4/game/modes/mode_title_menu.h"
 
 extern char** environ;
 
@@ -127,7 +128,7 @@ void StartToFirstFrame(benchmark::State& state) {
     return;
   }
   const fs::path dir = made;
-  for (const auto& entry : fs::directory_iterator(VQ_DEMO_DATA_DIR)) fs::copy(entry.path(), dir / entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(VQ_DEMO_DATA_DIR)) fs::copy(entry.path(), dir / entry.path().filename(), fs::copy_options::recursive);
   std::ofstream(dir / "script.txt") << kQuitScript;
 
   std::vector<std::string> env;

@@ -13,17 +13,88 @@ function(vq_module name dir)
   endif()
 endfunction()
 
+# One static library for a folder and all its sub-folders: a layer whose
+# classes call each other (a character adds attacks, an attack reads its
+# owner) is grouped by concern into sub-folders but linked as one. Sub-folders
+# named after EXCLUDE are libraries of their own (pieces the earlier edition
+# links too) and are left out.
+function(vq_module_tree name dir)
+  cmake_parse_arguments(PARSE_ARGV 2 _tree "" "" "EXCLUDE")
+  file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+  foreach(_excluded ${_tree_EXCLUDE})
+    list(FILTER _sources EXCLUDE REGEX "^${dir}/${_excluded}/")
+  endforeach()
+  add_library(${name} STATIC ${_sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${_tree_UNPARSED_ARGUMENTS})
+endfunction()
+
+# The edition seam. The libraries both editions share (`core` and what builds on
+# it: archive reader, random table, input, sound buffers...) call WriteLog and
+# CExtFile::LoadFile but define neither: every program takes them, with its
+# edition's captions and texts, from its own edition's base library, so that it
+# links exactly one of each. A program or test names its base in its
+# VQ_ENGINE_BASE property (vq_earlier_edition below); naming none takes
+# `default_base`, the later edition's. The shared core links whatever the
+# program names, so the base lands after every library that calls into it.
+# The core, the base and the archive reader call each other, so the linker scans
+# them three times: enough for a file loaded by the reader to reach the base's
+# LoadFile and WriteLog and through them the core's reporting.
+function(vq_engine_base core default_base)
+  target_link_libraries(${core} INTERFACE
+    "$<IF:$<BOOL:$<TARGET_PROPERTY:VQ_ENGINE_BASE>>,$<TARGET_PROPERTY:VQ_ENGINE_BASE>,${default_base}>")
+  set_property(TARGET ${core} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
+endfunction()
+
+# Makes a program or test one of the earlier edition's: it links that edition's
+# base (WriteLog, LoadFile, vector helpers) and never the later edition's.
+function(vq_earlier_edition target)
+  set_target_properties(${target} PROPERTIES VQ_ENGINE_BASE vq3_engine_base)
+endfunction()
+
+# CTest runs each test program once with all its cases: a process per case
+# spent more time starting sanitized, GL-backed processes than testing.
+# Run one case with `<program> --gtest_filter=Suite.Case`.
+function(vq_register_test_program name)
+  add_test(NAME ${name} COMMAND ${name} ${ARGN})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+endfunction()
+
 # One test program per test file, so that the folders' tests build and fail
-# apart; each program's cases are registered with CTest one by one.
+# apart.
 function(vq_test_folder prefix dir)
   file(GLOB _sources CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+  vq_add_tests(${prefix} "${_sources}" ${ARGN})
+endfunction()
+
+# The same for a folder and all its sub-folders (test file names are unique
+# within the tree).
+function(vq_test_tree prefix dir)
+  file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+  vq_add_tests(${prefix} "${_sources}" ${ARGN})
+endfunction()
+
+function(vq_add_tests prefix _sources)
   foreach(_source ${_sources})
     get_filename_component(_stem ${_source} NAME_WE)
     set(_name ${prefix}_${_stem})
     add_executable(${_name} ${_source})
+    # Tests named vq3_* test the earlier edition.
+    if(prefix MATCHES "^vq3_")
+      vq_earlier_edition(${_name})
+    endif()
     target_link_libraries(${_name} PRIVATE ${ARGN} vq_test_support GTest::gtest GTest::gmock GTest::gtest_main)
-    gtest_discover_tests(${_name}
-      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      DISCOVERY_MODE PRE_TEST)
+    vq_register_test_program(${_name})
+    set_tests_properties(${_name} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endforeach()
+endfunction()
+
+# A test program that reads the demo data set, made before it runs; the
+# macro VQ_DEMO_DATA_DIR names the set's folder.
+function(vq_demo_data_test name source)
+  add_executable(${name} ${source})
+  target_link_libraries(${name} PRIVATE ${ARGN} vq_test_support GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE VQ_DEMO_DATA_DIR="${VQ_DEMO_DATA_DIR}")
+  add_dependencies(${name} demo_data)
+  vq_register_test_program(${name})
 endfunction()

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "virelquand4/engine/log.h"
+#include "virelquand4/engine/core/log.h"
 
 namespace vq::test {
 

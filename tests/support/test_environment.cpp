@@ -3,15 +3,17 @@
 // options. Variables already set in the environment win.
 #include <cstdlib>
 
+#include "tests/support/sanitizer_options.h"
+
 #define VQ_EXPORT extern "C" __attribute__((visibility("default"), used))
 
 // The slow unwinder takes a lock that llvmpipe's shader compiler also holds,
 // so a test that draws would deadlock under it.
-VQ_EXPORT const char* __asan_default_options() { return "fast_unwind_on_malloc=1"; }
-VQ_EXPORT const char* __lsan_default_options() {
-  return "suppressions=" VQ_LSAN_SUPPRESSIONS ":print_suppressions=0";
-}
-VQ_EXPORT const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+VQ_EXPORT const char* __asan_default_options() { return VQ_ASAN_OPTIONS; }
+VQ_EXPORT const char* __lsan_default_options() { return VQ_LSAN_OPTIONS; }
+VQ_EXPORT const char* __ubsan_default_options() { return VQ_UBSAN_OPTIONS; }
+// The ThreadSanitizer tree (VQ_TSAN): the first race fails the test.
+VQ_EXPORT const char* __tsan_default_options() { return "halt_on_error=1:second_deadlock_stack=1"; }
 
 namespace {
 

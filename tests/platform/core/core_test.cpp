@@ -7,7 +7,7 @@
 #include "platform/core/files.h"
 #include "platform/core/messagebox.h"
 #include "platform/core/mmtime.h"
-#include "tests/fixtures/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -56,6 +56,34 @@ TEST(MessageBoxTest, RecordsWithoutBlockingHeadless) {
   EXPECT_EQ(boxes[0].caption, "Error");
   EXPECT_EQ(boxes[0].text, "text\n");
   EXPECT_FALSE(platform::DisplayAvailable());  // tests run with the offscreen driver
+}
+
+TEST(MessageBoxTest, KeepsOnlyTheNewestBoxes) {
+  platform::ClearShownBoxes();
+  const std::size_t shown = platform::kKeptBoxes + 10;
+  for (std::size_t i = 0; i < shown; ++i) MessageBoxA(nullptr, std::to_string(i).c_str(), "Error", MB_OK);
+  auto boxes = platform::ShownBoxes();
+  ASSERT_EQ(boxes.size(), platform::kKeptBoxes);
+  EXPECT_EQ(boxes.front().text, "10");
+  EXPECT_EQ(boxes.back().text, std::to_string(shown - 1));
+  platform::ClearShownBoxes();
+}
+
+TEST(MessageBoxTest, QuestionsAnswerWithTheQueuedAnswerElseTheirFirstButton) {
+  platform::ClearShownBoxes();
+  EXPECT_EQ(MessageBoxA(nullptr, "a?", "Q", MB_YESNO), IDYES);
+  EXPECT_EQ(MessageBoxA(nullptr, "b?", "Q", MB_OKCANCEL), IDOK);
+  platform::QueueMessageBoxAnswer(IDNO);
+  platform::QueueMessageBoxAnswer(IDCANCEL);
+  EXPECT_EQ(MessageBoxA(nullptr, "c?", "Q", MB_YESNO), IDNO);
+  EXPECT_EQ(MessageBoxA(nullptr, "d?", "Q", MB_OKCANCEL), IDCANCEL);
+  EXPECT_EQ(MessageBoxA(nullptr, "e?", "Q", MB_YESNO), IDYES);  // the queue is used up
+  EXPECT_EQ(platform::ShownBoxes().size(), 5u);
+  // Clearing the record forgets answers nobody asked for.
+  platform::QueueMessageBoxAnswer(IDNO);
+  platform::ClearShownBoxes();
+  EXPECT_EQ(MessageBoxA(nullptr, "f?", "Q", MB_YESNO), IDYES);
+  platform::ClearShownBoxes();
 }
 
 TEST(FilesTest, ResolvesNamesWithoutRegardToCaseAndSeparator) {

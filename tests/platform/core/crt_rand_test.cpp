@@ -63,4 +63,21 @@ TEST(CrtRand, ThreadsKeepTheirOwnState) {
   EXPECT_EQ(vq::Rand(), kSeed1[1]);  // the main thread's sequence went on undisturbed
 }
 
+// A script replaces the sequence on its own thread only, cycles, counts its
+// draws, and leaves the generator's state where it was.
+TEST(CrtRand, ScriptReplacesTheSequenceOnItsThread) {
+  vq::SRand(1);
+  const int script[] = {7, 0, 32767};
+  vq::SetRandScript(script, 3);
+  EXPECT_EQ(Draw(5), (std::vector<int>{7, 0, 32767, 7, 0}));
+  EXPECT_EQ(vq::RandScriptDraws(), 5u);
+  std::vector<int> other;
+  std::thread([&] { other = Draw(2); }).join();
+  EXPECT_EQ(other, (std::vector<int>{41, 18467}));
+  vq::SetRandScript(nullptr, 0);
+  EXPECT_EQ(Draw(2), (std::vector<int>{41, 18467}));  // the state did not move meanwhile
+  vq::SetRandScript(script, 0);  // an empty script is no script
+  EXPECT_EQ(vq::Rand(), kSeed1[2]);
+}
+
 }  // namespace

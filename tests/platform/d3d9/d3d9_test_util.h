@@ -12,6 +12,7 @@
 #include "platform/d3d9/d3d9_test_surface.h"
 #include "platform/d3dx/d3dx_shader.h"
 #include "platform/gl/gl_window.h"
+#include "tests/support/pixels.h"
 
 namespace d3d9_test {
 
@@ -167,15 +168,7 @@ IDirect3DTexture9* MakeTexture(IDirect3DDevice9* device, D3DFORMAT format, int w
   return texture;
 }
 
-inline int Channel(D3DCOLOR c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
-
-// True when red, green and blue differ by at most `tolerance`.
-inline ::testing::AssertionResult ColourNear(D3DCOLOR actual, D3DCOLOR expected, int tolerance = 2) {
-  for (int shift : {16, 8, 0})
-    if (std::abs(Channel(actual, shift) - Channel(expected, shift)) > tolerance)
-      return ::testing::AssertionFailure() << std::hex << "pixel 0x" << (actual & 0xFFFFFF) << ", expected 0x"
-                                           << (expected & 0xFFFFFF);
-  return ::testing::AssertionSuccess();
-}
+using vq::test::Channel;
+using vq::test::ColourNear;
 
 }  // namespace d3d9_test

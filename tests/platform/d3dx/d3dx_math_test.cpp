@@ -121,18 +121,36 @@ INSTANTIATE_TEST_SUITE_P(
         ShadowCase{"raised plane", D3DXVECTOR4(0, 1, 0, 0), D3DXPLANE(0, 1, 0, -1), D3DXVECTOR3(4, 9, -2),
                    D3DXVECTOR3(4, 1, -2)}));
 
-TEST(D3DXMatrix, ShadowOfTheGameLightHasAPositiveW) {
-  D3DXVECTOR4 light(0.3f, 1, 0.2f, 0);
-  D3DXPLANE ground(0, -1, 0, 0);
+// The homogeneous result itself, not only x/w: a negative w is clipped away
+// by the rasteriser even where x/w and y/w are right.
+struct ShadowWCase {
+  const char* what;
+  D3DXVECTOR4 light;
+  D3DXVECTOR3 point;
+  D3DXVECTOR4 shadow;  // before the division by w
+};
+void PrintTo(const ShadowWCase& c, std::ostream* os) { *os << c.what; }
+
+class D3DXShadowW : public ::testing::TestWithParam<ShadowWCase> {};
+
+TEST_P(D3DXShadowW, TheEnginesDownwardLightGivesAPositiveW) {
+  const ShadowWCase& c = GetParam();
+  const D3DXPLANE ground(0, -1, 0, 0);
   D3DXMATRIX m;
-  D3DXMatrixShadow(&m, &light, &ground);
-  D3DXVECTOR3 p(1, 2, 3);
+  D3DXMatrixShadow(&m, &c.light, &ground);
   D3DXVECTOR4 out;
-  D3DXVec3Transform(&out, &p, &m);
-  EXPECT_NEAR(out.w, 1.0f, kEps);
-  EXPECT_NEAR(out.y, 0.0f, kEps);
+  D3DXVec3Transform(&out, &c.point, &m);
+  EXPECT_GT(out.w, 0.0f);
+  ExpectNear(out, c.shadow);
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Lights, D3DXShadowW,
+    ::testing::Values(
+        // The engine's light: straight down; w = dot(plane, light) = 1.
+        ShadowWCase{"straight down", D3DXVECTOR4(0, -1, 0, 0), D3DXVECTOR3(1, 2, 3), D3DXVECTOR4(1, 0, 3, 1)},
+        // Slanting down and along +x: a point 2 above the ground lands 1 further along x.
+        ShadowWCase{"slanting down", D3DXVECTOR4(1, -2, 0, 0), D3DXVECTOR3(0, 2, 5), D3DXVECTOR4(2, 0, 10, 2)}));
 TEST(D3DXMatrix, MultiplyAppliesTheFirstMatrixFirst) {
   D3DXMATRIX t, s, ts, st;
   D3DXMatrixTranslation(&t, 1, 0, 0);

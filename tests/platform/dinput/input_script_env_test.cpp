@@ -8,7 +8,7 @@
 #include "platform/dinput/focus.h"
 #include "platform/dinput/input_source.h"
 #include "platform/dinput/scripted_input.h"
-#include "tests/fixtures/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

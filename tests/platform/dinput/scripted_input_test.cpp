@@ -5,6 +5,7 @@
 
 #include "platform/dinput/dinput.h"
 #include "platform/dinput/scripted_input.h"
+#include "tests/support/heap_peak.h"
 
 namespace {
 
@@ -184,6 +185,36 @@ TEST_P(BadScriptTable, IsRefusedWithTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, BadScriptTable, testing::ValuesIn(kBadScripts),
                          [](const testing::TestParamInfo<BadScript>& info) { return std::string(info.param.name); });
+
+// A script of many short lines: each run keeps only what it holds, so the
+// queue stays a small multiple of the text (it was about 200 times it).
+TEST(ScriptedInputTest, MemoryFollowsTheScriptsLength) {
+  std::string text;
+  for (int i = 0; i < 50000; ++i) text += i % 2 ? "1\n" : "2 key G\n";
+  platform::ScriptedInput input;
+  std::string error;
+  vq::test::HeapPeak peak;
+  ASSERT_TRUE(input.Parse(text, &error)) << error;
+  if (vq::test::HeapPeak::Available()) {
+    EXPECT_LT(peak.Bytes(), 24 * text.size());
+  }
+  EXPECT_EQ(Step(input).keys, std::vector<int>{DIK_G});
+  EXPECT_EQ(Step(input).keys, std::vector<int>{DIK_G});
+  EXPECT_TRUE(Step(input).keys.empty());
+}
+
+TEST(ScriptedInputTest, RefusedScriptLeavesTheQueuedOneAsItWas) {
+  platform::ScriptedInput input;
+  std::string error;
+  ASSERT_TRUE(input.Parse("1 key Z\npads 1\n1 pad 0 x 500 pad 0 x -20\n", &error)) << error;
+  EXPECT_FALSE(input.Parse("1 key X\n1 key Y\n1 jump\n", &error));
+  EXPECT_EQ(Step(input).keys, std::vector<int>{DIK_Z});
+  const Seen second = Step(input);
+  EXPECT_TRUE(second.keys.empty());
+  EXPECT_EQ(second.pad0X, platform::ScriptedInput::RawAxis(-20)) << "the last value of an axis holds";
+  Step(input);
+  EXPECT_TRUE(input.Finished());
+}
 
 TEST(ScriptedInputTest, MissingFileIsAnError) {
   platform::ScriptedInput input;

@@ -6,9 +6,9 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/mbstring.h"
-#include "tests/fixtures/dat1_writer.h"
-#include "tests/fixtures/scratch_dir.h"
-#include "tests/fixtures/texture_writers.h"
+#include "demo/writers/dat1_writer.h"
+#include "tests/support/scratch_dir.h"
+#include "demo/writers/texture_writers.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ class BitmapTest : public ::testing::Test {
  protected:
   std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     std::string path = dir_.File(name);
-    EXPECT_TRUE(fixtures::WriteBytes(path, bytes));
+    EXPECT_TRUE(writers::WriteBytes(path, bytes));
     return path;
   }
   fixtures::TempDir dir_{"vq_gdi"};
@@ -85,7 +85,7 @@ TEST_F(BitmapTest, LoadsA24BitFileAsBottomUpRowsWithPaddedPitch) {
                                        0xAABBCC, 0xDDEEFF, 0x010203};  // bottom row
   for (bool topDown : {false, true}) {
     SCOPED_TRACE(topDown);
-    std::string path = Write("a.bmp", fixtures::BuildBmp24(3, 2, pixels, topDown));
+    std::string path = Write("a.bmp", writers::BuildBmp24(3, 2, pixels, topDown));
     auto bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0,
                                                   LR_CREATEDIBSECTION | LR_LOADFROMFILE));
     ASSERT_NE(bitmap, nullptr);
@@ -110,7 +110,7 @@ TEST_F(BitmapTest, LoadsA24BitFileAsBottomUpRowsWithPaddedPitch) {
 }
 
 TEST_F(BitmapTest, RefusesMissingForeignAndDamagedFiles) {
-  std::vector<std::uint8_t> good = fixtures::BuildBmp24(4, 4, std::vector<std::uint32_t>(16, 0xFF0000));
+  std::vector<std::uint8_t> good = writers::BuildBmp24(4, 4, std::vector<std::uint32_t>(16, 0xFF0000));
   std::vector<std::uint8_t> truncated(good.begin(), good.end() - 5);
   std::vector<std::uint8_t> eightBit = good;
   eightBit[14 + 14] = 8;

@@ -9,7 +9,7 @@
 
 #include "platform/win/instance_claim.h"
 #include "platform/win/winuser.h"
-#include "tests/fixtures/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

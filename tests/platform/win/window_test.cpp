@@ -2,12 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <ostream>
 #include <thread>
 #include <vector>
 
 #include "platform/core/hwnd.h"
-#include "platform/dinput/focus.h"
 #include "platform/win/window_services.h"
 #include "platform/win/winuser.h"
 
@@ -20,6 +20,15 @@ struct Seen {
 };
 
 std::vector<Seen> g_seen;
+
+// What a focus listener heard, and what the window had heard by then.
+struct FocusReport {
+  HWND hwnd;
+  bool focused;
+  std::size_t messagesBefore;
+};
+std::vector<FocusReport> g_focus;
+void RecordFocus(HWND hwnd, bool focused) { g_focus.push_back({hwnd, focused, g_seen.size()}); }
 
 LRESULT RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   g_seen.push_back({message, wParam, lParam});
@@ -238,7 +247,6 @@ TEST_F(WindowTest, FocusEventsActivateAndOnlyTheFocusedWindowHearsKeys) {
   ASSERT_NE(Last(WM_KEYDOWN), nullptr);
   EXPECT_EQ(Last(WM_KEYDOWN)->wParam, static_cast<WPARAM>(VK_F4));
   EXPECT_NE(GetAsyncKeyState(VK_F4) & 0x8000, 0);
-  EXPECT_TRUE(platform::WindowHasFocus(hwnd_));  // the input devices hear of it too
 
   PushKey(SDL_SCANCODE_F4, false);
   Drain();
@@ -251,7 +259,42 @@ TEST_F(WindowTest, FocusEventsActivateAndOnlyTheFocusedWindowHearsKeys) {
   EXPECT_EQ(LOWORD(Last(WM_ACTIVATE)->wParam), WA_INACTIVE);
   EXPECT_EQ(GetAsyncKeyState('A'), 0);
   EXPECT_EQ(GetActiveWindow(), nullptr);
-  EXPECT_FALSE(platform::WindowHasFocus(hwnd_));
+}
+
+TEST_F(WindowTest, FocusListenersHearGainAndLossBeforeTheWindowDoes) {
+  g_focus.clear();
+  platform::AddFocusListener(&RecordFocus);
+  platform::AddFocusListener(&RecordFocus);  // once is enough
+  EXPECT_TRUE(g_focus.empty()) << "no window has the focus yet";
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  Drain();
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  Drain();
+  platform::RemoveFocusListener(&RecordFocus);
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  Drain();
+  ASSERT_EQ(g_focus.size(), 2u);
+  EXPECT_EQ(g_focus[0].hwnd, hwnd_);
+  EXPECT_TRUE(g_focus[0].focused);
+  EXPECT_EQ(g_focus[1].hwnd, hwnd_);
+  EXPECT_FALSE(g_focus[1].focused);
+  // Each report came before the WM_ACTIVATE that goes with it.
+  const std::size_t activations[2] = {
+      static_cast<std::size_t>(std::find_if(g_seen.begin(), g_seen.end(), [](const Seen& m) { return m.message == WM_ACTIVATE; }) - g_seen.begin()),
+      static_cast<std::size_t>(std::find_if(g_seen.rbegin(), g_seen.rend(), [](const Seen& m) { return m.message == WM_ACTIVATE && LOWORD(m.wParam) == WA_INACTIVE; }).base() - g_seen.begin() - 1)};
+  EXPECT_LE(g_focus[0].messagesBefore, activations[0]);
+  EXPECT_LE(g_focus[1].messagesBefore, activations[1]);
+}
+
+TEST_F(WindowTest, AListenerAddedLaterHearsOfTheFocusedWindowAtOnce) {
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  Drain();
+  g_focus.clear();
+  platform::AddFocusListener(&RecordFocus);
+  platform::RemoveFocusListener(&RecordFocus);
+  ASSERT_EQ(g_focus.size(), 1u);
+  EXPECT_EQ(g_focus[0].hwnd, hwnd_);
+  EXPECT_TRUE(g_focus[0].focused);
 }
 
 TEST_F(WindowTest, AltMakesSystemKeysAndAltF4Closes) {

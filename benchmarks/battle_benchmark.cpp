@@ -1,0 +1,82 @@
+// The battle on the demo data, headless, in this process:
+// - BattleLogicStep: one logic step of a fight (two fighters sparring with
+//   their attacks and effects, no drawing). Target: under 33 us, that is at
+//   least 500 times faster than real time on one core.
+// - BattleFrameDraw: one drawn battle frame at 640 x 480 (clear, stage,
+//   fighters, effects, status display, present). Target: under 8 ms.
+// - peak_rss_mb: the process's peak resident memory once the battle has run.
+//   Target: under 200 MB.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include "tests/support/battle_runner.h"
+
+namespace {
+
+// A battle in its fight, ready to be stepped.
+bool StartFight(vq::test::BattleRunner& runner, int* step) {
+  if (!runner.ok() || runner.Start(vq::test::BattleSetup{}) != S_OK) return false;
+  for (*step = 0; runner.battle().GetPhase() != CModeBattle::kPhaseFight && *step < 2000; ++*step) {
+    WORD words[2];
+    vq::test::SparringInputs(*step, words);
+    if (runner.Step(words[0], words[1]) != S_OK) return false;
+  }
+  return runner.battle().GetPhase() == CModeBattle::kPhaseFight;
+}
+
+double PeakRssMb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BattleLogicStep(benchmark::State& state) {
+  vq::test::BattleRunner runner;
+  int step = 0;
+  if (!StartFight(runner, &step)) {
+    state.SkipWithError("the battle could not be started");
+    return;
+  }
+  for (auto _ : state) {
+    WORD words[2];
+    vq::test::SparringInputs(step++, words);
+    if (runner.Step(words[0], words[1]) != S_OK) {
+      // A finished or failed battle starts again outside the timing.
+      state.PauseTiming();
+      if (!StartFight(runner, &step)) state.SkipWithError("the battle could not be restarted");
+      state.ResumeTiming();
+    }
+  }
+  state.counters["target_us"] = 33.0;
+  state.counters["peak_rss_mb"] = PeakRssMb();
+}
+BENCHMARK(BattleLogicStep)->Unit(benchmark::kMicrosecond);
+
+void BattleFrameDraw(benchmark::State& state) {
+  vq::test::BattleRunner runner;
+  int step = 0;
+  if (!StartFight(runner, &step)) {
+    state.SkipWithError("the battle could not be started");
+    return;
+  }
+  IDirect3DDevice9* device = runner.environment().GetDevice();
+  for (auto _ : state) {
+    state.PauseTiming();
+    WORD words[2];
+    vq::test::SparringInputs(step++, words);
+    runner.Step(words[0], words[1]);
+    state.ResumeTiming();
+    device->BeginScene();
+    runner.battle().Draw();
+    device->EndScene();
+    device->Present(nullptr, nullptr, nullptr, nullptr);
+  }
+  state.counters["target_ms"] = 8.0;
+  state.counters["peak_rss_mb"] = PeakRssMb();
+  state.counters["target_rss_mb"] = 200.0;
+}
+BENCHMARK(BattleFrameDraw)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
