@@ -283,3 +283,18 @@ TEST_F(RecordTest, DrawsEveryPage) {
 }
 
 }  // namespace
+
+TEST(ModeRecordDateTest, EachPartShowsTwoDigitsWithItsLeadingZero) {
+  struct Case {
+    int value;
+    int tens;
+    int ones;
+  };
+  const Case cases[] = {{0, 0, 0}, {5, 0, 5}, {9, 0, 9}, {10, 1, 0}, {59, 5, 9}, {2009, 0, 9}, {-3, 0, 0}};
+  for (const Case& c : cases) {
+    int digits[2] = {-1, -1};
+    CModeRecord::TwoDigitsOf(c.value, digits);
+    EXPECT_EQ(digits[0], c.tens) << c.value;
+    EXPECT_EQ(digits[1], c.ones) << c.value;
+  }
+}
