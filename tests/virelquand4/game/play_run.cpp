@@ -8,7 +8,9 @@
 // player quickly) and 3 drawn frames per second, so that each drawn frame
 // carries 20 logic steps; VQ_UNPACED lets the frames follow each other
 // without waiting. The scripts wait as long as the longest battle can last
-// (a time-up), so they do not hang on how soon a fighter falls.
+// (a time-up), so they do not hang on how soon a fighter falls. Escape
+// reaches the game from the script too (the scripted input holds the window
+// keys the game asks of the window).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -80,8 +82,6 @@ class PlayRunTest : public testing::Test {
   // Kept after a failure, or when VQ_KEEP_RUNS is set, to be looked at.
   void TearDown() override { folder_.keep = HasFailure() || std::getenv("VQ_KEEP_RUNS"); }
 
-  // Runs the game with the script; `frames` are the drawn frames to keep as
-  // "shot_<frame>.png". Waits at most `limit` for its end.
   // Runs the game with the script; the drawn `frames` are kept as
   // "run<n>_<frame>.png" (n counting the runs of the test from 1). Waits at
   // most `limit` for its end.
