@@ -589,9 +589,9 @@ HRESULT CModeRecord::DrawReplayPage() {
   const float alpha = 1.0f - 0.05f * slide;
   const int count = static_cast<int>(replays.Count());
   if (FAILED(DrawItem(sheets::kItemReplayPage, 138.0f, 25.0f, alpha))) return E_FAIL;
-  if (FAILED(DrawNumber(count > 0 ? listPage + 1 : 0, 2, 1, 100.0f, 70.0f, alpha)) ||
-      FAILED(DrawItem(sheets::kItemPageOf, 270.0f, 82.0f, alpha)) ||
-      FAILED(DrawNumber(count > 0 ? (count - 1) / kLines + 1 : 0, 2, 1, 160.0f, 70.0f, alpha)))
+  if (FAILED(DrawNumber(count > 0 ? listPage + 1 : 0, 2, 1, kPageNumberX, 70.0f, alpha)) ||
+      FAILED(DrawItem(sheets::kItemPageOf, kPageSeparatorX, 82.0f, alpha)) ||
+      FAILED(DrawNumber(count > 0 ? (count - 1) / kLines + 1 : 0, 2, 1, kPageCountX, 70.0f, alpha)))
     return E_FAIL;
   IDirect3DDevice9* device = env->GetDevice();
   for (int i = 0; i < linesOnPage; ++i) {

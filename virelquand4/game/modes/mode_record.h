@@ -19,6 +19,11 @@ class CModeRecord : public CModeBase {
   // The tens and the ones of a date part (0 to 99; the year 2009 gives 0, 9):
   // the number drawer leaves out leading zeros, a date shows them.
   static void TwoDigitsOf(int value, int digits[2]);
+  // The replay list's "page / pages": two-digit numbers (small digits, their
+  // cells from x + 10 to x + 30) with the separator between them.
+  static constexpr float kPageNumberX = 100.0f;
+  static constexpr float kPageSeparatorX = 150.0f;
+  static constexpr float kPageCountX = 160.0f;
   enum Page { kPageVersus = 0, kPageCharacter = 1, kPageReplays = 2 };
   enum Dialog { kDialogNone = 0, kDialogYes = 1, kDialogNo = 2 };
   static constexpr int kLines = 10;

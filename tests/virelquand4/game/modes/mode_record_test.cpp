@@ -298,3 +298,9 @@ TEST(ModeRecordDateTest, EachPartShowsTwoDigitsWithItsLeadingZero) {
     EXPECT_EQ(digits[1], c.ones) << c.value;
   }
 }
+
+TEST(ModeRecordDateTest, PageSeparatorStandsBetweenThePageAndTheCount) {
+  // Two small digits take x + 10 to x + 30 (cells of 25 at 0.8).
+  EXPECT_GT(CModeRecord::kPageSeparatorX, CModeRecord::kPageNumberX + 30.0f);
+  EXPECT_LT(CModeRecord::kPageSeparatorX, CModeRecord::kPageCountX + 10.0f);
+}
