@@ -16,7 +16,7 @@ class CDrawNumber;
 
 class CModeRecord : public CModeBase {
  public:
-  // The tens and the ones of a date part (0 to 99; the year 2009 gives 0, 9):
+  // The tens and the ones of a date field (0 to 99; the year 2009 gives 0, 9):
   // the number drawer leaves out leading zeros, a date shows them.
   static void TwoDigitsOf(int value, int digits[2]);
   // The replay list's "page / pages": two-digit numbers (small digits, their
@@ -75,7 +75,7 @@ class CModeRecord : public CModeBase {
 
   HRESULT DrawItem(int item, float x, float y, float alpha);
   HRESULT DrawNumber(int value, int digits, int style, float x, float y, float alpha, float scale = 1.0f);
-  // A part of a date in two small digits, with its leading zero.
+  // A field of a date in two small digits, with its leading zero.
   HRESULT DrawTwoDigits(int value, float x, float y, float alpha);
   HRESULT DrawGlyph(int kind, float x, float y, float alpha);
   HRESULT DrawIcon(int c, float x, float y, float alpha, float scale);
