@@ -3,9 +3,13 @@
 #include <atomic>
 #include <cerrno>
 #include <bit>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <random>
 #include <vector>
 
 #include "platform/net/posix_udp.h"
@@ -127,6 +131,72 @@ void SetSendFilter(SendFilter filter) {
   if (!State().filter) State().held.clear();
 }
 
+bool ParseDropSettings(const char* text, DropSettings* out) {
+  if (!text || !out) return false;
+  DropSettings settings;
+  char* end = nullptr;
+  // Each number must be digits only, within its range.
+  auto number = [&end](const char* at, unsigned long high, unsigned long* value) {
+    if (*at < '0' || *at > '9') return false;
+    errno = 0;
+    *value = std::strtoul(at, &end, 10);
+    return errno == 0 && *value <= high;
+  };
+  unsigned long value = 0;
+  if (!number(text, 100, &value)) return false;
+  settings.percent = static_cast<int>(value);
+  if (*end == ':') {
+    if (!number(end + 1, 0xFFFFFFFFul, &value)) return false;
+    settings.seed = static_cast<unsigned>(value);
+    if (*end == ':') {
+      do {
+        if (!number(end + 1, 255, &value)) return false;
+        settings.types.push_back(static_cast<BYTE>(value));
+      } while (*end == ',');
+    }
+  }
+  if (*end != '\0') return false;
+  *out = settings;
+  return true;
+}
+
+SendFilter MakeDropFilter(const DropSettings& settings) {
+  // The filter runs under the layer's filter lock, one datagram at a time.
+  auto generator = std::make_shared<std::minstd_rand>(settings.seed == 0 ? 1u : settings.seed);
+  return [settings, generator](const BYTE* data, int length, USHORT) {
+    if (!settings.types.empty()) {
+      if (length <= 0) return SendAction::kSend;
+      bool listed = false;
+      for (BYTE t : settings.types) listed = listed || t == data[0];
+      if (!listed) return SendAction::kSend;
+    }
+    const int roll = static_cast<int>((*generator)() % 100u);
+    return roll < settings.percent ? SendAction::kDrop : SendAction::kSend;
+  };
+}
+
+namespace {
+
+// Once per process, from the first WSAStartup.
+void InstallDropFilterFromEnvironment() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    const char* text = std::getenv("VQ_NET_DROP");
+    if (!text || !*text) return;
+    DropSettings settings;
+    if (!ParseDropSettings(text, &settings)) {
+      std::fprintf(stderr, "VQ_NET_DROP: not <percent>[:<seed>[:<type>,...]]: %s\n", text);
+      return;
+    }
+    SetSendFilter(MakeDropFilter(settings));
+    // Said once, so a run's log shows that its link was lossy.
+    std::fprintf(stderr, "VQ_NET_DROP: %d%% of the datagrams are dropped (seed %u)\n", settings.percent,
+                 settings.seed);
+  });
+}
+
+}  // namespace
+
 int OpenSocketCount() {
   std::lock_guard<std::mutex> lock(State().mutex);
   return static_cast<int>(State().sockets.size());
@@ -138,6 +208,7 @@ using platform::State;
 
 int WSAStartup(WORD versionRequested, WSADATA* data) {
   if (!data) return WSAEFAULT;
+  platform::InstallDropFilterFromEnvironment();
   std::memset(data, 0, sizeof *data);
   std::lock_guard<std::mutex> lock(State().mutex);
   if (State().fault.failStartup) return WSASYSNOTREADY;

@@ -3,6 +3,7 @@
 // Only IPv4 UDP is offered. The names are the Windows ones; do not include the
 // system's socket headers in the same source file (their macros clash).
 #include <functional>
+#include <vector>
 
 #include "platform/core/win32_types.h"
 
@@ -137,6 +138,24 @@ enum class SendAction {
 using SendFilter = std::function<SendAction(const BYTE* data, int length, USHORT toPortHost)>;
 // An empty function removes the filter; datagrams held back are then dropped.
 void SetSendFilter(SendFilter filter);
+
+// A lossy link for whole-program tests. When the environment variable
+// VQ_NET_DROP is set, the first WSAStartup installs a send filter that drops
+// datagrams at random:
+//   VQ_NET_DROP=<percent>[:<seed>[:<type>,<type>...]]
+// <percent> 0 to 100 of the datagrams are dropped, chosen by a generator
+// seeded with <seed> (1 when left out); with types, only datagrams whose first
+// byte is one of them can be dropped. Unset or empty, nothing is installed; a
+// value that does not read as above is ignored with a line on stderr.
+struct DropSettings {
+  int percent = 0;
+  unsigned seed = 1;
+  std::vector<BYTE> types;  // empty: every datagram
+};
+// Reads the variable's text; false when it is not of the form above.
+bool ParseDropSettings(const char* text, DropSettings* out);
+// The filter of those settings (each call has its own generator).
+SendFilter MakeDropFilter(const DropSettings& settings);
 
 // Sockets created and not closed yet (for leak checks in tests).
 int OpenSocketCount();

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/core/mmtime.h"
 #include "platform/net/win_thread.h"
@@ -204,6 +206,106 @@ TEST_F(WinSockTest, SendFilterDropsDuplicatesAndReorders) {
   EXPECT_EQ(Receive(b), "held");
   EXPECT_EQ(Send(a, pb, "last"), 4);
   EXPECT_EQ(Receive(b), "last");
+}
+
+struct DropText {
+  const char* text;
+  bool ok;
+  int percent = 0;
+  unsigned seed = 0;
+  std::vector<BYTE> types = {};
+};
+
+class DropSettingsTest : public ::testing::TestWithParam<DropText> {};
+
+TEST_P(DropSettingsTest, ReadsTheVariable) {
+  const DropText& c = GetParam();
+  platform::DropSettings s;
+  s.percent = -7;
+  ASSERT_EQ(platform::ParseDropSettings(c.text, &s), c.ok) << c.text;
+  if (!c.ok) {
+    EXPECT_EQ(s.percent, -7) << "left as it was";
+    return;
+  }
+  EXPECT_EQ(s.percent, c.percent);
+  EXPECT_EQ(s.seed, c.seed);
+  EXPECT_EQ(s.types, c.types);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DropSettingsTest,
+    testing::Values(DropText{"10", true, 10, 1, {}}, DropText{"0:5", true, 0, 5, {}},
+                    DropText{"100:4294967295", true, 100, 4294967295u, {}},
+                    DropText{"10:7:21", true, 10, 7, {21}}, DropText{"25:3:21,13,17", true, 25, 3, {21, 13, 17}},
+                    DropText{"", false}, DropText{"101", false}, DropText{"-5", false}, DropText{"10:", false},
+                    DropText{"10:x", false}, DropText{"10:7:", false}, DropText{"10:7:256", false},
+                    DropText{"10:7:21,", false}, DropText{"10%", false}, DropText{" 10", false},
+                    DropText{"10:4294967296", false}));
+
+// Counts what a filter drops of `n` datagrams of type `type`.
+int Dropped(platform::SendFilter& filter, int n, BYTE type) {
+  int dropped = 0;
+  for (int i = 0; i < n; ++i) dropped += filter(&type, 1, 9999) == platform::SendAction::kDrop ? 1 : 0;
+  return dropped;
+}
+
+TEST(DropFilter, DropsItsShareOfTheListedTypesTheSameWayForTheSameSeed) {
+  platform::DropSettings s;
+  ASSERT_TRUE(platform::ParseDropSettings("10:42:21", &s));
+  platform::SendFilter a = platform::MakeDropFilter(s), b = platform::MakeDropFilter(s);
+  const int dropped = Dropped(a, 10000, 21);
+  EXPECT_GT(dropped, 800);
+  EXPECT_LT(dropped, 1200);
+  EXPECT_EQ(Dropped(b, 10000, 21), dropped) << "the seed decides";
+  EXPECT_EQ(Dropped(a, 1000, 2), 0) << "a type not listed always goes";
+  EXPECT_EQ(a(nullptr, 0, 9999), platform::SendAction::kSend);
+
+  ASSERT_TRUE(platform::ParseDropSettings("10:43", &s));
+  platform::SendFilter other = platform::MakeDropFilter(s);
+  EXPECT_NE(Dropped(other, 10000, 21), dropped) << "another seed, other datagrams";
+  EXPECT_GT(Dropped(other, 1000, 2), 0) << "no types: every datagram can go";
+  ASSERT_TRUE(platform::ParseDropSettings("100", &s));
+  platform::SendFilter all = platform::MakeDropFilter(s);
+  EXPECT_EQ(Dropped(all, 100, 1), 100);
+  ASSERT_TRUE(platform::ParseDropSettings("0", &s));
+  platform::SendFilter none = platform::MakeDropFilter(s);
+  EXPECT_EQ(Dropped(none, 100, 1), 0);
+}
+
+// In a program of its own (the variable is read once, by the first start-up):
+// exits 0 when a datagram to itself arrived, 1 when it did not.
+[[noreturn]] void SendToSelfAndExit(const char* dropSetting) {
+  if (dropSetting)
+    setenv("VQ_NET_DROP", dropSetting, 1);
+  else
+    unsetenv("VQ_NET_DROP");
+  WSADATA data;
+  if (WSAStartup(MAKEWORD(2, 0), &data) != 0) std::_Exit(2);
+  SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in a = LoopbackAddress(0);
+  int size = sizeof a;
+  if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+      getsockname(s, reinterpret_cast<sockaddr*>(&a), &size) != 0)
+    std::_Exit(2);
+  HANDLE ev = WSACreateEvent();
+  WSAEventSelect(s, ev, FD_READ);
+  char byte = 21;
+  if (sendto(s, &byte, 1, 0, reinterpret_cast<sockaddr*>(&a), sizeof a) != 1) std::_Exit(2);
+  for (int i = 0; i < 300; ++i) {
+    char in[4];
+    if (recvfrom(s, in, sizeof in, 0, nullptr, nullptr) == 1) std::_Exit(0);
+    Sleep(1);
+  }
+  std::_Exit(1);
+}
+
+TEST(DropFilterFromEnvironment, DropsWhenSetAndDoesNothingWhenUnsetOrBad) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(SendToSelfAndExit(nullptr), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(SendToSelfAndExit(""), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(SendToSelfAndExit("100:1:22"), testing::ExitedWithCode(0), "") << "another type goes";
+  EXPECT_EXIT(SendToSelfAndExit("100"), testing::ExitedWithCode(1), "100% of the datagrams are dropped");
+  EXPECT_EXIT(SendToSelfAndExit("lots"), testing::ExitedWithCode(0), "VQ_NET_DROP: not");
 }
 
 TEST(WinSockHelpers, ByteOrderAndDottedAddresses) {

@@ -102,6 +102,11 @@ class Script {
     }
     return *this;
   }
+  // Lines of the script format as they stand ("300 nofocus\n").
+  Script& Raw(const std::string& lines) {
+    text_ += lines;
+    return *this;
+  }
   // Step count so far.
   int Steps() const {
     int n = 0;
@@ -233,14 +238,14 @@ class GameProcess {
   RunResult result_;
 };
 
-// A fresh folder under /tmp holding a copy of the demo data, without
-// "config.dat" (the game writes its settings when there are none). Kept when
-// `keep` is set at its end, so a failed run can be looked at.
+// A fresh folder (under /tmp unless `parent` is given) holding a copy of the
+// demo data, without "config.dat" (the game writes its settings when there are
+// none). Kept when `keep` is set at its end, so a failed run can be looked at.
 class GameFolder {
  public:
-  explicit GameFolder(const char* demoData) {
-    char pattern[] = "/tmp/vq_smoke_XXXXXX";
-    if (const char* made = ::mkdtemp(pattern)) path_ = made;
+  explicit GameFolder(const char* demoData, const std::filesystem::path& parent = "/tmp") {
+    std::string pattern = (std::filesystem::absolute(parent) / "vq_smoke_XXXXXX").string();
+    if (const char* made = ::mkdtemp(pattern.data())) path_ = made;
     if (path_.empty()) return;
     for (const auto& entry : std::filesystem::directory_iterator(demoData))
       std::filesystem::copy(entry.path(), path_ / entry.path().filename(),

@@ -2,8 +2,6 @@
 // 127.0.0.1 and listing the other in "net.txt": both go to the network lobby,
 // one opens its lobby, the other challenges it, the challenge is accepted and
 // both pass character select in lock-step into the battle.
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -17,6 +15,7 @@
 #include "demo/writers/byte_io.h"
 #include "demo/writers/record_writer.h"
 #include "tests/virelquand4/game/game_process.h"
+#include "tests/virelquand4/game/net_game_pair.h"
 
 namespace {
 
@@ -24,41 +23,13 @@ namespace fs = std::filesystem;
 using vq::test::GameFolder;
 using vq::test::GameProcess;
 using vq::test::Script;
-
-// Two distinct UDP ports in the range the game accepts that are free now.
-std::vector<int> TwoFreePorts() {
-  std::vector<int> ports;
-  std::vector<int> held;
-  for (int port = 21000 + static_cast<int>((::getpid() * 13) % 20000); port < 49000 && ports.size() < 2; port += 11) {
-    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    if (fd < 0) break;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_ANY);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
-      ports.push_back(port);
-      held.push_back(fd);
-    } else {
-      ::close(fd);
-    }
-  }
-  for (int fd : held) ::close(fd);
-  return ports;
-}
-
-void WriteNetTxt(const fs::path& dir, const std::string& name, int port, int peerPort) {
-  std::ofstream(dir / "net.txt") << "NAME=" << name << "\nPORT=" << port << "\nCOMMENT=" << name
-                                 << " here\nBOOST=0\n127.0.0.1:" << peerPort << " the other game\n";
-}
-
-// From the start through the title menu's item 3 into the lobby, faded in.
-Script ToTheLobby() { return Script().Wait(40).Press("Z", 1, 20).Press("H", 3).Press("Z", 1, 60).Wait(10); }
+using vq::test::ToTheLobby;
+using vq::test::WriteNetTxt;
 
 TEST(NetSmokeRunTest, TwoGamesFindEachOtherAndChooseTheirFightersInLockStep) {
   GameFolder challenger(VQ_DEMO_DATA_DIR), challenged(VQ_DEMO_DATA_DIR);
   ASSERT_TRUE(challenger.ok() && challenged.ok());
-  const std::vector<int> ports = TwoFreePorts();
+  const std::vector<int> ports = vq::test::TwoFreePorts(::getpid());
   ASSERT_EQ(ports.size(), 2u);
   WriteNetTxt(challenger.path(), "Alice", ports[0], ports[1]);
   WriteNetTxt(challenged.path(), "Bob", ports[1], ports[0]);

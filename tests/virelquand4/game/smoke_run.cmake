@@ -1,10 +1,12 @@
 # Headless runs of the game program on copies of the demo data: one program
 # at a time (smoke_run.cpp), and two finding each other in the network lobby
 # (net_smoke_run.cpp), slower since both run through character select in
-# lock-step.
+# lock-step, and two playing a whole match on a clean and on a lossy link
+# (net_match_run.cpp, which plays the replays back with the game's battle).
+# Libraries after the timeout are linked too.
 function(vq4_game_run_test name source timeout)
   add_executable(${name} ${CMAKE_CURRENT_LIST_DIR}/${source})
-  target_link_libraries(${name} PRIVATE vq_writers vq_test_support GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARGN} vq_writers vq_test_support GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE VQ_GAME_PROGRAM="$<TARGET_FILE:virelquand4>"
                                              VQ_DEMO_DATA_DIR="${VQ_DEMO_DATA_DIR}"
                                              VQ_LSAN_SUPPRESSIONS="${CMAKE_CURRENT_SOURCE_DIR}/lsan.supp")
@@ -13,7 +15,8 @@ function(vq4_game_run_test name source timeout)
 endfunction()
 
 vq4_game_run_test(vq4_game_smoke_run smoke_run.cpp 240)
-vq4_game_run_test(vq4_game_net_smoke_run net_smoke_run.cpp 300)
+vq4_game_run_test(vq4_game_net_smoke_run net_smoke_run.cpp 300 vq_platform_net)
+vq4_game_run_test(vq4_game_net_match_run net_match_run.cpp 240 vq4_battle)
 # Whole plays: each mode from the title menu to its end (play_run.cpp), on
 # short matches.
 vq4_game_run_test(vq4_game_play_run play_run.cpp 200)

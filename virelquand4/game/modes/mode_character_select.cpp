@@ -12,6 +12,7 @@
 #include "virelquand4/game/modes/mode_helpers.h"
 #include "virelquand4/game/modes/mode_outcome.h"
 #include "virelquand4/game/modes/mode_sheets.h"
+#include "virelquand4/game/net/manage_net.h"
 #include "virelquand4/game/system/manage_sound.h"
 
 namespace {
@@ -530,7 +531,11 @@ HRESULT CModeCharacterSelect::FrameShift() {
       }
       if (sides[0].state == kAutomatic || sides[1].state == kAutomatic) stageCursor = -1;
     }
-    if (phase == kPhaseRun && IsAppEscapeDown()) {
+    // Escape is read from this machine's window only: in a network battle
+    // the other machine would never hear it and stay in the lock-step alone,
+    // so there the players leave with the cancel button, which both see.
+    const bool lockStep = system->netBattle || (system->net && system->net->battleActive);
+    if (phase == kPhaseRun && !lockStep && IsAppEscapeDown()) {
       // Escape leaves like a cancel, whatever each side had chosen.
       for (Side& side : sides)
         if (side.state == kDressing || side.state == kDone || side.state == kStage) side.state = kChoosing;

@@ -103,6 +103,7 @@ class TestApp : public CD3DAppFrame {
   const RECT& RememberedRect() const { return windowRect; }
   int RememberedStyle() const { return windowStyle; }
   void AllowSecond() { allowSecondInstance = 1; }
+  int& RunWhileInactive() { return runWhileInactive; }
 
   std::function<void()> body;
   std::function<void(int)> onStep;
@@ -282,6 +283,30 @@ TEST_F(AppFrameTest, MinimisingStopsTheFramesAndRestoringResumesThem) {
   restorer.join();
   EXPECT_EQ(stepsWhileMinimised.load(), 10);
   EXPECT_EQ(app.steps, 20);
+}
+
+// A network battle asks the frame to go on without the focus: five seconds of
+// logic steps in the background, on the driven clock, with no message to
+// wake the loop, and the focus never coming back.
+TEST_F(AppFrameTest, AskedToRunWhileInactiveTheLoopStepsOnWithoutTheFocus) {
+  PollingClock clock;
+  platform::SetClockSource(&clock);
+  TestApp app(name_);
+  int inactiveSteps = 0;
+  DWORD lostAt = 0;
+  app.onStep = [&](int step) {
+    if (step == 10) {
+      app.RunWhileInactive() = 1;
+      SendMessageA(app.Hwnd(), WM_ACTIVATE, WA_INACTIVE, 0);
+      lostAt = timeGetTime();
+    }
+    if (step > 10 && app.Active() == 0) ++inactiveSteps;
+    if (step == 10 + 5 * 60) PostMessageA(app.Hwnd(), WM_CLOSE, 0, 0);
+  };
+  ASSERT_EQ(app.Execute(nullptr), S_OK);
+  platform::SetClockSource(nullptr);
+  EXPECT_EQ(inactiveSteps, 5 * 60);
+  EXPECT_GE(clock.NowMs() - lostAt, 4900u) << "five seconds went by without the focus";
 }
 
 TEST_F(AppFrameTest, WindowProcedureTable) {

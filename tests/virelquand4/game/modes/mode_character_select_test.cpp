@@ -8,6 +8,7 @@
 #include "tests/virelquand4/game/mode_fixture.h"
 #include "virelquand4/engine/draw/d3d_square.h"
 #include "virelquand4/game/modes/mode_outcome.h"
+#include "virelquand4/game/net/manage_net.h"
 
 namespace {
 
@@ -265,6 +266,41 @@ TEST_F(CharacterSelectTest, EscapeInAnotherWindowIsNotHeard) {
   escape.Hold(true);
   ASSERT_EQ(Step(), S_OK);
   EXPECT_EQ(mode_->GetPhase(), CModeBase::kPhaseRun);
+}
+
+// In a network battle Escape on one machine is not part of the exchanged
+// inputs: it must not end this side's select while the other goes on. The
+// cancel button, which both machines step with, still leaves on both.
+TEST_F(CharacterSelectTest, InANetworkBattleOnlyTheExchangedCancelLeaves) {
+  struct Case {
+    bool netBattle;
+    bool battleActive;
+  };
+  for (const Case c : {Case{true, false}, Case{false, true}, Case{true, true}}) {
+    SCOPED_TRACE(testing::Message() << "netBattle " << c.netBattle << ", battle active " << c.battleActive);
+    system_.net = new CManageNet;  // the system manager deletes it
+    system_.net->battleActive = c.battleActive ? 1 : 0;
+    system_.netBattle = c.netBattle ? 1 : 0;
+    Start(0, 0);
+    ASSERT_TRUE(Press(kKeys[0].b1));
+    ASSERT_EQ(State(0), Mode::kDressing);
+    {
+      vq::test::EscapeKey escape;
+      escape.Hold(true);
+      for (int i = 0; i < 5; ++i) ASSERT_EQ(Step(), S_OK);
+      EXPECT_EQ(mode_->GetPhase(), CModeBase::kPhaseRun) << "Escape is not heard";
+      EXPECT_EQ(State(0), Mode::kDressing);
+      escape.Hold(false);
+    }
+    // The remote player's cancel (player 2's word) leaves on this machine too.
+    ASSERT_EQ(Step({kKeys[1].b2}), S_OK);
+    EXPECT_EQ(mode_->GetPhase(), CModeBase::kPhaseFadeOut);
+    EXPECT_EQ(Outcome().selectSides[1].state, Mode::kChoosing) << "read as a cancel";
+    mode_.reset();
+    delete system_.net;
+    system_.net = nullptr;
+    system_.netBattle = 0;
+  }
 }
 
 TEST_F(CharacterSelectTest, RandomModeLandsOnSelectableCharactersOnly) {

@@ -119,6 +119,67 @@ TEST_F(NetDispatch, StatusQueryIsAnsweredOnlyWhileTheLobbyIsOpenAndAtMostTwicePe
   EXPECT_EQ(recorder.sent.size(), 4u);
 }
 
+// A peer's queries come on its round every 4 seconds and once more when its
+// player enters the lobby (a new round at once). Each of those is answered
+// however they fall; only more than that within a second goes unanswered.
+struct QueryPace {
+  const char* what;
+  std::vector<DWORD> times;    // ms at which the peer asks
+  std::vector<bool> answered;  // whether each gets a status
+};
+
+class NetDispatchPace : public NetDispatch, public testing::WithParamInterface<QueryPace> {};
+
+TEST_P(NetDispatchPace, APeerAskingAtTheProtocolsPaceIsAlwaysAnswered) {
+  const QueryPace& c = GetParam();
+  platform::DrivenClock clock(100000);
+  platform::SetClockSource(&clock);
+  OpenLobby();
+  for (std::size_t i = 0; i < c.times.size(); ++i) {
+    clock.Set(100000 + c.times[i]);
+    const std::size_t before = recorder.sent.size();
+    FeedType(kLobbyStatusQuery, kPeerB);
+    EXPECT_EQ(recorder.sent.size() > before, c.answered[i]) << c.what << ", ask " << i << " at " << c.times[i];
+  }
+  platform::SetClockSource(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paces, NetDispatchPace,
+    testing::Values(QueryPace{"rounds", {0, 4000, 8000, 12000, 16000}, {true, true, true, true, true}},
+                    QueryPace{"a round and the lobby entered at once", {0, 5, 4005, 8005}, {true, true, true, true}},
+                    QueryPace{"the lobby entered just before a round", {0, 3990, 4000, 7990, 8000},
+                              {true, true, true, true, true}},
+                    QueryPace{"entered twice in a row, then rounds", {0, 300, 4300, 4310, 8310},
+                              {true, true, true, true, true}},
+                    QueryPace{"a flood", {0, 1, 2, 3, 999, 1000, 1001}, {true, true, false, false, false, true, true}}));
+
+// The lobby screen copies names and comments while the receive thread writes
+// them: every copy is one whole status, never half of one and half of the next.
+TEST_F(NetDispatch, PeerViewsAreWholeWhileStatusMessagesArrive) {
+  const std::vector<BYTE> first = Status(1, kNetEditionCode, 12001, "AAAAAAAAAAAAAAAAAAA", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
+  const std::vector<BYTE> second = Status(2, kNetEditionCode, 12001, "B", "b");
+  std::atomic<bool> stop{false};
+  std::thread receiver([&] {
+    for (int i = 0; !stop; ++i) Feed(i % 2 ? second : first, kPeerB);
+  });
+  int whole = 0;
+  for (int i = 0; i < 20000; ++i) {
+    NetPeerView view;
+    ASSERT_TRUE(net->GetPeerView(0, &view));
+    const std::string name(view.name, strnlen(view.name, sizeof view.name));
+    const std::string comment(view.comment, strnlen(view.comment, sizeof view.comment));
+    ASSERT_LT(name.size(), sizeof view.name) << "terminated";
+    if (name.empty()) continue;  // before the first status
+    ASSERT_TRUE((name == "AAAAAAAAAAAAAAAAAAA" && comment == std::string(49, 'a')) || (name == "B" && comment == "b"))
+        << name << " / " << comment;
+    ++whole;
+  }
+  stop = true;
+  receiver.join();
+  EXPECT_GT(whole, 0);
+}
+
 TEST_F(NetDispatch, StatusUpdatesTheListedPeerOfThatAddressAndPort) {
   Feed(Status(1, kNetEditionCode, 12001, "Bob", "hi"), kPeerB);
   EXPECT_EQ(net->peers[0].state, 1);
