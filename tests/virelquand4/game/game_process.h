@@ -4,11 +4,9 @@
 // itself, by SIGTERM (the program closes as when its window is closed) or
 // killed at a time limit. Several can run at once.
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,27 +25,17 @@
 #define STBI_ONLY_PNG
 #include <stb/stb_image.h>
 
+#include "tests/support/free_ports.h"
 #include "tests/support/sanitizer_options.h"
 
 extern char** environ;
 
 namespace vq::test {
 
-// A UDP port on the loopback interface that is free now, inside the range
-// the game accepts.
+// A UDP port that is free now, inside the range the game accepts.
 inline int FreePort() {
-  for (int port = 20000 + static_cast<int>(::getpid() % 10000); port < 49000; port += 7) {
-    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    if (fd < 0) return 9999;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_ANY);
-    bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    ::close(fd);
-    if (ok) return port;
-  }
-  return 9999;
+  const std::vector<int> ports = FreeUdpPorts(1);
+  return ports.empty() ? 9999 : ports.front();
 }
 
 inline std::string ReadText(const std::filesystem::path& path) {

@@ -8,36 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/net/winsock.h"
+#include "tests/support/free_ports.h"
 #include "tests/virelquand4/game/game_process.h"
 
 namespace vq::test {
 
 // Two distinct UDP ports of the range the game accepts that are free now;
 // `salt` moves the search, so that runs at the same time look elsewhere.
-inline std::vector<int> TwoFreePorts(int pid, int salt = 0) {
-  std::vector<int> ports;
-  WSADATA data;
-  if (WSAStartup(MAKEWORD(2, 0), &data) != 0) return ports;
-  std::vector<SOCKET> held;
-  for (int port = 21000 + (pid * 13 + salt * 101) % 20000; port < 49000 && ports.size() < 2; port += 11) {
-    SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
-    if (s == INVALID_SOCKET) break;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<USHORT>(port));
-    a.sin_addr.S_un.S_addr = htonl(INADDR_ANY);
-    if (bind(s, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0) {
-      ports.push_back(port);
-      held.push_back(s);
-    } else {
-      closesocket(s);
-    }
-  }
-  for (SOCKET s : held) closesocket(s);
-  WSACleanup();
-  return ports;
-}
+inline std::vector<int> TwoFreePorts(int salt = 0) { return FreeUdpPorts(2, salt); }
 
 inline void WriteNetTxt(const std::filesystem::path& dir, const std::string& name, int port, int peerPort) {
   std::ofstream(dir / "net.txt") << "NAME=" << name << "\nPORT=" << port << "\nCOMMENT=" << name

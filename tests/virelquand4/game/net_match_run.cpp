@@ -156,7 +156,7 @@ class NetMatchRun : public testing::Test {
     // sweep of /tmp by other programs to matter.
     GameFolder challenger(VQ_DEMO_DATA_DIR, fs::current_path()), challenged(VQ_DEMO_DATA_DIR, fs::current_path());
     ASSERT_TRUE(challenger.ok() && challenged.ok());
-    const std::vector<int> ports = vq::test::TwoFreePorts(::getpid(), salt);
+    const std::vector<int> ports = vq::test::TwoFreePorts(salt);
     ASSERT_EQ(ports.size(), 2u);
     for (GameFolder* f : {&challenger, &challenged}) {
       WriteQuickConfig(f->path());

@@ -9,33 +9,14 @@
 #include <vector>
 
 #include "platform/net/winsock.h"
+#include "tests/support/free_ports.h"
 #include "tests/support/loopback.h"
 #include "virelquand4/game/net/manage_net.h"
 
 namespace nettest {
 
 // `count` loopback UDP ports in the range net.txt accepts that are free now.
-inline std::vector<int> FreePorts(int count) {
-  WSADATA data;
-  WSAStartup(MAKEWORD(2, 0), &data);
-  std::vector<int> ports;
-  std::vector<SOCKET> held;
-  int base = 20000 + static_cast<int>((::getpid() * 97) % 15000);
-  for (int i = 0; i < 2000 && static_cast<int>(ports.size()) < count; ++i) {
-    int port = base + (i * 7) % 20000;
-    SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a = vq::test::LoopbackAddress(port);
-    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
-      ports.push_back(port);
-      held.push_back(s);
-    } else {
-      closesocket(s);
-    }
-  }
-  for (SOCKET s : held) closesocket(s);
-  WSACleanup();
-  return ports;
-}
+inline std::vector<int> FreePorts(int count) { return vq::test::FreeUdpPorts(count); }
 
 struct PeerLine {
   int port;
