@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "virelquand/engine/base/vector_helpers.h"
-#include "virelquand/engine/mesh/bone_file.h"
+#include "virelquand/engine/bonefile/bone_file.h"
 #include "virelquand/engine/mesh/d3d_model.h"
 
 class CD3DBoneModel : public CD3DModel {

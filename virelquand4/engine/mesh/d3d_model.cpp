@@ -1,7 +1,5 @@
 #include "virelquand4/engine/mesh/d3d_model.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -323,7 +321,7 @@ HRESULT CD3DModel::RenderMaterial(const MeshData& mesh, const MeshMaterial& mate
       device->SetVertexShaderConstantF(5, light, 1);
       device->SetVertexShaderConstantF(6, environment->GetLightDiffuse(), 1);
       device->SetVertexShaderConstantF(7, environment->GetLightAmbient(), 1);
-      const float strength = reflectionFactor * material.specular.r;
+      const float strength = reflectionFactor * material.shine.r;
       const float wrap[4] = {1.0f, 1.0f, 0.5f, strength};
       device->SetVertexShaderConstantF(8, wrap, 1);
       if (strength > 0.0f) {

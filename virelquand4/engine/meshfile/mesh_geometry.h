@@ -23,7 +23,7 @@ struct MeshMaterial {
   DWORD triangleCount = 0;
   D3DXCOLOR drawnDiffuse{1, 1, 1, 1};  // diffuse × model colour
   D3DXCOLOR diffuse{1, 1, 1, 1};
-  D3DXCOLOR specular{0, 0, 0, 0};  // red: the reflection strength
+  D3DXCOLOR shine{0, 0, 0, 0};  // the second colour of the file; red: the reflection strength
   D3DXCOLOR emissive{0, 0, 0, 0};
   // As read from the file; once the model has loaded it, the name requested
   // from the texture manager (folder and alias applied).

@@ -84,7 +84,7 @@ bool ReadNmdMesh(ByteCursor& in, std::string* name, MeshGeometry* mesh) {
   for (MeshMaterial& m : mesh->materials) {
     in.ShortName(&m.name);
     m.diffuse = ReadColour(in);
-    m.specular = ReadColour(in);
+    m.shine = ReadColour(in);
     m.emissive = ReadColour(in);
     m.drawnDiffuse = m.diffuse;
     in.U32();

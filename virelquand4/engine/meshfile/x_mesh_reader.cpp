@@ -60,7 +60,7 @@ MaterialResult ReadMaterial(TextScanner& in, MeshMaterial* material) {
   if (in.Scan(" %s {", &word) != 1 || word != "Material") return MaterialResult::kNotMaterial;
   float power = 0.0f;
   if (!ReadColour4(in, " %f;%f;%f;%f;;", &material->diffuse) || in.Scan(" %f;", &power) != 1 ||
-      !ReadColour3(in, " %f;%f;%f;;", &material->specular) || !ReadColour3(in, " %f;%f;%f;;", &material->emissive) ||
+      !ReadColour3(in, " %f;%f;%f;;", &material->shine) || !ReadColour3(in, " %f;%f;%f;;", &material->emissive) ||
       !ReadMaterialTexture(in, material, 2)) {
     return MaterialResult::kShort;
   }

@@ -15,50 +15,15 @@
 #include "demo/writers/dat1_writer.h"
 #include "demo/writers/mesh_writers.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/sample_models.h"
 #include "tests/support/scratch_dir.h"
 #include "virelquand4/engine/files/ext_file.h"
 
 namespace {
 
-using Angles = std::array<float, 3>;
+using vq::test::BoneKey;
 
-writers::BmdKey Key(int duration, Angles bone0, Angles bone1 = {0, 0, 0}, float height = 0) {
-  writers::BmdKey k;
-  k.duration = duration;
-  k.height = height;
-  k.angles = {bone0, bone1};
-  return k;
-}
-
-// A two-bone arm standing on the origin: the lower bone from (0, 0, 0) to
-// (0, 1, 0) carries vertices 0 and 1, the upper one to (0, 2, 0) vertices 2 and 3.
-writers::BmdModel Arm() {
-  writers::BmdModel m;
-  m.mesh.name = "arm";
-  writers::NmdMaterial mat;
-  mat.triangleCount = 2;
-  m.mesh.materials = {mat};
-  const float positions[4][3] = {{0, 0, 0}, {1, 0, 0}, {0, 2, 0}, {1, 2, 0}};
-  for (const auto& p : positions) {
-    writers::NmdVertex v;
-    v.position = {p[0], p[1], p[2]};
-    v.normal = {0, 0, 1};
-    m.mesh.vertices.push_back(v);
-  }
-  m.mesh.indices = {0, 1, 2, 2, 1, 3};
-  m.bones = {{0, -1, {0, 0, 0}, {0, 1, 0}}, {1, 0, {0, 1, 0}, {0, 2, 0}}};
-  m.vertexBones = {0, 0, 1, 1};
-  m.motions = {
-      {"base", {Key(1, {0, 0, 0})}},
-      // The upper bone's local 20 on the lower one's 170 makes 190: -170.
-      {"turn", {Key(2, {0, 0, 170}, {0, 0, 20}), Key(2, {0, 0, -170})}},
-      {"hold", {Key(4, {0, 0, 0}, {0, 0, 90}), Key(0, {0, 0, 0}, {0, 0, -90})}},
-      {"lift", {Key(2, {0, 0, 0}, {0, 0, 0}, 5), Key(2, {0, 0, 0}, {0, 0, 0}, 7)}},
-      {"nod", {Key(1, {0, 0, 0}), Key(1, {90, 0, 0}), Key(1, {90, 0, 0})}},
-      {"still", {Key(0, {0, 0, 45})}},
-  };
-  return m;
-}
+writers::BmdModel Arm() { return vq::test::BoneArm(); }
 
 class BoneModelTest : public ::testing::Test {
  protected:
@@ -256,7 +221,7 @@ TEST_F(BoneModelTest, MissingFileAndMeshFailures) {
 
 TEST_F(BoneModelTest, LoadMotionReplacesTheMotions) {
   writers::BmdModel dance = Arm();
-  dance.motions = {{"base", {Key(1, {0, 0, 0})}}, {"dance", {Key(3, {0, 30, 0}), Key(3, {0, -30, 0})}}};
+  dance.motions = {{"base", {BoneKey(1, {0, 0, 0})}}, {"dance", {BoneKey(3, {0, 30, 0}), BoneKey(3, {0, -30, 0})}}};
   writers::BmdModel other = dance;
   other.bones.push_back({2, 1, {0, 2, 0}, {0, 3, 0}});
   for (auto& motion : other.motions) {

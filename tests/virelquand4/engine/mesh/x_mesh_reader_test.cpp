@@ -55,8 +55,8 @@ TEST_F(XReaderTest, MaterialColoursTextureAndUv) {
   EXPECT_EQ(a.textureName, "tex_a.bmp");
   EXPECT_EQ(a.diffuse.r, 1.0f);
   EXPECT_EQ(a.drawnDiffuse.r, 1.0f);
-  EXPECT_EQ(a.specular.r, 0.5f);
-  EXPECT_EQ(a.specular.a, 0.0f);
+  EXPECT_EQ(a.shine.r, 0.5f);
+  EXPECT_EQ(a.shine.a, 0.0f);
   EXPECT_EQ(a.emissive.b, 1.0f);
   EXPECT_EQ(mesh.materials[1].textureName, "");
   EXPECT_EQ(mesh.materials[1].diffuse.a, 0.5f);

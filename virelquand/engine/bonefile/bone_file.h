@@ -1,5 +1,6 @@
 #pragma once
-// The bone part of a BMD file, which follows the mesh part: the bone and
+// The bone part of a BMD file (no Direct3D: the fuzz target reads it alone),
+// which follows the mesh part: the bone and
 // motion counts, the motions (named, keyed local Euler angles), the bones
 // (parents first) and the bone of each vertex. The reader only reads bytes
 // and checks what the animation indexes by: every count, parent and vertex

@@ -1,8 +1,8 @@
-#include "virelquand/engine/mesh/bone_file.h"
+#include "virelquand/engine/bonefile/bone_file.h"
 
 #include <algorithm>
 
-#include "virelquand/engine/base/vector_helpers.h"
+#include "virelquand4/engine/core/wrap_angle.h"
 
 namespace {
 
@@ -88,7 +88,9 @@ void AccumulateKeyAngles(const std::vector<BoneRecord>& bones, std::vector<BoneM
           continue;
         }
         a.absolute = a.local + k.angles[static_cast<std::size_t>(bones[b].parent)].absolute;
-        WrapAngles(&a.absolute);
+        WrapAngle(&a.absolute.x);
+        WrapAngle(&a.absolute.y);
+        WrapAngle(&a.absolute.z);
       }
     }
   }
