@@ -19,7 +19,7 @@ for program in "$BUILD_DIR"/benchmarks/*_benchmark; do
   # One core for the programs whose targets say so (as their own scripts run them).
   pin=()
   case "$name" in
-    bmt_tools_benchmark|battle_benchmark) pin=(taskset -c 0) ;;
+    bmt_tools_benchmark|battle_benchmark|bone_model_benchmark) pin=(taskset -c 0) ;;
   esac
   if ! LP_NUM_THREADS=0 "${pin[@]}" "$program" --benchmark_format=json --benchmark_out="$out/$name.json" \
        --benchmark_out_format=json >/dev/null; then

@@ -236,6 +236,31 @@ std::vector<std::uint8_t> BuildNmd(const NmdMesh& mesh, const char* magic) {
   return out;
 }
 
+std::vector<std::uint8_t> BuildBmd(const BmdModel& model, const char* magic) {
+  Bytes out;
+  PutMagic(out, magic);
+  PutNmdBody(out, model.mesh);
+  PutI32(out, model.boneCountField >= 0 ? model.boneCountField : static_cast<std::int32_t>(model.bones.size()));
+  PutI32(out, model.motionCountField >= 0 ? model.motionCountField : static_cast<std::int32_t>(model.motions.size()));
+  for (const BmdMotion& m : model.motions) {
+    PutShortText(out, m.name);
+    PutI32(out, static_cast<std::int32_t>(m.keys.size()));
+    for (const BmdKey& k : m.keys) {
+      PutI32(out, k.duration);
+      PutFloat(out, k.height);
+      for (const auto& a : k.angles) PutFloats(out, a);
+    }
+  }
+  for (const BmdBone& b : model.bones) {
+    PutU16(out, b.number);
+    PutI32(out, b.parent);
+    PutFloats(out, b.joint);
+    PutFloats(out, b.end);
+  }
+  for (std::int32_t v : model.vertexBones) PutI32(out, v);
+  return out;
+}
+
 std::vector<std::uint8_t> BuildSmd(const SmdModel& model, const char* magic) {
   Bytes out;
   PutMagic(out, magic);

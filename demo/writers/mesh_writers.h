@@ -86,6 +86,41 @@ struct SmdModel {
 // weight group count and groups, the animation count and animations.
 std::vector<std::uint8_t> BuildSmd(const SmdModel& model, const char* magic = "smd_");
 
+// ---- BMD (the earlier edition's bone mesh) ----
+
+struct BmdKey {
+  std::int32_t duration = 1;  // frames from the key before
+  float height = 0;           // 0: stand on the ground
+  std::vector<std::array<float, 3>> angles;  // local Euler degrees, one per bone
+};
+
+struct BmdMotion {
+  std::string name;
+  std::vector<BmdKey> keys;
+};
+
+struct BmdBone {
+  std::uint16_t number = 0;
+  std::int32_t parent = -1;
+  std::array<float, 3> joint{0, 0, 0};
+  std::array<float, 3> end{0, 0, 0};
+};
+
+struct BmdModel {
+  NmdMesh mesh;
+  std::vector<BmdBone> bones;
+  std::vector<BmdMotion> motions;
+  std::vector<std::int32_t> vertexBones;  // one per vertex
+  // Written as the counts when not -1 (files that lie about their counts).
+  std::int32_t boneCountField = -1;
+  std::int32_t motionCountField = -1;
+};
+
+// The mesh part (magic "bmd_"), then bone count, motion count, the motions
+// (name, key count, keys of duration, height and three angles per bone), the
+// 30-byte bones and the bone of each vertex.
+std::vector<std::uint8_t> BuildBmd(const BmdModel& model, const char* magic = "bmd_");
+
 // ---- DirectX text ----
 
 struct XMaterial {

@@ -107,6 +107,16 @@ writers::SmdModel WalkerWithBust() {
   return m;
 }
 
+std::vector<Bytes> BmdSeeds() {
+  writers::BmdModel rootOnly = vq::test::BoneArm();
+  rootOnly.bones.pop_back();
+  rootOnly.vertexBones = {0, 0, 0, 0};
+  for (writers::BmdMotion& m : rootOnly.motions) {
+    for (writers::BmdKey& k : m.keys) k.angles.pop_back();
+  }
+  return {writers::BuildBmd(vq::test::BoneArm()), writers::BuildBmd(rootOnly)};
+}
+
 std::vector<Bytes> NmdSeeds() {
   writers::NmdMesh twoMaterials = vq::test::Quad();
   twoMaterials.materials[0].triangleCount = 1;
@@ -246,7 +256,7 @@ const std::map<std::string, std::function<std::vector<Bytes>()>>& Makers() {
       {"archive", ArchiveSeeds}, {"random", RandomSeeds},     {"config", ConfigSeeds},
       {"record", RecordSeeds},   {"replay", ReplaySeeds},     {"system_dat", SystemSeeds},
       {"wave", WaveSeeds},       {"music_wave", WaveSeeds},   {"ogg", OggSeeds},           {"texture", TextureSeeds},
-      {"nmd", NmdSeeds},         {"smd", SmdSeeds},           {"x_mesh", XMeshSeeds},
+      {"bmd", BmdSeeds},         {"nmd", NmdSeeds},         {"smd", SmdSeeds},           {"x_mesh", XMeshSeeds},
       {"x_skin", XSkinSeeds},    {"lobby", LobbySeeds},       {"net_info", NetInfoSeeds},
       {"input_script", InputScriptSeeds}, {"character", CharacterSeeds}, {"win_message", WinMessageSeeds}};
   return makers;

@@ -1,7 +1,7 @@
 #pragma once
 // Small models that tests and the fuzz seeds share, built with the format
-// writers: a textured quad, a two-bone walker on it, and a strip of faces of
-// two materials.
+// writers: a textured quad, a two-bone walker on it, a strip of faces of
+// two materials and the earlier edition's two-bone arm.
 #include <string>
 
 #include "demo/writers/mesh_writers.h"
@@ -67,6 +67,46 @@ inline writers::XMesh Strip() {
   x.materials = {a, b};
   x.uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {2, 0}, {2, 1}};
   return x;
+}
+
+// One key of a two-bone model: its duration, both bones' local angles and its height.
+inline writers::BmdKey BoneKey(int duration, std::array<float, 3> bone0, std::array<float, 3> bone1 = {0, 0, 0},
+                               float height = 0) {
+  writers::BmdKey k;
+  k.duration = duration;
+  k.height = height;
+  k.angles = {bone0, bone1};
+  return k;
+}
+
+// A BMD two-bone arm standing on the origin: the lower bone from (0, 0, 0) to
+// (0, 1, 0) carries vertices 0 and 1, the upper one to (0, 2, 0) vertices 2 and 3.
+inline writers::BmdModel BoneArm() {
+  writers::BmdModel m;
+  m.mesh.name = "arm";
+  writers::NmdMaterial mat;
+  mat.triangleCount = 2;
+  m.mesh.materials = {mat};
+  const float positions[4][3] = {{0, 0, 0}, {1, 0, 0}, {0, 2, 0}, {1, 2, 0}};
+  for (const auto& p : positions) {
+    writers::NmdVertex v;
+    v.position = {p[0], p[1], p[2]};
+    v.normal = {0, 0, 1};
+    m.mesh.vertices.push_back(v);
+  }
+  m.mesh.indices = {0, 1, 2, 2, 1, 3};
+  m.bones = {{0, -1, {0, 0, 0}, {0, 1, 0}}, {1, 0, {0, 1, 0}, {0, 2, 0}}};
+  m.vertexBones = {0, 0, 1, 1};
+  m.motions = {
+      {"base", {BoneKey(1, {0, 0, 0})}},
+      // The upper bone's local 20 on the lower one's 170 makes 190: -170.
+      {"turn", {BoneKey(2, {0, 0, 170}, {0, 0, 20}), BoneKey(2, {0, 0, -170})}},
+      {"hold", {BoneKey(4, {0, 0, 0}, {0, 0, 90}), BoneKey(0, {0, 0, 0}, {0, 0, -90})}},
+      {"lift", {BoneKey(2, {0, 0, 0}, {0, 0, 0}, 5), BoneKey(2, {0, 0, 0}, {0, 0, 0}, 7)}},
+      {"nod", {BoneKey(1, {0, 0, 0}), BoneKey(1, {90, 0, 0}), BoneKey(1, {90, 0, 0})}},
+      {"still", {BoneKey(0, {0, 0, 45})}},
+  };
+  return m;
 }
 
 }  // namespace vq::test

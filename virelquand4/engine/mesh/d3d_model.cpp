@@ -1,7 +1,5 @@
 #include "virelquand4/engine/mesh/d3d_model.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -11,9 +9,10 @@
 #include "virelquand4/engine/draw/manage_d3d.h"
 #include "virelquand4/engine/draw/manage_texture.h"
 #include "virelquand4/engine/mesh/mesh_file.h"
-#include "virelquand4/engine/mesh/mesh_normals.h"
+#include "virelquand4/engine/meshfile/mesh_normals.h"
+#include "virelquand4/engine/meshfile/mesh_vertices.h"
 #include "virelquand4/engine/base/vector_helpers.h"
-#include "virelquand4/engine/mesh/x_mesh_reader.h"
+#include "virelquand4/engine/meshfile/x_mesh_reader.h"
 
 namespace {
 
@@ -43,21 +42,6 @@ D3DXVECTOR4 TransformDirection(const D3DXVECTOR3& v, const D3DXMATRIX& m) {
 }
 
 }  // namespace
-
-DWORD MeshVertexSize(int vertexType) {
-  static const DWORD kSizes[4] = {24, 32, 12, 20};
-  return vertexType >= 0 && vertexType < 4 ? kSizes[vertexType] : 0;
-}
-
-DWORD MeshVertexFvf(int vertexType) {
-  static const DWORD kFvf[4] = {0x12, 0x112, 0x2, 0x102};
-  return vertexType >= 0 && vertexType < 4 ? kFvf[vertexType] : 0;
-}
-
-const char* VertexTypeName(int vertexType) {
-  static const char* const kNames[4] = {"VERTEXTYPE_V", "VERTEXTYPE_V_T", "VERTEXTYPE_LV", "VERTEXTYPE_LV_T"};
-  return vertexType >= 0 && vertexType < 4 ? kNames[vertexType] : "";
-}
 
 CD3DModel::CD3DModel() : world(IdentityMatrix()) {}
 
@@ -144,15 +128,8 @@ HRESULT CD3DModel::LoadTextures(MeshData* mesh, bool aliases, const char* failur
   for (MeshMaterial& m : mesh->materials) {
     m.texture = 0;
     if (m.textureName.empty()) continue;
-    std::string file = m.textureName;
-    if (aliases) {
-      for (int i = 0; i < aliasCount; ++i) {
-        if (!aliasReplacement[i].empty() && strcasecmp(aliasSource[i].c_str(), file.c_str()) == 0) {
-          file = aliasReplacement[i];
-          break;
-        }
-      }
-    }
+    const std::string& file =
+        aliases ? ApplyTextureAlias(m.textureName, aliasSource, aliasReplacement, aliasCount) : m.textureName;
     m.textureName = textureFolder + file;
     if (environment == nullptr) continue;
     if (FAILED(environment->GetTextureManager()->GetTexture(&m.texture, m.textureName.c_str()))) {
@@ -266,43 +243,15 @@ void CD3DModel::ScrollTexture(const char* textureName, const float* offset) {
   MeshData& mesh = *meshes[0];
   for (const MeshMaterial& m : mesh.materials) {
     if (textureName != nullptr && m.textureName != textureName) continue;
-    // Triangles and indices beyond the mesh are passed over.
-    const std::size_t first = static_cast<std::size_t>(m.firstTriangle) * 3;
-    const std::size_t end = std::min<std::size_t>(first + static_cast<std::size_t>(m.triangleCount) * 3,
-                                                   mesh.indices.size());
-    for (std::size_t i = first; i < end; ++i) {
-      if (mesh.indices[i] >= mesh.vertices.size()) continue;
-      MeshVertex& v = mesh.vertices[mesh.indices[i]];
-      v.u = v.baseU + offset[0];
-      v.v = v.baseV + offset[1];
-    }
+    ScrollMaterialUv(&mesh, m, offset);
   }
   verticesStale = 1;
 }
 
 HRESULT CD3DModel::WriteVertices() {
-  const DWORD stride = MeshVertexSize(vertexType);
   for (auto& mesh : meshes) {
     if (mesh->vertexBuffer == nullptr) continue;  // only the first mesh gets buffers
-    BYTE* out = mesh->vertexCopy.data();
-    for (const MeshVertex& v : mesh->vertices) {
-      float packed[8];
-      int n = 0;
-      packed[n++] = v.x;
-      packed[n++] = v.y;
-      packed[n++] = v.z;
-      if (vertexType == 0 || vertexType == 1) {
-        packed[n++] = v.nx;
-        packed[n++] = v.ny;
-        packed[n++] = v.nz;
-      }
-      if (vertexType == 1 || vertexType == 3) {
-        packed[n++] = v.u;
-        packed[n++] = v.v;
-      }
-      std::memcpy(out, packed, stride);
-      out += stride;
-    }
+    PackMeshVertices(*mesh, vertexType, mesh->vertexCopy.data());
     void* data = nullptr;
     if (FAILED(mesh->vertexBuffer->Lock(0, 0, &data, 0))) {
       LogWithType(kLockFailed, vertexType);
@@ -372,7 +321,7 @@ HRESULT CD3DModel::RenderMaterial(const MeshData& mesh, const MeshMaterial& mate
       device->SetVertexShaderConstantF(5, light, 1);
       device->SetVertexShaderConstantF(6, environment->GetLightDiffuse(), 1);
       device->SetVertexShaderConstantF(7, environment->GetLightAmbient(), 1);
-      const float strength = reflectionFactor * material.specular.r;
+      const float strength = reflectionFactor * material.shine.r;
       const float wrap[4] = {1.0f, 1.0f, 0.5f, strength};
       device->SetVertexShaderConstantF(8, wrap, 1);
       if (strength > 0.0f) {

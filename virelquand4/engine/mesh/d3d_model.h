@@ -13,6 +13,7 @@
 
 #include "virelquand4/engine/draw/d3d_object.h"
 #include "virelquand4/engine/mesh/mesh_data.h"
+#include "virelquand4/engine/meshfile/mesh_vertices.h"
 
 class CD3DModel : public CD3DObject {
  public:
@@ -99,7 +100,3 @@ class CD3DModel : public CD3DObject {
 // The mesh object that effects and stages create.
 class CD3DModelObj : public CD3DModel {};
 
-// Bytes of one vertex of a mesh vertex type (0 to 3), and its FVF.
-DWORD MeshVertexSize(int vertexType);
-DWORD MeshVertexFvf(int vertexType);
-const char* VertexTypeName(int vertexType);

@@ -8,42 +8,17 @@
 
 #include "platform/core/win32_types.h"
 #include "platform/d3dx/d3dx_math.h"
+#include "virelquand4/engine/meshfile/mesh_geometry.h"
 
 struct IDirect3DIndexBuffer9;
 struct IDirect3DVertexBuffer9;
 
-struct MeshVertex {
-  float x, y, z;
-  float nx, ny, nz;
-  float u, v;          // current texture coordinates (scrolled)
-  float baseU, baseV;  // as loaded
-};
-
-// One draw call.
-struct MeshMaterial {
-  int texture = 0;  // texture number, 0 for none
-  DWORD firstTriangle = 0;
-  DWORD triangleCount = 0;
-  D3DXCOLOR drawnDiffuse{1, 1, 1, 1};  // diffuse × model colour
-  D3DXCOLOR diffuse{1, 1, 1, 1};
-  D3DXCOLOR specular{0, 0, 0, 0};  // red: the reflection strength
-  D3DXCOLOR emissive{0, 0, 0, 0};
-  // As read from the file; once the model has loaded it, the name requested
-  // from the texture manager (folder and alias applied).
-  std::string textureName;
-};
-
-struct MeshData {
+// The shared mesh records with this edition's device buffers.
+struct MeshData : MeshGeometry {
   IDirect3DIndexBuffer9* indexBuffer = nullptr;
   IDirect3DVertexBuffer9* vertexBuffer = nullptr;
   std::vector<BYTE> vertexCopy;  // packed upload staging
-  std::vector<MeshVertex> vertices;
   std::vector<MeshVertex> bindPose;  // skinned meshes: the vertices skinning starts from
-  std::vector<WORD> indices;
-  DWORD triangleCount = 0;
-  std::vector<MeshMaterial> materials;
-
-  DWORD VertexCount() const { return static_cast<DWORD>(vertices.size()); }
 };
 
 // One bone at one key, and one bone of the pose.

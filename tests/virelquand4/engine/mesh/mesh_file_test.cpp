@@ -59,7 +59,8 @@ TEST(NmdReaderTest, ReadsNameMaterialsVerticesAndIndices) {
   EXPECT_EQ(red.diffuse.a, 0.5f);
   EXPECT_EQ(red.drawnDiffuse.r, 1.0f);
   EXPECT_EQ(red.drawnDiffuse.a, 0.5f);
-  EXPECT_EQ(red.specular.r, 0.25f);
+  EXPECT_EQ(red.shine.r, 0.25f);
+  EXPECT_EQ(red.name, "red");
   EXPECT_EQ(red.emissive.b, 0.125f);
   EXPECT_EQ(red.texture, 0);
   EXPECT_EQ(mesh.materials[1].textureName, "");

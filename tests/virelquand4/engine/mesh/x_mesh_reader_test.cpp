@@ -1,4 +1,4 @@
-#include "virelquand4/engine/mesh/x_mesh_reader.h"
+#include "virelquand4/engine/meshfile/x_mesh_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/sample_models.h"
 #include "tests/support/scratch_dir.h"
-#include "virelquand4/engine/mesh/mesh_normals.h"
+#include "virelquand4/engine/meshfile/mesh_normals.h"
 #include "virelquand4/engine/mesh/x_skin_reader.h"
 
 namespace {
@@ -55,8 +55,8 @@ TEST_F(XReaderTest, MaterialColoursTextureAndUv) {
   EXPECT_EQ(a.textureName, "tex_a.bmp");
   EXPECT_EQ(a.diffuse.r, 1.0f);
   EXPECT_EQ(a.drawnDiffuse.r, 1.0f);
-  EXPECT_EQ(a.specular.r, 0.5f);
-  EXPECT_EQ(a.specular.a, 0.0f);
+  EXPECT_EQ(a.shine.r, 0.5f);
+  EXPECT_EQ(a.shine.a, 0.0f);
   EXPECT_EQ(a.emissive.b, 1.0f);
   EXPECT_EQ(mesh.materials[1].textureName, "");
   EXPECT_EQ(mesh.materials[1].diffuse.a, 0.5f);

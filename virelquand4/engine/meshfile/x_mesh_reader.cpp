@@ -1,4 +1,4 @@
-#include "virelquand4/engine/mesh/x_mesh_reader.h"
+#include "virelquand4/engine/meshfile/x_mesh_reader.h"
 
 #include <strings.h>
 
@@ -60,7 +60,7 @@ MaterialResult ReadMaterial(TextScanner& in, MeshMaterial* material) {
   if (in.Scan(" %s {", &word) != 1 || word != "Material") return MaterialResult::kNotMaterial;
   float power = 0.0f;
   if (!ReadColour4(in, " %f;%f;%f;%f;;", &material->diffuse) || in.Scan(" %f;", &power) != 1 ||
-      !ReadColour3(in, " %f;%f;%f;;", &material->specular) || !ReadColour3(in, " %f;%f;%f;;", &material->emissive) ||
+      !ReadColour3(in, " %f;%f;%f;;", &material->shine) || !ReadColour3(in, " %f;%f;%f;;", &material->emissive) ||
       !ReadMaterialTexture(in, material, 2)) {
     return MaterialResult::kShort;
   }
@@ -68,7 +68,7 @@ MaterialResult ReadMaterial(TextScanner& in, MeshMaterial* material) {
   return MaterialResult::kOk;
 }
 
-BodyResult ReadVerticesAndFaces(TextScanner& in, MeshData* mesh, std::vector<WORD>* triangles,
+BodyResult ReadVerticesAndFaces(TextScanner& in, MeshGeometry* mesh, std::vector<WORD>* triangles,
                                 std::vector<Face>* faces) {
   int vertexCount = 0;
   if (in.Scan(" %d;", &vertexCount) != 1 || !PlausibleCount(vertexCount, in.Remaining(), kMinVertexText))
@@ -109,7 +109,7 @@ BodyResult ReadVerticesAndFaces(TextScanner& in, MeshData* mesh, std::vector<WOR
 }
 
 void GroupByMaterial(const std::vector<WORD>& triangles, const std::vector<Face>& faces,
-                     const std::vector<int>& faceMaterials, MeshData* mesh) {
+                     const std::vector<int>& faceMaterials, MeshGeometry* mesh) {
   mesh->indices.clear();
   mesh->indices.reserve(triangles.size());
   for (std::size_t m = 0; m < mesh->materials.size(); ++m) {
@@ -154,7 +154,7 @@ bool ReadMaterialTexture(TextScanner& in, MeshMaterial* material, int closingBra
 
 }  // namespace xmesh
 
-HRESULT ReadXMeshFile(const char* fileName, MeshData* mesh) {
+HRESULT ReadXMeshFile(const char* fileName, MeshGeometry* mesh, const char* noMaterialList) {
   TextScanner in("");
   if (FAILED(xmesh::OpenXFile(fileName, &in, kOpenFailed, kNotX))) return E_FAIL;
   std::string w1, w2;
@@ -180,7 +180,8 @@ HRESULT ReadXMeshFile(const char* fileName, MeshData* mesh) {
   }
 
   std::string word;
-  if (in.Scan(" %s {", &word) != 1 || word != "MeshMaterialList") return Fail(kUnsupported);
+  if (in.Scan(" %s {", &word) != 1 || word != "MeshMaterialList")
+    return Fail(noMaterialList != nullptr ? noMaterialList : kUnsupported);
   int materialCount = 0, faceIndexCount = 0;
   if (in.Scan("  %d;", &materialCount) != 1 || in.Scan("  %d;", &faceIndexCount) != 1) return Fail(kUnsupported);
   // A list without materials would leave the triangles to a material that does not exist.

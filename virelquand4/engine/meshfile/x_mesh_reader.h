@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "virelquand4/engine/mesh/mesh_data.h"
+#include "virelquand4/engine/meshfile/mesh_geometry.h"
 #include "virelquand4/engine/files/text_scanner.h"
 
 // Reads a plain file; logs and returns E_FAIL on any failure, else S_OK.
-// Normals are left 0 (the model computes them).
-HRESULT ReadXMeshFile(const char* fileName, MeshData* mesh);
+// Normals are left 0 (the model computes them). noMaterialList is the text
+// shown when the faces are not followed by a material list (null: the later
+// edition's own).
+HRESULT ReadXMeshFile(const char* fileName, MeshGeometry* mesh, const char* noMaterialList = nullptr);
 
 namespace xmesh {
 
@@ -24,13 +26,13 @@ enum class BodyResult { kOk, kShort, kTooManyCorners };
 
 // Vertex count and positions, face count and faces (3 or 4 corners, fanned
 // into triangles in face order). Normals and uv start at 0.
-BodyResult ReadVerticesAndFaces(TextScanner& in, MeshData* mesh, std::vector<WORD>* triangles,
+BodyResult ReadVerticesAndFaces(TextScanner& in, MeshGeometry* mesh, std::vector<WORD>* triangles,
                                 std::vector<Face>* faces);
 
 // Writes the triangles into mesh->indices grouped by material, in material
 // order and each material's faces in face order.
 void GroupByMaterial(const std::vector<WORD>& triangles, const std::vector<Face>& faces,
-                     const std::vector<int>& faceMaterials, MeshData* mesh);
+                     const std::vector<int>& faceMaterials, MeshGeometry* mesh);
 
 // After the material's colours: "}" (no texture) or a TextureFilename block
 // whose quoted name is kept; closingBraces more braces are passed after it.

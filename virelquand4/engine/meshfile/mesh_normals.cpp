@@ -1,9 +1,9 @@
-#include "virelquand4/engine/mesh/mesh_normals.h"
+#include "virelquand4/engine/meshfile/mesh_normals.h"
 
 #include <algorithm>
 #include <vector>
 
-void ComputeMeshNormals(MeshData* mesh) {
+void ComputeMeshNormals(MeshGeometry* mesh, bool shareSplitVertices) {
   const std::size_t count = mesh->vertices.size();
   std::vector<D3DXVECTOR3> sums(count, D3DXVECTOR3(0, 0, 0));
   auto position = [&](std::size_t i) {
@@ -24,7 +24,7 @@ void ComputeMeshNormals(MeshData* mesh) {
   }
 
   // Split vertices at one position share a normal unless they face apart.
-  for (std::size_t a = 0; a < count; ++a) {
+  for (std::size_t a = 0; shareSplitVertices && a < count; ++a) {
     const D3DXVECTOR3 pa = position(a);
     for (std::size_t b = 0; b < count; ++b) {
       if (position(b) != pa || D3DXVec3Dot(&sums[a], &sums[b]) < 0.0f) continue;
