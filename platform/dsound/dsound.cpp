@@ -42,6 +42,7 @@ class Core {
  public:
   std::mutex mu;
   std::vector<Buffer*> buffers;  // secondary buffers, guarded by mu
+  std::vector<platform::MixSource*> sources;  // guarded by mu
   DWORD level = 0;               // cooperative level, guarded by mu
   WAVEFORMATEX primaryFormat{WAVE_FORMAT_PCM, 2, 22050, 22050 * 4, 4, 16, 0};
 
@@ -334,6 +335,7 @@ void Core::Mix(std::int16_t* out, std::size_t frames, bool add) {
       std::lock_guard<std::mutex> lock(mu);
       std::fill(acc_, acc_ + n * 2, 0.0f);
       for (Buffer* b : buffers) MixVoice(b->GetVoice(), acc_, n);
+      for (platform::MixSource* s : sources) s->MixInto(acc_, n);
       if (!add) {
         StoreMix(acc_, out, n * 2);
       } else {
@@ -561,6 +563,35 @@ void LoseDirectSoundBuffers(IDirectSound8* device, int restoreFailures) {
     std::lock_guard<std::mutex> coreLock(core.mu);
     for (dsound::Buffer* b : core.buffers) b->Lose(restoreFailures);
   }
+}
+
+namespace {
+
+// The core of a device of ours, or null.
+dsound::Core* FindCore(IDirectSound8* device) {
+  std::lock_guard<std::mutex> lock(dsound::g_registryMu);
+  for (dsound::Device* d : dsound::g_devices)
+    if (d == device) return &d->GetCore();
+  return nullptr;
+}
+
+}  // namespace
+
+bool AttachMixSource(IDirectSound8* device, MixSource* source) {
+  dsound::Core* core = source ? FindCore(device) : nullptr;
+  if (!core) return false;
+  std::lock_guard<std::mutex> lock(core->mu);
+  core->sources.push_back(source);
+  return true;
+}
+
+bool DetachMixSource(IDirectSound8* device, MixSource* source) {
+  dsound::Core* core = FindCore(device);
+  if (!core) return false;
+  std::lock_guard<std::mutex> lock(core->mu);
+  auto& list = core->sources;
+  list.erase(std::remove(list.begin(), list.end(), source), list.end());
+  return true;
 }
 
 int LiveDirectSoundObjects() { return dsound::g_liveDevices.load(); }

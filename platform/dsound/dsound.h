@@ -157,6 +157,22 @@ void MixDirectSound(IDirectSound8* device, std::int16_t* out, std::size_t frames
 // Marks every secondary buffer of `device` (null: of every device) lost: its
 // data is cleared and Restore answers DSERR_BUFFERLOST `restoreFailures` times.
 void LoseDirectSoundBuffers(IDirectSound8* device, int restoreFailures);
+// A further source of sound mixed into a device's output beside its buffers
+// (the music performance's segments). MixInto adds `frames` stereo frames to
+// the float accumulator; it runs on the mixing thread with the device's mixer
+// lock held, so it must not call back into the device.
+class MixSource {
+ public:
+  virtual void MixInto(float* acc, std::size_t frames) = 0;
+
+ protected:
+  ~MixSource() = default;
+};
+// The source is mixed from the next mix on; after Detach returns it is never
+// called again. Both refuse (false) a device that is not one of ours.
+bool AttachMixSource(IDirectSound8* device, MixSource* source);
+bool DetachMixSource(IDirectSound8* device, MixSource* source);
+
 // Live DirectSound objects and secondary buffers, for leak checks.
 int LiveDirectSoundObjects();
 int LiveDirectSoundBuffers();

@@ -50,6 +50,11 @@ constexpr BYTE DEFAULT_CHARSET = 1;
 constexpr BYTE SHIFTJIS_CHARSET = 128;
 constexpr LONG FW_NORMAL = 400;
 constexpr LONG FW_BOLD = 700;
+constexpr BYTE OUT_DEFAULT_PRECIS = 0;
+constexpr BYTE CLIP_DEFAULT_PRECIS = 0;
+constexpr BYTE ANTIALIASED_QUALITY = 4;
+constexpr BYTE FIXED_PITCH = 1;
+constexpr BYTE FF_MODERN = 0x30;
 
 struct LOGFONTA {
   LONG lfHeight;  // > 0: cell height, < 0: character (em) height, 0: default
@@ -124,6 +129,10 @@ BOOL DeleteDC(HDC dc);
 // Selects a font into a context and returns the one it held (a stock font at first).
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 HFONT CreateFontIndirectA(const LOGFONTA* font);
+// The same font from its fields one by one.
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
+                  DWORD quality, DWORD pitchAndFamily, LPCSTR faceName);
 BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* metrics);
 
 // Renders one character of the selected font. `character` is a code of the

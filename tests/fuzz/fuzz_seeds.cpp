@@ -245,7 +245,7 @@ const std::map<std::string, std::function<std::vector<Bytes>()>>& Makers() {
   static const std::map<std::string, std::function<std::vector<Bytes>()>> makers = {
       {"archive", ArchiveSeeds}, {"random", RandomSeeds},     {"config", ConfigSeeds},
       {"record", RecordSeeds},   {"replay", ReplaySeeds},     {"system_dat", SystemSeeds},
-      {"wave", WaveSeeds},       {"ogg", OggSeeds},           {"texture", TextureSeeds},
+      {"wave", WaveSeeds},       {"music_wave", WaveSeeds},   {"ogg", OggSeeds},           {"texture", TextureSeeds},
       {"nmd", NmdSeeds},         {"smd", SmdSeeds},           {"x_mesh", XMeshSeeds},
       {"x_skin", XSkinSeeds},    {"lobby", LobbySeeds},       {"net_info", NetInfoSeeds},
       {"input_script", InputScriptSeeds}, {"character", CharacterSeeds}, {"win_message", WinMessageSeeds}};

@@ -482,4 +482,24 @@ TEST(DirectSoundOutputTest, CursorAdvancesInSmallStepsInRealTime) {
   EXPECT_GE(total, 44100u * 4 / 20) << "at least 50 ms of the 300 ms were played";
 }
 
+// A further source (the music performance) is mixed beside the buffers while attached.
+class ConstantSource : public platform::MixSource {
+ public:
+  void MixInto(float* acc, std::size_t frames) override {
+    for (std::size_t i = 0; i < frames * 2; ++i) acc[i] += 1000.0f;
+  }
+};
+
+TEST_F(DirectSoundTest, MixSourceIsAddedWhileAttached) {
+  ConstantSource source;
+  EXPECT_FALSE(platform::AttachMixSource(nullptr, &source));
+  EXPECT_FALSE(platform::AttachMixSource(ds_, nullptr));
+  ASSERT_TRUE(platform::AttachMixSource(ds_, &source));
+  const std::vector<std::int16_t> on = vq::test::MixStereo(ds_, 600);
+  EXPECT_TRUE(std::all_of(on.begin(), on.end(), [](std::int16_t s) { return s == 1000; }));
+  ASSERT_TRUE(platform::DetachMixSource(ds_, &source));
+  const std::vector<std::int16_t> off = vq::test::MixStereo(ds_, 600);
+  EXPECT_TRUE(std::all_of(off.begin(), off.end(), [](std::int16_t s) { return s == 0; }));
+}
+
 }  // namespace

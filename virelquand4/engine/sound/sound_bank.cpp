@@ -13,7 +13,9 @@ CSoundBank::~CSoundBank() {
   delete device;
 }
 
-HRESULT CSoundBank::Create(HWND window_, int enable_) {
+HRESULT CSoundBank::Create(HWND window_, int enable_) { return Create(window_, enable_, 0); }
+
+HRESULT CSoundBank::Create(HWND window_, int enable_, int streaming_) {
   if (!window_) {
     WriteLog(1, 1, "サウンドクラス：クラス生成：アプリケーションのハンドルに NULL を指定しました。\n");
     return E_POINTER;
@@ -21,6 +23,10 @@ HRESULT CSoundBank::Create(HWND window_, int enable_) {
   window = window_;
   enable = enable_;
   if (!enable) return S_OK;
+  if (streaming_) {
+    WriteLog(0, 1, "サウンドクラス：クラス生成：ストリーミング再生には対応していません。\n");
+    return E_FAIL;
+  }
 
   delete device;
   device = new (std::nothrow) CDSoundDevice;

@@ -26,6 +26,13 @@ class CSoundBank {
 
   // With enable 0 nothing is created and every Add does nothing.
   HRESULT Create(HWND window, int enable);
+  // The earlier edition's form: its streaming mode (one wave streamed by a
+  // worker thread) is not offered, so a bank asked to stream while enabled
+  // fails instead of running without it.
+  HRESULT Create(HWND window, int enable, int streaming);
+  // The earlier edition's worker calls this on each position notification;
+  // without streaming there is nothing to refill.
+  HRESULT OnStreamNotify() const { return S_OK; }
   // Loads the wave file of the archives under the id; an id already held is
   // kept as it is.
   HRESULT Add(const char* path, int id, int volume);

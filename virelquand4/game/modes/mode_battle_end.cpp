@@ -10,7 +10,7 @@
 #include "virelquand4/effect/core/manage_effect.h"
 #include "virelquand4/engine/core/log.h"
 #include "virelquand4/engine/draw/d3d_square.h"
-#include "virelquand4/engine/draw/d3d_text_font.h"
+#include "virelquand4/engine/font/d3d_text_font.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
 #include "virelquand4/engine/files/ext_file.h"
 #include "virelquand4/game/modes/mode_helpers.h"

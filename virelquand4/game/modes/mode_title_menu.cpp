@@ -6,7 +6,7 @@
 
 #include "virelquand4/effect/core/manage_effect.h"
 #include "virelquand4/engine/draw/d3d_square.h"
-#include "virelquand4/engine/draw/d3d_text_font.h"
+#include "virelquand4/engine/font/d3d_text_font.h"
 #include "virelquand4/engine/core/log.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
 #include "virelquand4/engine/input/manage_input.h"

@@ -1,4 +1,4 @@
-#include "virelquand4/engine/draw/d3d_text_font.h"
+#include "virelquand4/engine/font/d3d_text_font.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,6 +9,7 @@
 
 CD3DTextFont::CD3DTextFont()
     : cellSize(28),
+      stripWidth(0),
       strip(nullptr),
       glyphBuffer(nullptr),
       glyphCapacity(28 * 28),
@@ -83,22 +84,18 @@ bool CD3DTextFont::DrawGlyph(unsigned int character, int pen, WORD colour, int s
   return true;
 }
 
-HRESULT CD3DTextFont::AddText(const char* text, IDirect3DTexture9* texture, const float* position,
-                              const float* colour) {
-  if (!texture) {
-    WriteLog(1, 1, "フォント：テキスト追加：テキスト用テクスチャが存在しません。\n");
-    return E_FAIL;
-  }
+void CD3DTextFont::ReportNoTexture() {
+  WriteLog(1, 1, "フォント：テキスト追加：テキスト用テクスチャが存在しません。\n");
+}
+
+int CD3DTextFont::RenderLine(const char* text, const float* colour) {
   static const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
   const float* c = colour ? colour : kWhite;
   const WORD colour16 = static_cast<WORD>((static_cast<int>(c[0] * 15.0f) << 8) |
                                           (static_cast<int>(c[1] * 15.0f) << 4) | static_cast<int>(c[2] * 15.0f));
-  const int x = static_cast<int>(position[0]);
-  const int y = static_cast<int>(position[1]);
-
   if (!text) text = "";
   const int halves = static_cast<int>((std::strlen(text) + 1) / 2);
-  const int stripWidth = cellSize * halves;
+  stripWidth = cellSize * halves;
   delete[] strip;
   strip = new WORD[static_cast<std::size_t>(cellSize) * stripWidth + 1]();
 
@@ -112,29 +109,24 @@ HRESULT CD3DTextFont::AddText(const char* text, IDirect3DTexture9* texture, cons
     pen += character > 0xFF ? cellSize : cellSize / 2;
     p = _mbsinc(p);
   }
+  return pen;
+}
 
-  HRESULT result = S_OK;
-  D3DSURFACE_DESC desc{};
-  D3DLOCKED_RECT locked{};
-  if (pen > 0) {
-    if (FAILED(texture->GetLevelDesc(0, &desc)) || FAILED(texture->LockRect(0, &locked, nullptr, 0))) {
-      result = E_FAIL;
-    } else {
-      // Only the part of the line's area that lies inside the texture is replaced.
-      const int width = static_cast<int>(desc.Width);
-      const int height = static_cast<int>(desc.Height);
-      const int first = std::max(x, 0);
-      const int last = std::min({x + pen, x + stripWidth, width});
-      for (int i = 0; i < cellSize && first < last; ++i) {
-        const int row = y + i;
-        if (row < 0 || row >= height) continue;
-        auto* dst = reinterpret_cast<WORD*>(static_cast<BYTE*>(locked.pBits) + static_cast<std::ptrdiff_t>(row) * locked.Pitch);
-        std::memcpy(dst + first, strip + i * stripWidth + (first - x), static_cast<std::size_t>(last - first) * 2);
-      }
-      texture->UnlockRect(0);
-    }
+void CD3DTextFont::CopyLine(const D3DLOCKED_RECT& locked, int width, int height, const float* position, int pen) {
+  const int x = static_cast<int>(position[0]);
+  const int y = static_cast<int>(position[1]);
+  // Only the part of the line's area that lies inside the texture is replaced.
+  const int first = std::max(x, 0);
+  const int last = std::min({x + pen, x + stripWidth, width});
+  for (int i = 0; i < cellSize && first < last; ++i) {
+    const int row = y + i;
+    if (row < 0 || row >= height) continue;
+    auto* dst = reinterpret_cast<WORD*>(static_cast<BYTE*>(locked.pBits) + static_cast<std::ptrdiff_t>(row) * locked.Pitch);
+    std::memcpy(dst + first, strip + i * stripWidth + (first - x), static_cast<std::size_t>(last - first) * 2);
   }
+}
+
+void CD3DTextFont::FreeStrip() {
   delete[] strip;
   strip = nullptr;
-  return result;
 }
