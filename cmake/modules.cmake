@@ -55,6 +55,13 @@ endfunction()
 # CTest runs each test program once with all its cases: a process per case
 # spent more time starting sanitized, GL-backed processes than testing.
 # Run one case with `<program> --gtest_filter=Suite.Case`.
+# A test program takes the test framework's precompiled header (tests/CMakeLists.txt).
+function(vq_use_test_pch name)
+  target_precompile_headers(${name} REUSE_FROM vq_test_pch)
+  target_compile_definitions(${name} PRIVATE _REENTRANT)
+  target_compile_options(${name} PRIVATE -Winvalid-pch)
+endfunction()
+
 function(vq_register_test_program name)
   add_test(NAME ${name} COMMAND ${name} ${ARGN})
   set_tests_properties(${name} PROPERTIES TIMEOUT 900)
@@ -84,6 +91,7 @@ function(vq_add_tests prefix _sources)
       vq_earlier_edition(${_name})
     endif()
     target_link_libraries(${_name} PRIVATE ${ARGN} vq_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+    vq_use_test_pch(${_name})
     vq_register_test_program(${_name})
     set_tests_properties(${_name} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endforeach()
@@ -93,7 +101,8 @@ endfunction()
 # macro VQ_DEMO_DATA_DIR names the set's folder.
 function(vq_demo_data_test name source)
   add_executable(${name} ${source})
-  target_link_libraries(${name} PRIVATE ${ARGN} vq_test_support GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARGN} vq_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  vq_use_test_pch(${name})
   target_compile_definitions(${name} PRIVATE VQ_DEMO_DATA_DIR="${VQ_DEMO_DATA_DIR}")
   add_dependencies(${name} demo_data)
   vq_register_test_program(${name})

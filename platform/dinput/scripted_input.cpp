@@ -11,7 +11,10 @@
 #include <sstream>
 
 #include "platform/core/files.h"
+#include "platform/dinput/dik_codes.h"
 #include "platform/dinput/scancode_table.h"
+#include "platform/win/window_table.h"
+#include "platform/win/winuser.h"
 
 namespace platform {
 namespace {
@@ -131,6 +134,17 @@ bool ScriptedInput::Finished() const { return queued_ && run_ >= runs_.size(); }
 void ScriptedInput::Apply(const Step& step) {
   SetPadCount(step.padCount);
   live_.keys = step.keys;
+  if (mirrorWindowKeys_) {
+    struct Pair {
+      int dik;
+      int vk;
+    };
+    static constexpr Pair kWindowKeys[] = {
+        {DIK_ESCAPE, VK_ESCAPE}, {DIK_RETURN, VK_RETURN}, {DIK_F1, VK_F1}, {DIK_F4, VK_F4}, {DIK_F10, VK_F10},
+        {DIK_F12, VK_F12},
+    };
+    for (const Pair& key : kWindowKeys) win::SetKeyDown(key.vk, step.keys[static_cast<std::size_t>(key.dik)]);
+  }
   for (int i = 0; i < kMaxPads; ++i) live_.pads[i] = step.pads[i];
   SetFocused(step.focused);
 }
@@ -307,7 +321,10 @@ ScriptedInput* InputScriptFromEnvironment(std::string* error) {
     const char* path = std::getenv("VQ_INPUT_SCRIPT");
     if (path && *path) {
       static ScriptedInput script;
-      if (script.LoadFile(path, &g_envError)) g_envScript = &script;
+      if (script.LoadFile(path, &g_envError)) {
+        script.MirrorWindowKeys(true);
+        g_envScript = &script;
+      }
       else g_envError = "VQ_INPUT_SCRIPT: " + g_envError;
     }
   }

@@ -80,6 +80,10 @@ class ScriptedInput final : public InputSource {
   // message naming the line when the text is not a valid script.
   bool Parse(const std::string& text, std::string* error);
   bool LoadFile(const std::string& path, std::string* error);
+  // With `on`, each applied step also sets the window keys that the game
+  // reads with GetAsyncKeyState (Escape, Return, F1, F4, F10, F12): the script named
+  // by VQ_INPUT_SCRIPT stands for the whole keyboard.
+  void MirrorWindowKeys(bool on) { mirrorWindowKeys_ = on; }
   // Steps applied so far, and whether every queued step has been applied.
   long long StepsTaken() const { return taken_; }
   bool Finished() const;
@@ -130,6 +134,7 @@ class ScriptedInput final : public InputSource {
   long long taken_ = 0;
   bool queued_ = false;       // steps were queued at some time
   bool releasedAtEnd_ = false;
+  bool mirrorWindowKeys_ = false;
 };
 
 // The script named by VQ_INPUT_SCRIPT, loaded on first call; null when the

@@ -221,11 +221,8 @@ std::unique_ptr<Device> Device::Create(SDL_Window* window, const BackBufferDesc&
   bool headless = driver && std::strcmp(driver, "offscreen") == 0;
   SDL_GL_SetSwapInterval(headless ? 0 : backBuffer.swapInterval);
 
-  if (const char* path = std::getenv("VQ_SCREENSHOT"); path && *path) {
-    device->screenshotPath_ = path;
-    if (const char* frame = std::getenv("VQ_SCREENSHOT_FRAME"); frame && *frame)
-      device->screenshotFrame_ = std::strtoull(frame, nullptr, 10);
-  }
+  if (const char* path = std::getenv("VQ_SCREENSHOT"); path && *path)
+    device->screenshots_ = ScreenshotPlan(path, std::getenv("VQ_SCREENSHOT_FRAME"));
   return device;
 }
 
@@ -590,7 +587,7 @@ void Device::Present(bool keepAspect) {
   if (!framebuffer_) return;
   MakeCurrent();
   ++frames_;
-  if (!screenshotPath_.empty() && frames_ == screenshotFrame_) WritePng(screenshotPath_);
+  if (const std::string shot = screenshots_.PathFor(frames_); !shot.empty()) WritePng(shot);
   int width = 0, height = 0;
   SDL_GL_GetDrawableSize(window_, &width, &height);
   Rect target{0, 0, width, height};

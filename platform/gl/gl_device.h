@@ -16,6 +16,7 @@
 #include "platform/gl/gl_api.h"
 #include "platform/gl/gl_pixel_stage.h"
 #include "platform/gl/gl_resources.h"
+#include "platform/gl/gl_screenshot.h"
 #include "platform/gl/gl_state_cache.h"
 #include "platform/gl/gl_types.h"
 #include "platform/gl/gl_vertex_program.h"
@@ -67,8 +68,8 @@ class Device {
 
   // Shows the back buffer in the window, stretched over the drawable area, or with
   // `keepAspect` as large as fits with its own aspect, centred between black bars.
-  // Writes the screenshot asked for by VQ_SCREENSHOT (file) and VQ_SCREENSHOT_FRAME
-  // (frame number from 1, default 1).
+  // Writes the screenshots asked for by VQ_SCREENSHOT (file) and VQ_SCREENSHOT_FRAME
+  // (frame numbers from 1, default 1; see ScreenshotPlan).
   void Present(bool keepAspect = false);
   std::uint64_t presentedFrames() const { return frames_; }
 
@@ -168,8 +169,7 @@ class Device {
 
   std::uint64_t draws_ = 0;
   std::uint64_t frames_ = 0;
-  std::string screenshotPath_;
-  std::uint64_t screenshotFrame_ = 1;
+  ScreenshotPlan screenshots_;
 };
 
 }  // namespace gl

@@ -1,5 +1,6 @@
 #include "platform/gl/gl_screenshot.h"
 
+#include <cstdlib>
 #include <vector>
 
 #include "platform/core/files.h"
@@ -32,6 +33,35 @@ bool WriteArgbPng(const std::string& path, int width, int height, const std::uin
   // Written beside the name and renamed: a program waiting for the picture
   // never finds a part of it.
   return platform::WriteFileReplacing(path, png.data(), png.size());
+}
+
+}  // namespace gl
+
+namespace gl {
+
+ScreenshotPlan::ScreenshotPlan(const std::string& path, const char* frames) : path_(path) {
+  const char* p = frames ? frames : "";
+  while (*p) {
+    char* end = nullptr;
+    const unsigned long long n = std::strtoull(p, &end, 10);
+    if (end == p) break;  // not a number: the rest is ignored
+    if (n > 0) frames_.push_back(n);
+    p = *end == ',' ? end + 1 : end;
+    if (*end != ',') break;
+  }
+  if (frames_.empty()) frames_.push_back(1);
+}
+
+std::string ScreenshotPlan::PathFor(std::uint64_t frame) const {
+  if (path_.empty()) return "";
+  bool wanted = false;
+  for (std::uint64_t f : frames_) wanted = wanted || f == frame;
+  if (!wanted) return "";
+  if (frames_.size() == 1) return path_;
+  const std::size_t slash = path_.find_last_of('/');
+  const std::size_t dot = path_.find_last_of('.');
+  const std::size_t cut = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? dot : path_.size();
+  return path_.substr(0, cut) + "_" + std::to_string(frame) + path_.substr(cut);
 }
 
 }  // namespace gl

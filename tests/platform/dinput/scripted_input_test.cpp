@@ -5,6 +5,8 @@
 
 #include "platform/dinput/dinput.h"
 #include "platform/dinput/scripted_input.h"
+#include "platform/win/window_table.h"
+#include "platform/win/winuser.h"
 #include "tests/support/heap_peak.h"
 
 namespace {
@@ -224,3 +226,22 @@ TEST(ScriptedInputTest, MissingFileIsAnError) {
 }
 
 }  // namespace
+
+TEST(ScriptedInputTest, MirroredStepsHoldTheWindowKeysTheGameAsksOf) {
+  platform::ScriptedInput input;
+  input.MirrorWindowKeys(true);
+  std::string error;
+  ASSERT_TRUE(input.Parse("2 key ESCAPE key F4\n1 key G\n", &error)) << error;
+  input.NextStep();
+  EXPECT_TRUE(platform::win::KeyDown(VK_ESCAPE));
+  EXPECT_TRUE(platform::win::KeyDown(VK_F4));
+  input.NextStep();
+  input.NextStep();
+  EXPECT_FALSE(platform::win::KeyDown(VK_ESCAPE)) << "released with the step";
+  EXPECT_FALSE(platform::win::KeyDown(VK_F4));
+
+  platform::ScriptedInput quiet;  // a test's own script leaves the window keys alone
+  ASSERT_TRUE(quiet.Parse("1 key ESCAPE\n", &error)) << error;
+  quiet.NextStep();
+  EXPECT_FALSE(platform::win::KeyDown(VK_ESCAPE));
+}

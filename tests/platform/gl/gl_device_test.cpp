@@ -133,3 +133,20 @@ TEST_F(GlDeviceTest, BackBufferIsRemadeAndReadBackTopRowFirst) {
 }
 
 }  // namespace
+
+TEST(ScreenshotPlanTest, OneFrameKeepsTheNameAndSeveralAreNumbered) {
+  const gl::ScreenshotPlan one("/tmp/x/shot.png", "5");
+  EXPECT_EQ(one.PathFor(5), "/tmp/x/shot.png");
+  EXPECT_EQ(one.PathFor(6), "");
+  const gl::ScreenshotPlan first("/tmp/x/shot.png", nullptr);
+  EXPECT_EQ(first.PathFor(1), "/tmp/x/shot.png");
+  const gl::ScreenshotPlan several("/tmp/x.d/shot.png", "3,12,40");
+  EXPECT_EQ(several.PathFor(3), "/tmp/x.d/shot_3.png");
+  EXPECT_EQ(several.PathFor(40), "/tmp/x.d/shot_40.png");
+  EXPECT_EQ(several.PathFor(4), "");
+  const gl::ScreenshotPlan bare("/tmp/x.d/shot", "1,2");
+  EXPECT_EQ(bare.PathFor(2), "/tmp/x.d/shot_2") << "a dot in a folder is not an extension";
+  const gl::ScreenshotPlan bad("/tmp/shot.png", "7,x,9");
+  EXPECT_EQ(bad.PathFor(7), "/tmp/shot.png") << "the list ends at what is not a number";
+  EXPECT_EQ(gl::ScreenshotPlan().PathFor(1), "");
+}

@@ -4,9 +4,11 @@
 // itself, by SIGTERM (the program closes as when its window is closed) or
 // killed at a time limit. Several can run at once.
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +32,23 @@
 extern char** environ;
 
 namespace vq::test {
+
+// A UDP port on the loopback interface that is free now, inside the range
+// the game accepts.
+inline int FreePort() {
+  for (int port = 20000 + static_cast<int>(::getpid() % 10000); port < 49000; port += 7) {
+    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    if (fd < 0) return 9999;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_ANY);
+    bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    ::close(fd);
+    if (ok) return port;
+  }
+  return 9999;
+}
 
 inline std::string ReadText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -119,6 +138,14 @@ class GameProcess {
   // taken at `screenshotFrame`. False when it could not be started.
   bool Start(const std::string& program, const std::filesystem::path& dir, const std::string& script,
              int screenshotFrame, const char* lsanSuppressions) {
+    return Start(program, dir, script, std::to_string(screenshotFrame), lsanSuppressions);
+  }
+  // The same with a list of frames ("60,120": "shot_60.png" and
+  // "shot_120.png", see the screenshot plan of the GL device) and further
+  // variables ("NAME=value").
+  bool Start(const std::string& program, const std::filesystem::path& dir, const std::string& script,
+             const std::string& screenshotFrames, const char* lsanSuppressions,
+             const std::vector<std::string>& extraEnvironment = {}) {
     dir_ = dir;
     std::ofstream(dir_ / "script.txt") << script;
     std::vector<std::string> env;
@@ -141,7 +168,8 @@ class GameProcess {
     env.push_back("VQ_LOG=1");
     env.push_back("VQ_INPUT_SCRIPT=" + (dir_ / "script.txt").string());
     env.push_back("VQ_SCREENSHOT=" + (dir_ / "shot.png").string());
-    env.push_back("VQ_SCREENSHOT_FRAME=" + std::to_string(screenshotFrame));
+    env.push_back("VQ_SCREENSHOT_FRAME=" + screenshotFrames);
+    env.insert(env.end(), extraEnvironment.begin(), extraEnvironment.end());
     std::vector<char*> envp;
     for (auto& s : env) envp.push_back(s.data());
     envp.push_back(nullptr);

@@ -14,3 +14,6 @@ endfunction()
 
 vq4_game_run_test(vq4_game_smoke_run smoke_run.cpp 240)
 vq4_game_run_test(vq4_game_net_smoke_run net_smoke_run.cpp 300)
+# Whole plays: each mode from the title menu to its end (play_run.cpp), on
+# short matches.
+vq4_game_run_test(vq4_game_play_run play_run.cpp 200)

@@ -1,10 +1,6 @@
 // Runs the game program headless on a copy of the demo data, driven by an
 // input script, and checks what a player would see: it starts, shows the
 // title picture and the menu, quits cleanly and leaves its files behind.
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -30,22 +26,7 @@ using vq::test::ReadText;
 using vq::test::RunResult;
 using vq::test::Script;
 
-// A UDP port on the loopback interface that is free now, inside the range
-// the game accepts.
-int FreePort() {
-  for (int port = 20000 + static_cast<int>(::getpid() % 10000); port < 49000; port += 7) {
-    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    if (fd < 0) return 9999;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_ANY);
-    bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    ::close(fd);
-    if (ok) return port;
-  }
-  return 9999;
-}
+using vq::test::FreePort;
 
 class SmokeRunTest : public testing::Test {
  protected:

@@ -1,5 +1,8 @@
 #include "virelquand4/engine/core/frame_clock.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "platform/core/mmtime.h"
 
 namespace vq {
@@ -21,7 +24,15 @@ DWORD FrameLength(float& fraction, unsigned rate) {
   return whole;
 }
 
+bool UnpacedValue(const char* value) { return value && *value && std::strcmp(value, "0") != 0; }
+
+bool FramePacing() {
+  static const bool pacing = !UnpacedValue(std::getenv("VQ_UNPACED"));
+  return pacing;
+}
+
 void WaitForDeadline(DWORD deadline) {
+  if (!FramePacing()) return;
   LONG wait = MsSince(deadline, timeGetTime()) - 2;
   if (wait > 0) Sleep(static_cast<DWORD>(wait));
   while (MsSince(timeGetTime(), deadline) < 0) Sleep(0);

@@ -477,6 +477,20 @@ HRESULT CModeRecord::DrawNumber(int value, int digits, int style, float x, float
   return numbers->DrawNumber(value, digits, style, at, alpha, scale, 0);
 }
 
+void CModeRecord::TwoDigitsOf(int value, int digits[2]) {
+  const int v = value < 0 ? 0 : value % 100;
+  digits[0] = v / 10;
+  digits[1] = v % 10;
+}
+
+HRESULT CModeRecord::DrawTwoDigits(int value, float x, float y, float alpha) {
+  int digits[2];
+  TwoDigitsOf(value, digits);
+  // One cell of the small digits is 25 units, drawn at 0.8.
+  if (FAILED(DrawNumber(digits[0], 1, 1, x, y, alpha))) return E_FAIL;
+  return DrawNumber(digits[1], 1, 1, x + 20.0f, y, alpha);
+}
+
 HRESULT CModeRecord::DrawGlyph(int kind, float x, float y, float alpha) {
   const float at[2] = {x, y};
   return numbers->DrawChar(kind, at, alpha, 1.0f, 0);
@@ -575,9 +589,9 @@ HRESULT CModeRecord::DrawReplayPage() {
   const float alpha = 1.0f - 0.05f * slide;
   const int count = static_cast<int>(replays.Count());
   if (FAILED(DrawItem(sheets::kItemReplayPage, 138.0f, 25.0f, alpha))) return E_FAIL;
-  if (FAILED(DrawNumber(count > 0 ? listPage + 1 : 0, 2, 1, 100.0f, 70.0f, alpha)) ||
-      FAILED(DrawItem(sheets::kItemPageOf, 270.0f, 82.0f, alpha)) ||
-      FAILED(DrawNumber(count > 0 ? (count - 1) / kLines + 1 : 0, 2, 1, 160.0f, 70.0f, alpha)))
+  if (FAILED(DrawNumber(count > 0 ? listPage + 1 : 0, 2, 1, kPageNumberX, 70.0f, alpha)) ||
+      FAILED(DrawItem(sheets::kItemPageOf, kPageSeparatorX, 82.0f, alpha)) ||
+      FAILED(DrawNumber(count > 0 ? (count - 1) / kLines + 1 : 0, 2, 1, kPageCountX, 70.0f, alpha)))
     return E_FAIL;
   IDirect3DDevice9* device = env->GetDevice();
   for (int i = 0; i < linesOnPage; ++i) {
@@ -609,7 +623,7 @@ HRESULT CModeRecord::DrawReplayPage() {
     // The date and the time of saving.
     const float dateX[6] = {480.0f, 520.0f, 560.0f, 600.0f, 645.0f, 690.0f};
     for (int k = 0; k < 6; ++k)
-      if (FAILED(DrawNumber(s.date[k], 2, 1, dateX[k], 270.0f, alpha))) return E_FAIL;
+      if (FAILED(DrawTwoDigits(s.date[k], dateX[k], 270.0f, alpha))) return E_FAIL;
     if (FAILED(DrawGlyph(kGlyphColon, 635.0f, 270.0f, alpha)) || FAILED(DrawGlyph(kGlyphColon, 680.0f, 270.0f, alpha)))
       return E_FAIL;
     const std::int32_t time = s.battleTime < 0 ? 0 : s.battleTime;

@@ -16,6 +16,14 @@ class CDrawNumber;
 
 class CModeRecord : public CModeBase {
  public:
+  // The tens and the ones of a date field (0 to 99; the year 2009 gives 0, 9):
+  // the number drawer leaves out leading zeros, a date shows them.
+  static void TwoDigitsOf(int value, int digits[2]);
+  // The replay list's "page / pages": two-digit numbers (small digits, their
+  // cells from x + 10 to x + 30) with the separator between them.
+  static constexpr float kPageNumberX = 100.0f;
+  static constexpr float kPageSeparatorX = 150.0f;
+  static constexpr float kPageCountX = 160.0f;
   enum Page { kPageVersus = 0, kPageCharacter = 1, kPageReplays = 2 };
   enum Dialog { kDialogNone = 0, kDialogYes = 1, kDialogNo = 2 };
   static constexpr int kLines = 10;
@@ -67,6 +75,8 @@ class CModeRecord : public CModeBase {
 
   HRESULT DrawItem(int item, float x, float y, float alpha);
   HRESULT DrawNumber(int value, int digits, int style, float x, float y, float alpha, float scale = 1.0f);
+  // A field of a date in two small digits, with its leading zero.
+  HRESULT DrawTwoDigits(int value, float x, float y, float alpha);
   HRESULT DrawGlyph(int kind, float x, float y, float alpha);
   HRESULT DrawIcon(int c, float x, float y, float alpha, float scale);
   HRESULT DrawCharacterPage();

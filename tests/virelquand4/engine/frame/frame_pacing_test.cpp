@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/mmtime.h"
+#include "virelquand4/engine/core/frame_clock.h"
 #include "virelquand4/engine/frame/d3d_app_frame.h"
 
 namespace {
@@ -212,3 +213,13 @@ TEST_F(PacingTest, TheMillisecondCounterMayWrapMidFrame) {
 }
 
 }  // namespace
+
+TEST(FramePacingSwitchTest, OnlyASetNonZeroValueTurnsPacingOff) {
+  EXPECT_FALSE(vq::UnpacedValue(nullptr));
+  EXPECT_FALSE(vq::UnpacedValue(""));
+  EXPECT_FALSE(vq::UnpacedValue("0"));
+  EXPECT_TRUE(vq::UnpacedValue("1"));
+  EXPECT_TRUE(vq::UnpacedValue("yes"));
+  // The tests run paced: nothing here sets the variable.
+  EXPECT_TRUE(vq::FramePacing());
+}

@@ -283,3 +283,24 @@ TEST_F(RecordTest, DrawsEveryPage) {
 }
 
 }  // namespace
+
+TEST(ModeRecordDateTest, EachPartShowsTwoDigitsWithItsLeadingZero) {
+  struct Case {
+    int value;
+    int tens;
+    int ones;
+  };
+  const Case cases[] = {{0, 0, 0}, {5, 0, 5}, {9, 0, 9}, {10, 1, 0}, {59, 5, 9}, {2009, 0, 9}, {-3, 0, 0}};
+  for (const Case& c : cases) {
+    int digits[2] = {-1, -1};
+    CModeRecord::TwoDigitsOf(c.value, digits);
+    EXPECT_EQ(digits[0], c.tens) << c.value;
+    EXPECT_EQ(digits[1], c.ones) << c.value;
+  }
+}
+
+TEST(ModeRecordDateTest, PageSeparatorStandsBetweenThePageAndTheCount) {
+  // Two small digits take x + 10 to x + 30 (cells of 25 at 0.8).
+  EXPECT_GT(CModeRecord::kPageSeparatorX, CModeRecord::kPageNumberX + 30.0f);
+  EXPECT_LT(CModeRecord::kPageSeparatorX, CModeRecord::kPageCountX + 10.0f);
+}
