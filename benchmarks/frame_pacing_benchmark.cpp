@@ -13,6 +13,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -115,6 +116,9 @@ double Percentile99(std::vector<double> values) {
 }
 
 void FramePacing(benchmark::State& state) {
+  // The pacing is what is measured: a switch left on for scripted runs
+  // would turn it off.
+  ::unsetenv("VQ_UNPACED");
   char pattern[] = "/tmp/vq_pacing_XXXXXX";
   const char* made = ::mkdtemp(pattern);
   if (!made) {
