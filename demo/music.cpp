@@ -1,14 +1,17 @@
 // The music beside the archives ("bgm/bgm_%03d.ogg"): one piece in two
 // arrangements, calm for the menus (10) and driving for the battles (20, the
-// piece every battle falls back to), and a short closing phrase for the
-// battle end (12). Made by a small synthesiser, looping cleanly: each lasts a
+// piece every battle falls back to, and each fighter's own at its tempo), and
+// a short closing phrase for the battle end (12). Made by a small synthesiser, looping cleanly: each lasts a
 // whole number of bars.
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <vector>
 
 #include "demo/demo_set.h"
+#include "demo/sounds.h"
 #include "demo/writers/sound_writers.h"
+#include "virelquand4/game/system/manage_sound.h"
 
 namespace demo {
 namespace {
@@ -96,6 +99,15 @@ void AddMusic(DemoSet& set) {
   set.AddPlain("bgm/bgm_010.ogg", writers::BuildOggVorbis(1, kRate, Render({96.0, 4, 0.0}), 0.3f));
   set.AddPlain("bgm/bgm_020.ogg", writers::BuildOggVorbis(1, kRate, Render({140.0, 8, 1.0}), 0.3f));
   set.AddPlain("bgm/bgm_012.ogg", writers::BuildOggVorbis(1, kRate, ClosingPhrase(), 0.3f));
+  // Each fighter's own battle piece: the driving arrangement at its own tempo
+  // (track 20, the fallback, is character 0's).
+  for (int c : kDemoFighters) {
+    const int track = CManageSound::BattleTrack(c);
+    if (track == CManageSound::kBattleFallbackTrack) continue;
+    char path[32];
+    std::snprintf(path, sizeof path, CManageSound::kBgmFormat, track);
+    set.AddPlain(path, writers::BuildOggVorbis(1, kRate, Render({144.0 + 4.0 * c, 4, 1.0}), 0.3f));
+  }
 }
 
 }  // namespace

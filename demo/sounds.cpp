@@ -1,9 +1,16 @@
-// Sound effects: 1 confirm, 2 cursor move, 3 cancel (the menus' sounds).
+// Sound effects: 1 confirm, 2 cursor move, 3 cancel (the menus' sounds), the
+// battle's own sounds (guards, clashes, landings, counters), and the voices
+// the battle plays for every demo fighter, with their lengths in the voice
+// table of "dat/system.dat".
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "demo/demo_set.h"
 #include "demo/sounds.h"
 #include "demo/writers/sound_writers.h"
+#include "virelquand4/battle/character/battle_sounds.h"
+#include "virelquand4/game/system/manage_sound.h"
 
 namespace demo {
 
@@ -23,7 +30,27 @@ std::vector<std::uint8_t> Chime(const std::vector<double>& notes, int msPerNote)
   return writers::BuildWave(1, kRate, 16, writers::PcmBytes(all));
 }
 
+std::vector<writers::SystemDatEntry> VoiceTable() {
+  std::vector<writers::SystemDatEntry> table;
+  for (int c : kDemoFighters)
+    for (int offset : battle_voice::CodeOffsets())
+      table.push_back({static_cast<std::uint16_t>(battle_voice::kPerCharacter * c + offset), kVoiceFrames});
+  return table;
+}
+
 namespace {
+
+std::string Name(const char* format, int n) {
+  char name[32];
+  std::snprintf(name, sizeof name, format, n);
+  return name;
+}
+
+// A short falling call, pitched by the fighter and the voice.
+std::vector<std::uint8_t> Call(int character, int offset) {
+  const double base = 180.0 + 35.0 * character + 6.0 * (offset % 7);
+  return Chime({base * 1.5, base * 1.25, base}, kVoiceFrames * 1000 / 60 / 3);
+}
 
 void AddMenuSounds(DemoSet& set) {
   set.AddWav("wav/se_001.wav", Chime({880.0, 1320.0}, 70));
@@ -31,8 +58,24 @@ void AddMenuSounds(DemoSet& set) {
   set.AddWav("wav/se_003.wav", Chime({660.0, 440.0}, 70));
 }
 
+// The battle's own sounds: low thuds and rings, one pitch apiece.
+void AddBattleSounds(DemoSet& set) {
+  for (int n : battle_sound::CodeSounds()) {
+    const double hz = 110.0 + 9.0 * (n % 40);
+    set.AddWav(Name(CManageSound::kSeFormat, n), Chime({hz * 2.0, hz}, 60));
+  }
+}
+
+void AddVoices(DemoSet& set) {
+  for (int c : kDemoFighters)
+    for (int offset : battle_voice::CodeOffsets())
+      set.AddWav(Name(CManageSound::kVoiceFormat, battle_voice::kPerCharacter * c + offset), Call(c, offset));
+}
+
 }  // namespace
 
 VQ_DEMO_CONTRIBUTOR("menu_sounds", AddMenuSounds);
+VQ_DEMO_CONTRIBUTOR("battle_sounds", AddBattleSounds);
+VQ_DEMO_CONTRIBUTOR("voices", AddVoices);
 
 }  // namespace demo

@@ -3,10 +3,20 @@
 #include <cstdint>
 #include <vector>
 
+#include "demo/writers/sound_writers.h"
+
 namespace demo {
 
 // A short tone per note (Hz), each with a soft start and a falling end, as a
 // 22,050 Hz mono 16-bit wave file.
 std::vector<std::uint8_t> Chime(const std::vector<double>& notes, int msPerNote);
+
+// The fighters of the demo data (fighters.cpp, fighters_classes.cpp).
+constexpr int kDemoFighters[] = {0, 1, 3, 4, 5};
+// Every voice lasts this many frames (its value in the voice table).
+constexpr std::uint16_t kVoiceFrames = 18;
+// The voice table of "dat/system.dat": every voice the battle plays for a
+// demo fighter, with its length.
+std::vector<writers::SystemDatEntry> VoiceTable();
 
 }  // namespace demo

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "demo/demo_set.h"
+#include "demo/sounds.h"
 #include "demo/writers/config_writer.h"
 #include "demo/writers/dat1_writer.h"
 #include "demo/writers/sound_writers.h"
@@ -23,7 +24,7 @@ std::vector<std::uint16_t> RandomTable() {
 
 void AddTables(DemoSet& set) {
   set.AddDat("dat/random.dat", writers::BuildRandomDat(RandomTable()));
-  set.AddDat("dat/system.dat", writers::BuildSystemDat({}));
+  set.AddDat("dat/system.dat", writers::BuildSystemDat(VoiceTable()));
 }
 
 void AddSettings(DemoSet& set) {

@@ -21,7 +21,11 @@ for program in "$BUILD_DIR"/benchmarks/*_benchmark; do
   case "$name" in
     bmt_tools_benchmark|battle_benchmark|bone_model_benchmark) pin=(taskset -c 0) ;;
   esac
-  if ! LP_NUM_THREADS=0 "${pin[@]}" "$program" --benchmark_format=json --benchmark_out="$out/$name.json" \
+  # The software rasteriser on one thread, but for the frame pacing, which
+  # runs the game as it runs (its rasteriser threads included).
+  threads=(env LP_NUM_THREADS=0)
+  [ "$name" = frame_pacing_benchmark ] && threads=()
+  if ! "${threads[@]}" "${pin[@]}" "$program" --benchmark_format=json --benchmark_out="$out/$name.json" \
        --benchmark_out_format=json >/dev/null; then
     echo "$name failed" >&2
     status=1

@@ -52,7 +52,7 @@ def main():
                     value = b.get(measure)
                     if value is None:
                         continue
-                    result = f"{value:.1f} {tunit}"
+                    result = f"{value:.2f} {tunit}"
                 ok = value <= bound
                 failed = failed or not ok
                 rows.append((name, measure, result, f"< {bound:g} {tunit}", "ok" if ok else "OVER"))

@@ -1,13 +1,14 @@
 #include "virelquand4/battle/attack/attack_clash.h"
 
 #include "virelquand4/battle/attack/manage_attack.h"
+#include "virelquand4/battle/character/battle_sounds.h"
 #include "virelquand4/effect/core/manage_effect.h"
 #include "virelquand4/game/system/manage_sound.h"
 
 namespace {
 
 constexpr int kClashEffect = 131;
-constexpr int kClashSound = 22;
+constexpr int kClashSound = battle_sound::kJustGuard;
 
 bool TakesPart(const CAttack& a) {
   return a.params.flags != 0 && (a.params.flags & 0x8) == 0 && a.params.clashLevel != 0 && !a.params.wordList &&

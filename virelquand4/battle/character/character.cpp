@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/core/crt_rand.h"
+#include "virelquand4/battle/character/battle_sounds.h"
 #include "virelquand4/battle/character/character_links.h"
 #include "virelquand4/engine/core/log.h"
 #include "virelquand4/engine/base/vector_helpers.h"
@@ -184,7 +185,7 @@ HRESULT CCharacter::CreateWith(CManageD3D* env, int player, const SideSelection*
 
 HRESULT CCharacter::LoadData() {
   char name[32];
-  std::snprintf(name, sizeof name, "dat/skl_chr%02d.dat", descriptor.character);
+  std::snprintf(name, sizeof name, kCharacterDataFormat, descriptor.character);
   ExtFileData file;
   if (!file.Load(name)) {
     WriteLog(1, 1, kOpenFailed);
@@ -206,8 +207,8 @@ HRESULT CCharacter::LoadData() {
   if (descriptor.colour != 0) {
     char source[32];
     char replacement[32];
-    std::snprintf(source, sizeof source, "tex_chrb%02d0.bmt", descriptor.character);
-    std::snprintf(replacement, sizeof replacement, "tex_chrb%02d%1d.bmt", descriptor.character, descriptor.colour);
+    std::snprintf(source, sizeof source, kColourTextureFormat, descriptor.character, 0);
+    std::snprintf(replacement, sizeof replacement, kColourTextureFormat, descriptor.character, descriptor.colour);
     skin->AddTextureAlias(source, replacement);
   }
   const std::string meshFile = "obj/" + data.meshName;
@@ -343,7 +344,7 @@ HRESULT CCharacter::SetAction(int n, int restoreSpeed) {
     // A power move out of a just guard costs 6000 and stops the fight a moment.
     if (n >= 71) {
       if (!(power >= 6000.0f && (actionFlags & 0x800) != 0)) return S_OK;
-      PlaySoundEffect(context, 24);
+      PlaySoundEffect(context, battle_sound::kPowerCancel);
       AddEffectTo(BackgroundEffects(), -1, 500, nullptr, nullptr, 20, 0.0f);
       AddEffectTo(SystemEffects(), -1, 159, &points[1].world, nullptr, 20, 0.0f);
       lockCounter = 20;
@@ -581,7 +582,7 @@ HRESULT CCharacter::Refill() {
 }
 
 HRESULT CCharacter::PlayWinVoice() {
-  if (FAILED(PlayVoice(context, descriptor.character * 200 + 19))) return E_FAIL;
+  if (FAILED(PlayVoice(context, descriptor.character * battle_voice::kPerCharacter + battle_voice::kWin))) return E_FAIL;
   voiceCooldown += 1000;
   return S_OK;
 }

@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+// The name of character c's data file, and of its mesh's texture in colour
+// k (in the mesh's folder; colour 0 is the mesh's own).
+inline constexpr char kCharacterDataFormat[] = "dat/skl_chr%02d.dat";
+inline constexpr char kColourTextureFormat[] = "tex_chrb%02d%1d.bmt";
+
 #include "platform/core/win32_types.h"
 #include "virelquand4/engine/mesh/mesh_data.h"
 

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr const char* kFileName = "dat/field.dat";
 constexpr int kStageLight = 3;
 constexpr float kStageScale = 20.0f;
 

@@ -19,6 +19,7 @@ class CManageEffect;
 
 class CManageField {
  public:
+  static constexpr char kFileName[] = "dat/field.dat";
   struct MeshRecord {
     FieldMeshEntry entry;
     std::unique_ptr<CD3DModelObj> mesh;

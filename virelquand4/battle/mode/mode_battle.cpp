@@ -360,11 +360,11 @@ HRESULT CModeBattle::StartMusic() {
   }
   if (!system->sound) return S_OK;
   char path[32];
-  std::snprintf(path, sizeof path, "bgm/bgm_%03d.ogg", (musicIndex_ * 5 + 10) * 2);
-  int track = (musicIndex_ * 5 + 10) * 2;
+  int track = CManageSound::BattleTrack(musicIndex_);
+  std::snprintf(path, sizeof path, CManageSound::kBgmFormat, track);
   if (!platform::FileExists(path)) {
-    track = 20;
-    std::snprintf(path, sizeof path, "bgm/bgm_%03d.ogg", track);
+    track = CManageSound::kBattleFallbackTrack;
+    std::snprintf(path, sizeof path, CManageSound::kBgmFormat, track);
     if (!platform::FileExists(path)) track = 0;
   }
   system->sound->StopBgm();

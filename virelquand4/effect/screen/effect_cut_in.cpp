@@ -19,7 +19,7 @@ HRESULT CEffectCutIn::Create(CManageD3D* environment, int picture, const float* 
   screenWidth_ = environment->GetScreenWidth();
   screenHeight_ = environment->GetScreenHeight();
   char name[40];
-  std::snprintf(name, sizeof name, "obj/tex_cutin%02d.bmt", picture);
+  std::snprintf(name, sizeof name, kCutInFormat, picture);
   band_ = MakePlane("band", ScreenPlane("obj/tex_sys23.bmt").At(400.0f, 200.0f, 0.0f).Colour(colour).Billboard(1));
   picture_ = MakePlane("picture", ScreenPlane(name).Billboard(1));
   return Created();

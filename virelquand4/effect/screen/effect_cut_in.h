@@ -5,6 +5,9 @@
 // the side-0 picture in its lower half.
 #include "virelquand4/effect/core/effect_parts.h"
 
+// The picture of cut-in k.
+inline constexpr char kCutInFormat[] = "obj/tex_cutin%02d.bmt";
+
 class CEffectCutIn : public vq::CPartEffect {
  public:
   CEffectCutIn();

@@ -8,7 +8,7 @@ CManageRandom* g_pManageRandom = nullptr;
 
 HRESULT CManageRandom::Load() {
   ExtFileData file;
-  if (!file.Load("dat/random.dat")) {
+  if (!file.Load(kFileName)) {
     WriteLog(1, 1, "乱数管理ファイル「random.dat」がありません。\n");
     return E_FAIL;
   }

@@ -8,6 +8,7 @@
 
 class CManageRandom {
  public:
+  static constexpr char kFileName[] = "dat/random.dat";
   CManageRandom() = default;
   CManageRandom(const CManageRandom&) = delete;
   CManageRandom& operator=(const CManageRandom&) = delete;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/win/winuser.h"
+#include "virelquand4/battle/mode/battle_setup.h"
 #include "virelquand4/battle/replay/manage_replay.h"
 #include "virelquand4/engine/core/log.h"
 #include "virelquand4/engine/files/manage_random.h"
@@ -142,8 +143,8 @@ HRESULT CMainApp::ChooseNextMode(int n, const ModeOutcome& outcome, int* next) {
         break;
       }
       const int cursor = outcome.stageCursor;
-      const bool stageChosen = cursor >= 0 && cursor <= 2;
-      sys.stage = stageChosen ? cursor : TableNext() % 3;
+      const bool stageChosen = cursor >= 0 && cursor < kStageCount;
+      sys.stage = stageChosen ? cursor : TableNext() % kStageCount;
       sys.musicSetting = outcome.musicSetting;
       for (int s = 0; s < 2; ++s) {
         sys.sides[s].index = s;
@@ -334,12 +335,12 @@ void CMainApp::SetUpSides() {
     opponent.variant = TableNext() % 2;
     opponent.colour = 0;
     opponent.spare = 0;
-    sys.stage = TableNext() % 3;
+    sys.stage = TableNext() % kStageCount;
   } else if (sys.gameType == kGameWatch) {
     sys.sides[0].controller = kComputerAuto;
     sys.sides[1].controller = kComputerAuto;
     if (sys.demo) {
-      sys.stage = TableNext() % 3;
+      sys.stage = TableNext() % kStageCount;
       sys.musicSetting = 2;
       for (SideSelection& side : sys.sides) {
         const int roster = RosterSize(sys.rules);

@@ -28,7 +28,6 @@ constexpr float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float kBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 constexpr int kFadeInLife = 30;
 constexpr int kFadeOutLife = 60;
-constexpr int kEndMusic = 12;
 constexpr int kArcade = 0;
 constexpr float kPortraitStep = 26.0f;
 constexpr int kFontSize = 28;
@@ -98,7 +97,7 @@ HRESULT CModeBattleEnd::Init(CManageD3D* environment, CManageSystem* manageSyste
     Silent("バトル終了：デバイス依存オブジェクトの初期化：数字描画クラスの初期化に失敗\n");
     return E_FAIL;
   }
-  const std::string picture = PictureName("obj/tex_sell%02d", system->sides[winner].character);
+  const std::string picture = PictureName(sheets::kPortraitStem, system->sides[winner].character);
   portraitPosition[0] = 1600.0f * static_cast<float>(winner) - 400.0f;
   portrait =
       CreateScreenPlane(env, 640.0f, 600.0f, portraitPosition[0], portraitPosition[1], BLEND_ALPHA, picture.c_str());
@@ -163,7 +162,7 @@ HRESULT CModeBattleEnd::Init(CManageD3D* environment, CManageSystem* manageSyste
   if (system->sound) {
     system->sound->StopBgm();
     // Reported by the sound manager when the piece is missing; the screen goes on.
-    system->sound->PlayBgm(kEndMusic, 0);
+    system->sound->PlayBgm(CManageSound::kEndTrack, 0);
   }
   return S_OK;
 }
@@ -187,7 +186,7 @@ HRESULT CModeBattleEnd::LoadMessage() {
   const int* stats = system->battleStats;
   const int grade = WinGrade(stats[kStatWinnerSummedMaxVitality], stats[kStatWinnerSummedVitality]);
   char name[32];
-  std::snprintf(name, sizeof name, "dat/msg_chr%02d.dat", system->sides[winner].character);
+  std::snprintf(name, sizeof name, kWinMessageFormat, system->sides[winner].character);
   ExtFileData file;
   if (!file.Load(name)) {
     WriteLog(1, 1, "バトル終了：メッセージ：ファイルのオープンに失敗しました。\n");

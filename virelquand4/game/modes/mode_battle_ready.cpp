@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
+#include "virelquand4/battle/character/battle_sounds.h"
 #include "virelquand4/engine/core/log.h"
 #include "virelquand4/engine/draw/d3d_square.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
@@ -17,7 +19,6 @@ namespace {
 void Silent(const char* text) { WriteLog(0, 1, text); }
 
 constexpr int kTraining = 4;
-constexpr int kVoicesPerCharacter = 200;
 
 // What every battle loads.
 const char* const kBattlePictures[] = {
@@ -100,8 +101,8 @@ HRESULT CModeBattleReady::Init(CManageD3D* environment, CManageSystem* manageSys
       "バトル開始：デバイス依存オブジェクトの初期化：キャラクター画像の読み込みに失敗しました。\n";
   for (int p = 0; p < 2; ++p) {
     const int c = system->sides[p].character;
-    const std::string band = PictureName("obj/tex_rdy%02d", c);
-    const std::string portrait = PictureName("obj/tex_sell%02d", c);
+    const std::string band = PictureName(sheets::kReadyStem, c);
+    const std::string portrait = PictureName(sheets::kPortraitStem, c);
     bands[p] = CreateScreenPlane(env, 1200.0f, 300.0f, 200.0f + 400.0f * p, 300.0f + 150.0f * SideSign(p), BLEND_ALPHA,
                                  band.c_str());
     portraits[p] =
@@ -255,27 +256,28 @@ HRESULT CModeBattleReady::FrameShift() {
   return CModeBase::FrameShift();
 }
 
+std::vector<std::string> CModeBattleReady::BattlePictures(int stage, int fighter0, int fighter1) {
+  std::vector<std::string> names(std::begin(kBattlePictures), std::end(kBattlePictures));
+  if (stage == 2) names.insert(names.end(), std::begin(kStage2Pictures), std::end(kStage2Pictures));
+  names.push_back("obj/tex_eff009.bmt");
+  for (const CharacterPictures& set : kCharacterPictures) {
+    if (fighter0 != set.character && fighter1 != set.character) continue;
+    names.insert(names.end(), set.names, set.names + set.count);
+  }
+  return names;
+}
+
 HRESULT CModeBattleReady::PreloadTextures() {
   if (FAILED(env->ClearKeepTextures())) return E_FAIL;
-  for (const char* name : kBattlePictures)
-    if (FAILED(env->AddKeepTexture(name))) return E_FAIL;
-  if (system->stage == 2)
-    for (const char* name : kStage2Pictures)
-      if (FAILED(env->AddKeepTexture(name))) return E_FAIL;
-  if (FAILED(env->AddKeepTexture("obj/tex_eff009.bmt"))) return E_FAIL;
-
   const int fighters[2] = {system->sides[0].character, system->sides[1].character};
-  for (const CharacterPictures& set : kCharacterPictures) {
-    if (fighters[0] != set.character && fighters[1] != set.character) continue;
-    for (int i = 0; i < set.count; ++i)
-      if (FAILED(env->AddKeepTexture(set.names[i]))) return E_FAIL;
-  }
+  for (const std::string& name : BattlePictures(system->stage, fighters[0], fighters[1]))
+    if (FAILED(env->AddKeepTexture(name.c_str()))) return E_FAIL;
   if (system->sound)
     for (const int c : fighters) {
-      // The voices of character c are 200c to 200c + 199.
+      // The voices of character c are its block of battle_voice::kPerCharacter.
       if (c < 0 || c >= kCharacterCount) continue;
-      for (int j = 0; j < kVoicesPerCharacter; ++j)
-        if (FAILED(system->sound->AddVoice(200 * c + j))) return E_FAIL;
+      for (int j = 0; j < battle_voice::kPerCharacter; ++j)
+        if (FAILED(system->sound->AddVoice(battle_voice::kPerCharacter * c + j))) return E_FAIL;
     }
   return S_OK;
 }

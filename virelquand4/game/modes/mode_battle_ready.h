@@ -4,6 +4,9 @@
 // two light streaks sweep across, and meanwhile the textures and voices of the
 // coming battle are loaded. It has no input: after 90 steps it fades out over
 // 58. Training skips it on its first step, after loading.
+#include <string>
+#include <vector>
+
 #include "virelquand4/game/modes/mode_base.h"
 
 class CD3DSquare;
@@ -24,6 +27,8 @@ class CModeBattleReady : public CModeBase {
   // Keeps what the coming battle loads: the battle's pictures and the two
   // fighters' effect pictures and voices.
   HRESULT PreloadTextures();
+  // The pictures a battle of these two fighters on this stage keeps loaded.
+  static std::vector<std::string> BattlePictures(int stage, int fighter0, int fighter1);
 
   // The planes, for reading their state.
   const CD3DSquare* GetBand(int p) const { return bands[p]; }

@@ -22,7 +22,6 @@ void Silent(const char* text) { WriteLog(0, 1, text); }
 constexpr float kBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 constexpr float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 constexpr int kFadeLife = 30;
-constexpr int kMenuMusic = 10;
 
 constexpr float kIconRest = 0.75f;
 constexpr float kPortraitStep = 13.0f;
@@ -143,7 +142,7 @@ HRESULT CModeCharacterSelect::Init(CManageD3D* environment, CManageSystem* manag
   fadeLength = kDefaultFadeLength;
   stageItems = sheets::kStageItems;
   // Reported by the sound manager when the piece is missing; the screen goes on.
-  if (system->sound) system->sound->PlayBgm(kMenuMusic, -1);
+  if (system->sound) system->sound->PlayBgm(CManageSound::kMenuTrack, -1);
   stageCursor = -1;
   musicSetting = system->musicSetting;
   return S_OK;
@@ -176,7 +175,7 @@ HRESULT CModeCharacterSelect::CreatePlanes() {
   for (int i = 0; i < count; ++i) {
     const float x = 400.0f + static_cast<float>(2 * (i % columns) - 1) * 56.0f;
     const float y = 300.0f + 56.0f * static_cast<float>(i / columns) - 28.0f * static_cast<float>(count / 2);
-    const std::string picture = PictureName("obj/tex_ic%02d", i);
+    const std::string picture = PictureName(sheets::kIconStem, i);
     icons[i] = CreateScreenPlane(env, 128.0f, 64.0f, x, y, BLEND_ALPHA, picture.c_str());
     if (!icons[i]) {
       Silent("キャラクターセレクト：デバイス依存オブジェクトの初期化：キャラクター画像の読み込みに失敗しました。\n");
@@ -221,7 +220,7 @@ HRESULT CModeCharacterSelect::Decide(int s, int c) {
   side.name = nullptr;
   if (randomMode[s] || !Selectable(c)) return S_OK;
 
-  const std::string picture = PictureName("obj/tex_sell%02d", c);
+  const std::string picture = PictureName(sheets::kPortraitStem, c);
   side.x = 400.0f + static_cast<float>(2 * s - 1) * 480.0f;
   side.y = 260.0f + 80.0f * static_cast<float>(s);
   side.portrait = CreateScreenPlane(env, 512.0f, 480.0f, side.x, side.y, BLEND_ALPHA, picture.c_str());

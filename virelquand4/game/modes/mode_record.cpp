@@ -189,7 +189,7 @@ HRESULT CModeRecord::LoadCharacterImages(int c) {
   portrait = nullptr;
   delete nameStrip;
   nameStrip = nullptr;
-  const std::string picture = PictureName("obj/tex_sell%02d", c);
+  const std::string picture = PictureName(sheets::kPortraitStem, c);
   portrait = CreateScreenPlane(env, 512.0f, 480.0f, 950.0f, 300.0f, BLEND_ALPHA, picture.c_str());
   if (!portrait) {
     Silent("レコード閲覧：デバイス依存オブジェクトの初期化：キャラクター画像の読み込みに失敗しました。\n");

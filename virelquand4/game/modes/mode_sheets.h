@@ -10,17 +10,20 @@ struct Rect {
 
 // "obj/tex_ic%02d.bmt", 256 x 256: the icon in the upper half, below it one
 // name strip per player (player p's in rows 129 + 64p to 189 + 64p).
+constexpr char kIconStem[] = "obj/tex_ic%02d";  // ".bmt", or ".bma" where no ".bmt" is
 constexpr float kIconSheet = 256.0f;
 constexpr Rect kIcon = {1.0f, 1.0f, 257.0f, 129.0f};
 constexpr Rect IconName(int player) { return {1.0f, 129.0f + 64.0f * player, 257.0f, 189.0f + 64.0f * player}; }
 
 // "obj/tex_sell%02d.bmt", 512 x 512: the portrait in rows 0 to 480, the name
 // plate in rows 480 to 512.
+constexpr char kPortraitStem[] = "obj/tex_sell%02d";
 constexpr float kPortraitSheet = 512.0f;
 constexpr float kPortraitRows = 480.0f;
 
 // "obj/tex_rdy%02d.bmt", 512 x 512: a band picture whose middle rows the
 // battle preparation narrows in on, the name strip in its bottom 32 rows.
+constexpr char kReadyStem[] = "obj/tex_rdy%02d";
 constexpr float kReadySheet = 512.0f;
 
 // Character select.

@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <string>
 
+// The name of character c's win messages.
+inline constexpr char kWinMessageFormat[] = "dat/msg_chr%02d.dat";
+
 #include "platform/core/win32_types.h"
 
 constexpr int kAnyOpponent = 99;

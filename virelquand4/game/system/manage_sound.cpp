@@ -45,7 +45,7 @@ HRESULT CManageSound::Create(HWND window, int musicOn, int effectsOn) {
 
   char name[32];
   for (int n = 0; n < kVoiceCount; ++n) {
-    std::snprintf(name, sizeof(name), "wav/vo%04d.wav", n);
+    std::snprintf(name, sizeof(name), kVoiceFormat, n);
     voicePresent[n] = g_pExtFile->Exists(name) ? 1 : 0;
   }
   return LoadSystemDat();
@@ -54,7 +54,7 @@ HRESULT CManageSound::Create(HWND window, int musicOn, int effectsOn) {
 HRESULT CManageSound::LoadSystemDat() {
   std::memset(voiceTable, 0, sizeof(voiceTable));
   ExtFileData system;
-  if (!system.Load("dat/system.dat")) {
+  if (!system.Load(kSystemFileName)) {
     WriteLog(1, 1, "システム管理ファイル「system.dat」がありません。\n");
     return E_FAIL;
   }
@@ -82,7 +82,7 @@ HRESULT CManageSound::LoadAllSe() {
   std::memset(seLoaded, 0, sizeof(seLoaded));
   char name[32];
   for (int n = 0; n < kSeCount; ++n) {
-    std::snprintf(name, sizeof(name), "wav/se_%03d.wav", n);
+    std::snprintf(name, sizeof(name), kSeFormat, n);
     if (g_pExtFile && g_pExtFile->Exists(name)) {
       seLoaded[n] = 1;
       AddSe(n);
@@ -94,7 +94,7 @@ HRESULT CManageSound::LoadAllSe() {
 HRESULT CManageSound::AddSe(int n) {
   if (!seEnabled || n < 1 || n >= kSeCount || !seLoaded[n] || !bank) return S_OK;
   char name[32];
-  std::snprintf(name, sizeof(name), "wav/se_%03d.wav", n);
+  std::snprintf(name, sizeof(name), kSeFormat, n);
   if (FAILED(bank->Add(name, n, seVolume))) {
     char text[160];
     std::snprintf(text, sizeof(text), "サウンド管理クラス：ＳＥの追加：追加に失敗しました。\n SoundID = %d\n", n);
@@ -113,7 +113,7 @@ HRESULT CManageSound::PlaySe(int n) {
 HRESULT CManageSound::AddVoice(int n) {
   if (!seEnabled || n < 1 || n >= kVoiceCount || !voicePresent[n] || !bank) return S_OK;
   char name[32];
-  std::snprintf(name, sizeof(name), "wav/vo%04d.wav", n);
+  std::snprintf(name, sizeof(name), kVoiceFormat, n);
   if (FAILED(bank->Add(name, kVoiceIdBase + n, voiceVolume))) {
     char text[160];
     std::snprintf(text, sizeof(text), "サウンド管理クラス：ボイスの追加：音の再生に失敗しました。\n SoundID = %d\n", n);
@@ -145,7 +145,7 @@ HRESULT CManageSound::PlayBgm(int track, int loopKind) {
   remembered = track;
 
   char path[32];
-  std::snprintf(path, sizeof(path), "bgm/bgm_%03d.ogg", track);
+  std::snprintf(path, sizeof(path), kBgmFormat, track);
   music = new (std::nothrow) COggMemSource(path);
   if (stream && music) stream->Open(music);
   if (!stream || !music || !stream->Play(loopKind != 0)) {

@@ -15,6 +15,17 @@ class CManageSound {
   static constexpr int kSeCount = 1000;     // effect numbers 1 to 999
   static constexpr int kVoiceCount = 3000;  // voice numbers 1 to 2999
   static constexpr int kVoiceIdBase = 1000;
+  // The names of the sounds and the music, by number.
+  static constexpr char kSystemFileName[] = "dat/system.dat";
+  static constexpr char kSeFormat[] = "wav/se_%03d.wav";
+  static constexpr char kVoiceFormat[] = "wav/vo%04d.wav";
+  static constexpr char kBgmFormat[] = "bgm/bgm_%03d.ogg";
+  // Music: the menus, the battle end, and the battle's own piece for a
+  // music index (a character number), which falls back to kBattleFallbackTrack.
+  static constexpr int kMenuTrack = 10;
+  static constexpr int kEndTrack = 12;
+  static constexpr int kBattleFallbackTrack = 20;
+  static constexpr int BattleTrack(int musicIndex) { return (musicIndex * 5 + 10) * 2; }
 
   CManageSound();
   ~CManageSound();

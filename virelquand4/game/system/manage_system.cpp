@@ -9,6 +9,7 @@
 #include "virelquand4/engine/core/log.h"
 #include "virelquand4/engine/input/manage_input.h"
 #include "virelquand4/game/system/manage_sound.h"
+#include "virelquand4/game/system/roster.h"
 
 namespace {
 
@@ -235,10 +236,9 @@ HRESULT CManageSystem::LoadRecord() {
 }
 
 HRESULT CManageSystem::InitRoster() {
-  static const int kSelectable[kCharacterCount] = {1, 1, 0, 0, 1, 1, 0, 0, 0, 0};
   for (int i = 0; i < kCharacterCount; ++i) {
-    rules.selectable[i] = kSelectable[i];
-    rules.colourCount[i] = 2;
+    rules.selectable[i] = IsDefaultRosterCharacter(i) ? 1 : 0;
+    rules.colourCount[i] = kDefaultColourCount;
   }
   return S_OK;
 }

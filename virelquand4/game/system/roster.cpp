@@ -7,3 +7,8 @@ bool IsRosterSelection(const BattleRules& rules, int character, int variant, int
   if (variant != 0 && variant != 1) return false;
   return colour >= 0 && colour < rules.colourCount[character];
 }
+
+bool IsDefaultRosterCharacter(int character) {
+  static const bool kSelectable[kCharacterCount] = {true, true, false, false, true, true, false, false, false, false};
+  return character >= 0 && character < kCharacterCount && kSelectable[character];
+}

@@ -4,4 +4,9 @@
 // selection) are checked with it before they name a file, a voice or a row.
 #include "virelquand4/game/system/manage_system.h"
 
+// The roster the game starts with: the characters offered, each in
+// kDefaultColourCount colours.
+bool IsDefaultRosterCharacter(int character);
+constexpr int kDefaultColourCount = 2;
+
 bool IsRosterSelection(const BattleRules& rules, int character, int variant, int colour);

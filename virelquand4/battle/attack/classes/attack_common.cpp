@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "virelquand4/battle/character/battle_sounds.h"
 #include "virelquand4/effect/core/effect_helpers.h"
 #include "virelquand4/effect/core/manage_effect.h"
 #include "virelquand4/engine/base/vector_helpers.h"
@@ -42,7 +43,7 @@ HRESULT Land(CAttack& a, float x) {
   const D3DXVECTOR3 ground = GroundPoint(a.position);
   if (FAILED(AddEffect(a, 0, 182, ground, nullptr, 20, x))) return E_FAIL;
   if (FAILED(AddEffect(a, 0, 140, ground, nullptr, 16, 30.0f))) return E_FAIL;
-  return PlaySound(a, 58);
+  return PlaySound(a, battle_sound::kLanding);
 }
 
 D3DXVECTOR3 AimAngles(const D3DXVECTOR3& v) {

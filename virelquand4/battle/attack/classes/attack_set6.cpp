@@ -1,6 +1,7 @@
 #include "virelquand4/battle/attack/classes/attack_set6.h"
 
 #include "virelquand4/battle/attack/classes/attack_common.h"
+#include "virelquand4/battle/character/battle_sounds.h"
 #include "virelquand4/effect/core/manage_effect.h"
 
 using attack::AddEffect;
@@ -92,7 +93,7 @@ HRESULT CAttack1603::Fly() {
 }
 
 HRESULT CAttack1603::GoOff() {
-  if (FAILED(attack::PlaySound(*this, 204))) return E_FAIL;
+  if (FAILED(attack::PlaySound(*this, battle_sound::kCharge))) return E_FAIL;
   effectManager->DeleteByKey(key);
   if (FAILED(AddEffect(*this, 0, 120, position, rotation, 0, 0.0f))) return E_FAIL;
   active = 1;

@@ -11,6 +11,7 @@
 
 #include "platform/core/crt_rand.h"
 #include "virelquand4/battle/attack/manage_attack.h"
+#include "virelquand4/battle/character/battle_sounds.h"
 #include "virelquand4/battle/character/character.h"
 #include "virelquand4/battle/character/character_links.h"
 #include "virelquand4/battle/character/hurt/guard_choice.h"
@@ -21,7 +22,7 @@ namespace {
 
 // By attack level 0..5.
 constexpr float kMotionFactorDrop[6] = {0.0f, -0.05f, -0.1f, -0.1f, -0.3f, -0.3f};
-constexpr float kPowerGain[6] = {0.0f, 40.0f, 45.0f, 100.0f, 133.0f, 167.0f};
+constexpr float kPowerGain[battle_sound::kHitLevels] = {0.0f, 40.0f, 45.0f, 100.0f, 133.0f, 167.0f};
 // By counter level 0..4.
 constexpr int kCounterRecovery[5] = {25, 25, 50, 120, 120};
 constexpr int kCounterLevels = 5;
@@ -118,7 +119,7 @@ class Judgement {
     if (level < 1 || v_.vitality <= taken) return;
     if (vq::Rand() % 100 >= level * 5 + 25) return;
     if (v_.voiceCooldown != 0) return;
-    const int number = v_.descriptor.character * 200 + offset;
+    const int number = v_.descriptor.character * battle_voice::kPerCharacter + offset;
     Check(PlayVoice(ctx_, number));
     v_.voiceCooldown = VoiceLength(ctx_, number);
   }
@@ -167,7 +168,7 @@ class Judgement {
       result = kOutcomeGuard;
       Check(AddEffectTo(System(), -1, 147, Centre(), &v_.rotation, static_cast<int>(v_.guard * 0.01f),
                         static_cast<float>(level)));
-      Check(PlaySoundEffect(ctx_, 20));
+      Check(PlaySoundEffect(ctx_, battle_sound::kGuard));
       attacks.OnHit(key, kOutcomeGuard);
       v_.updateEnabled = 0;
       v_.pauseCounter = level * 2 + 10;
@@ -280,7 +281,7 @@ class Judgement {
         }
       }
       if (att_.powerUpMode == 0) v_.AddPower(kPowerGain[level]);
-      Voice(level, taken, 5 + level);
+      Voice(level, taken, battle_voice::kHitBase + level);
       if (v_.heat > 2500.0f) v_.AddHeat(p.gaugeValue * -2.0f);
     } else if (started == kOutcomeGuard || started == kOutcomeSpiritGuard) {
       if (started == kOutcomeGuard && p.chipDamage > 0) {
@@ -305,7 +306,7 @@ class Judgement {
         v_.comboCount = 1;
         FollowCombo(false);
         v_.stepTimers[CCharacter::kTimerRegenerationBlock] = 120;
-        Check(PlaySoundEffect(ctx_, 25));
+        Check(PlaySoundEffect(ctx_, battle_sound::kChipGuard));
       }
       float loss = started == kOutcomeSpiritGuard ? 0.0f : GuardDamage(a);
       if ((p.hitState & 0x10) != 0 && (v_.actionFlags & 0x2) != 0) loss = 7000.0f;
@@ -314,13 +315,13 @@ class Judgement {
       v_.motionFactorCopy = 1.0f;
       if (started == kOutcomeSpiritGuard) v_.AddSpirit(-560.0f);
       if (v_.guard > 0.0f || v_.vitality <= 0) {
-        Voice(level, taken, started == kOutcomeSpiritGuard ? 12 : level);
+        Voice(level, taken, started == kOutcomeSpiritGuard ? battle_voice::kSpiritGuard : level);
       } else {
         GuardBreak();
         result = kOutcomeGuardBreak;
       }
     } else if (started == kOutcomeJustGuard) {
-      Voice(level, taken, 11);
+      Voice(level, taken, battle_voice::kJustGuard);
     }
 
     Show(a, *point, result, level, counter, airGuardFailure);
@@ -378,7 +379,7 @@ class Judgement {
     const D3DVECTOR* turn = &v_.rotation;
     CManageEffect* system = System();
     DWORD colour = 0;
-    int endSound = 20;
+    int endSound = battle_sound::kGuard;
 
     if (result == kOutcomeHit) {
       colour = v_.colourState & ~0xFu;
@@ -406,7 +407,7 @@ class Judgement {
         }
         Check(AddEffectTo(Background(), -1, 503, nullptr, nullptr, 10, 0.0f, kCounterFlash));
         Check(AddEffectTo(system, -1, 138, nullptr, nullptr, 0, 0.0f));
-        Check(PlaySoundEffect(ctx_, 53));
+        Check(PlaySoundEffect(ctx_, battle_sound::kCounterHit));
       }
       endSound = p.hitSound;
     } else {
@@ -414,16 +415,16 @@ class Judgement {
         case kOutcomeGuardBreak:
           Check(AddEffectTo(system, -1, 129, Centre(), turn, 0, size));
           colour = 0;
-          endSound = 23;
+          endSound = battle_sound::kGuardBreak;
           break;
         case kOutcomeJustGuard:
           Check(AddEffectTo(system, -1, 148, Centre(), turn, 0, size));
-          Check(PlaySoundEffect(ctx_, 22));
+          Check(PlaySoundEffect(ctx_, battle_sound::kJustGuard));
           colour = 0x8;
           break;
         case kOutcomeSpiritGuard:
           Check(AddEffectTo(system, -1, 149, Centre(), turn, 0, size));
-          Check(PlaySoundEffect(ctx_, 21));
+          Check(PlaySoundEffect(ctx_, battle_sound::kSpiritGuard));
           colour = v_.colourState & ~0xFu;
           break;
         default:  // a guard
@@ -439,7 +440,7 @@ class Judgement {
           if ((v_.headerWord7 & 0x2) != 0) {
             for (int i = 0; i < 2 * level + 1; ++i)
               Check(AddEffectTo(system, -1, 170, impact, turn, 10 + vq::Rand() % 10, 1.0f));
-            endSound = level / 2 + 63;
+            endSound = battle_sound::kFallingHitBase + level / 2;
           } else {
             flags |= 0x4;
           }

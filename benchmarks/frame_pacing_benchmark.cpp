@@ -1,0 +1,192 @@
+// Frame pacing of virelquand4's real main loop, headless, on a copy of the
+// demo data: the game runs as its entry routine runs it (archives, random
+// table, settings at 60 frames a second, the frame's loop and pacing), the
+// title menu's idle demo starts a computer battle, and the time between two
+// presented battle frames is taken for 10 seconds of the battle (argument 6;
+// argument 3 takes 8 seconds of the title menu instead).
+// - FramePacing: p99_ms is the 99th percentile of those intervals,
+//   p99_off_ms its distance from 1000 / 60 ms (target: under 1 ms);
+//   max_ms the longest interval, frames the intervals taken, busy_p99_ms
+//   the 99th percentile of the frames' own work (steps and drawing): above
+//   16.67 ms no pacing can hold the rate.
+#include <benchmark/benchmark.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/mmtime.h"
+#include "platform/win/window_services.h"
+#include "platform/win/winuser.h"
+#include "virelquand4/engine/files/ext_file.h"
+#include "virelquand4/engine/files/manage_random.h"
+#include "virelquand4/game/app/main_app.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kFrameMs = 1000.0 / 60.0;
+const HINSTANCE kInstance = reinterpret_cast<HINSTANCE>(0x400000);
+constexpr auto kBattleSpan = std::chrono::seconds(10);
+// The title menu's span: it ends in the idle demo after 10 seconds.
+constexpr auto kMenuSpan = std::chrono::seconds(8);
+// Past this the run gives up (the idle demo starts after 10 s of the menu).
+constexpr auto kRunLimit = std::chrono::seconds(90);
+
+// The game's application, noting when each frame was presented while the
+// measured mode runs; closes itself once its span of frames is taken.
+class PacedApp : public CMainApp {
+ public:
+  explicit PacedApp(int measured) : measured_(measured) {}
+  HRESULT FrameStep() override {
+    frameBegin_ = Clock::now();
+    return CMainApp::FrameStep();
+  }
+  HRESULT Draw() override {
+    const HRESULT hr = CMainApp::Draw();
+    const Clock::time_point now = Clock::now();
+    const bool inBattle = GetModeNumber() == measured_;
+    // The first frame after the mode change carries the mode's loading.
+    if (inBattle && wasInBattle_) {
+      if (stamps_.empty()) battleStart_ = now;
+      stamps_.push_back(now);
+      busy_.push_back(std::chrono::duration<double, std::milli>(now - frameBegin_).count());
+      if (now - battleStart_ >= (measured_ == kModeBattle ? kBattleSpan : kMenuSpan)) Close();
+    }
+    wasInBattle_ = inBattle;
+    if (now - launched_ >= kRunLimit) Close();
+    return hr;
+  }
+
+  const std::vector<Clock::time_point>& Stamps() const { return stamps_; }
+  // The time each of those frames took from its start to its present
+  // (steps and drawing, without the wait).
+  const std::vector<double>& Busy() const { return busy_; }
+
+ private:
+  void Close() {
+    if (!closing_) PostMessageA(window, WM_CLOSE, 0, 0);
+    closing_ = true;
+  }
+
+  int measured_;
+  Clock::time_point launched_ = Clock::now();
+  Clock::time_point battleStart_;
+  Clock::time_point frameBegin_;
+  std::vector<Clock::time_point> stamps_;
+  std::vector<double> busy_;
+  bool wasInBattle_ = false;
+  bool closing_ = false;
+};
+
+// A UDP port free on this machine now, in the range net.txt accepts, for the
+// game's lobby socket (the demo data's port may be taken by another game
+// running here); 0 when none is.
+int FreeUdpPort() {
+  for (int port = 40000 + ::getpid() % 1000; port < 49000; port += 7) {
+    const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+    if (s < 0) return 0;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<std::uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_ANY);
+    const bool free = ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    ::close(s);
+    if (free) return port;
+  }
+  return 0;
+}
+
+double Percentile99(std::vector<double> values) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  return values[static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(values.size()))) - 1];
+}
+
+void FramePacing(benchmark::State& state) {
+  // The pacing is what is measured: a switch left on for scripted runs
+  // would turn it off.
+  ::unsetenv("VQ_UNPACED");
+  char pattern[] = "/tmp/vq_pacing_XXXXXX";
+  const char* made = ::mkdtemp(pattern);
+  if (!made) {
+    state.SkipWithError("no scratch folder");
+    return;
+  }
+  const fs::path dir = made;
+  for (const auto& entry : fs::directory_iterator(VQ_DEMO_DATA_DIR))
+    fs::copy(entry.path(), dir / entry.path().filename(), fs::copy_options::recursive);
+  if (const int port = FreeUdpPort())
+    std::ofstream(dir / "net.txt") << "NAME=pacing\nPORT=" << port << "\nCOMMENT=frame pacing\nBOOST=0\n";
+  const fs::path previous = fs::current_path();
+  fs::current_path(dir);
+
+  std::vector<double> intervals, busy;
+  for (auto _ : state) {
+    timeBeginPeriod(1);
+    CExtFile archives;
+    for (const char* name : {"vsobj.dat", "vsdat.dat", "vswav.dat"}) archives.AddArchive(name);
+    g_pExtFile = &archives;
+    CManageRandom table;
+    g_pManageRandom = &table;
+    const Clock::time_point start = Clock::now();
+    {
+      PacedApp app(static_cast<int>(state.range(0)));
+      if (FAILED(table.Load())) {
+        state.SkipWithError("no random table (demo data missing?)");
+      } else {
+        app.LoadConfig();
+        app.Execute(kInstance);
+        // The next run registers the window class again.
+        UnregisterClassA(app.GetTitle().c_str(), kInstance);
+        const auto& stamps = app.Stamps();
+        for (std::size_t i = 1; i < stamps.size(); ++i)
+          intervals.push_back(std::chrono::duration<double, std::milli>(stamps[i] - stamps[i - 1]).count());
+        busy = app.Busy();
+      }
+    }
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    g_pManageRandom = nullptr;
+    g_pExtFile = nullptr;
+    timeEndPeriod(1);
+  }
+  fs::current_path(previous);
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+
+  // 10 seconds at 60 frames a second are 600 intervals; a machine too busy
+  // to draw them shows in the figures (fewer frames, longer intervals).
+  if (intervals.size() < 60) {
+    state.SkipWithError("the mode did not run");
+    return;
+  }
+  const double p99 = Percentile99(intervals);
+  double sum = 0;
+  for (double v : intervals) sum += v;
+  state.counters["p99_ms"] = p99;
+  state.counters["p99_off_ms"] = std::fabs(p99 - kFrameMs);
+  state.counters["mean_ms"] = sum / static_cast<double>(intervals.size());
+  state.counters["max_ms"] = *std::max_element(intervals.begin(), intervals.end());
+  state.counters["busy_p99_ms"] = Percentile99(busy);
+  state.counters["frames"] = static_cast<double>(intervals.size());
+}
+// The battle (the target), and the title menu, whose light frames show the
+// pacing alone.
+BENCHMARK(FramePacing)->Arg(kModeBattle)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(FramePacing)->Arg(kModeTitleMenu)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
