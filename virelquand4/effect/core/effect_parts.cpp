@@ -9,16 +9,16 @@
 
 namespace vq {
 
-// ---- plane specs ---------------------------------------------------------------
+// ---- plane descriptions ---------------------------------------------------------------
 
-PlaneSpec& PlaneSpec::Size(float width, float height) {
+PlaneDesc& PlaneDesc::Size(float width, float height) {
   hasSize = true;
   size[0] = width;
   size[1] = height;
   return *this;
 }
-PlaneSpec& PlaneSpec::Uv(const float* rectangle) { return Uv(rectangle[0], rectangle[1], rectangle[2], rectangle[3]); }
-PlaneSpec& PlaneSpec::Uv(float left, float top, float right, float bottom) {
+PlaneDesc& PlaneDesc::Uv(const float* rectangle) { return Uv(rectangle[0], rectangle[1], rectangle[2], rectangle[3]); }
+PlaneDesc& PlaneDesc::Uv(float left, float top, float right, float bottom) {
   hasUv = true;
   uv[0] = left;
   uv[1] = top;
@@ -26,17 +26,17 @@ PlaneSpec& PlaneSpec::Uv(float left, float top, float right, float bottom) {
   uv[3] = bottom;
   return *this;
 }
-PlaneSpec& PlaneSpec::Angle(float degrees) {
+PlaneDesc& PlaneDesc::Angle(float degrees) {
   hasAngle = true;
   angle = degrees;
   return *this;
 }
-PlaneSpec& PlaneSpec::Scale(float s) {
+PlaneDesc& PlaneDesc::Scale(float s) {
   hasScale = true;
   scale = s;
   return *this;
 }
-PlaneSpec& PlaneSpec::Extent(float left, float top, float right, float bottom) {
+PlaneDesc& PlaneDesc::Extent(float left, float top, float right, float bottom) {
   hasExtent = true;
   extent[0] = left;
   extent[1] = top;
@@ -44,45 +44,45 @@ PlaneSpec& PlaneSpec::Extent(float left, float top, float right, float bottom) {
   extent[3] = bottom;
   return *this;
 }
-PlaneSpec& PlaneSpec::Billboard(int flag) {
+PlaneDesc& PlaneDesc::Billboard(int flag) {
   billboard = flag;
   return *this;
 }
 
-PlaneSpec Sprite(const char* texture) {
-  PlaneSpec spec;
-  spec.texture = texture;
-  return spec;
+PlaneDesc Sprite(const char* texture) {
+  PlaneDesc desc;
+  desc.texture = texture;
+  return desc;
 }
 
-PlaneSpec Disc(const char* texture, float x, float y, float z) {
-  PlaneSpec spec;
-  spec.texture = texture;
-  spec.billboard = 0;
-  return spec.Rotation(x, y, z);
+PlaneDesc Disc(const char* texture, float x, float y, float z) {
+  PlaneDesc desc;
+  desc.texture = texture;
+  desc.billboard = 0;
+  return desc.Rotation(x, y, z);
 }
 
-PlaneSpec ScreenPlane(const char* texture) {
-  PlaneSpec spec;
-  spec.vertexType = VERTEXTYPE_TLV_T;
-  spec.texture = texture;
-  spec.billboard = 0;
-  return spec;
+PlaneDesc ScreenPlane(const char* texture) {
+  PlaneDesc desc;
+  desc.vertexType = VERTEXTYPE_TLV_T;
+  desc.texture = texture;
+  desc.billboard = 0;
+  return desc;
 }
 
-// ---- mesh specs -------------------------------------------------------------------
+// ---- mesh descriptions -------------------------------------------------------------------
 
-MeshSpec& MeshSpec::Scale(float x, float y, float z) {
+MeshDesc& MeshDesc::Scale(float x, float y, float z) {
   hasScale = true;
   scale = D3DXVECTOR3(x, y, z);
   return *this;
 }
 
-MeshSpec Mesh(const char* file, int vertexType) {
-  MeshSpec spec;
-  spec.file = file;
-  spec.vertexType = vertexType;
-  return spec;
+MeshDesc Mesh(const char* file, int vertexType) {
+  MeshDesc desc;
+  desc.file = file;
+  desc.vertexType = vertexType;
+  return desc;
 }
 
 // ---- the effect's parts --------------------------------------------------------------
@@ -104,7 +104,7 @@ void CPartEffect::Begin(CManageD3D* environment, int ownerKey, const D3DVECTOR& 
   Begin(environment, ownerKey, &at.x);
 }
 
-CD3DSquare* CPartEffect::MakePlane(std::string name, const PlaneSpec& spec) {
+CD3DSquare* CPartEffect::MakePlane(std::string name, const PlaneDesc& desc) {
   if (failed_) return nullptr;
   CD3DSquare* plane = new (std::nothrow) CD3DSquare();
   if (!plane) {
@@ -113,26 +113,26 @@ CD3DSquare* CPartEffect::MakePlane(std::string name, const PlaneSpec& spec) {
   }
   // Owned from here on, also when its creation fails.
   parts_.push_back(Part{std::move(name), plane, nullptr});
-  const D3DVECTOR& at = spec.hasPosition ? static_cast<const D3DVECTOR&>(spec.position) : position;
+  const D3DVECTOR& at = desc.hasPosition ? static_cast<const D3DVECTOR&>(desc.position) : position;
   const float where[3] = {at.x, at.y, at.z};
-  const float rotation[3] = {spec.rotation.x, spec.rotation.y, spec.rotation.z};
-  const int blend = spec.blendMode >= 0 ? spec.blendMode : blendMode;
-  if (FAILED(plane->Create(g_pEffectD3D, spec.vertexType, spec.hasSize ? spec.size : nullptr, where,
-                           spec.hasRotation ? rotation : nullptr, spec.hasColour ? spec.colour : nullptr, blend,
-                           spec.texture, spec.billboard))) {
+  const float rotation[3] = {desc.rotation.x, desc.rotation.y, desc.rotation.z};
+  const int blend = desc.blendMode >= 0 ? desc.blendMode : blendMode;
+  if (FAILED(plane->Create(g_pEffectD3D, desc.vertexType, desc.hasSize ? desc.size : nullptr, where,
+                           desc.hasRotation ? rotation : nullptr, desc.hasColour ? desc.colour : nullptr, blend,
+                           desc.texture, desc.billboard))) {
     failed_ = true;
     return nullptr;
   }
-  if (spec.hasUv) plane->SetUV(spec.uv, 0);
-  if (spec.hasAngle) plane->SetAngle(spec.angle);
-  if (spec.hasScale) plane->SetScale(spec.scale);
-  if (spec.hasExtent) plane->SetExtent(spec.extent);
-  plane->SetVisible(spec.visible);
+  if (desc.hasUv) plane->SetUV(desc.uv, 0);
+  if (desc.hasAngle) plane->SetAngle(desc.angle);
+  if (desc.hasScale) plane->SetScale(desc.scale);
+  if (desc.hasExtent) plane->SetExtent(desc.extent);
+  plane->SetVisible(desc.visible);
   plane->Update();
   return plane;
 }
 
-CD3DModelObj* CPartEffect::MakeMesh(std::string name, const MeshSpec& spec) {
+CD3DModelObj* CPartEffect::MakeMesh(std::string name, const MeshDesc& desc) {
   if (failed_) return nullptr;
   CD3DModelObj* mesh = new (std::nothrow) CD3DModelObj();
   if (!mesh) {
@@ -140,17 +140,17 @@ CD3DModelObj* CPartEffect::MakeMesh(std::string name, const MeshSpec& spec) {
     return nullptr;
   }
   parts_.push_back(Part{std::move(name), nullptr, mesh});
-  if (FAILED(mesh->Create(g_pEffectD3D, spec.file, "obj/", spec.vertexType))) {
+  if (FAILED(mesh->Create(g_pEffectD3D, desc.file, "obj/", desc.vertexType))) {
     failed_ = true;
     return nullptr;
   }
-  mesh->SetBlendMode(spec.blendMode >= 0 ? spec.blendMode : blendMode);
-  const D3DXVECTOR3 at = spec.hasPosition ? spec.position : D3DXVECTOR3(position.x, position.y, position.z);
+  mesh->SetBlendMode(desc.blendMode >= 0 ? desc.blendMode : blendMode);
+  const D3DXVECTOR3 at = desc.hasPosition ? desc.position : D3DXVECTOR3(position.x, position.y, position.z);
   mesh->SetPosition(&at);
-  if (spec.hasRotation) mesh->SetRotation(&spec.rotation);
-  if (spec.hasScale) mesh->SetScaleXYZ(&spec.scale);
-  if (spec.hasColour) mesh->SetColor(spec.colour);
-  mesh->SetVisible(spec.visible);
+  if (desc.hasRotation) mesh->SetRotation(&desc.rotation);
+  if (desc.hasScale) mesh->SetScaleXYZ(&desc.scale);
+  if (desc.hasColour) mesh->SetColor(desc.colour);
+  mesh->SetVisible(desc.visible);
   mesh->Update();
   return mesh;
 }

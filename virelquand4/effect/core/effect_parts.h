@@ -1,7 +1,7 @@
 #pragma once
 // Effects made of parts: the plane objects and meshes an effect creates in
 // its Create, owns, animates in its Update and renders in its Draw. A class
-// derives from CPartEffect, describes each part with a PlaneSpec or MeshSpec
+// derives from CPartEffect, describes each part with a PlaneDesc or MeshDesc
 // and keeps the pointer MakePlane or MakeMesh returns under the part's name;
 // then its Create reads as the list of its parts and its Update as their
 // formulas.
@@ -31,11 +31,11 @@ class CD3DObject;
 
 namespace vq {
 
-// What plane and mesh specs share: where the part stands, how it is turned,
+// What plane and mesh descriptions share: where the part stands, how it is turned,
 // its colour, its blend mode and whether it starts visible. Setters return
-// the spec itself so that they chain.
-template <class Spec>
-struct PartSpec {
+// the desc itself so that they chain.
+template <class Desc>
+struct PartDesc {
   int blendMode = -1;  // -1: the effect's
   int visible = 1;
   bool hasPosition = false, hasRotation = false, hasColour = false;
@@ -43,19 +43,19 @@ struct PartSpec {
   D3DXVECTOR3 rotation{0, 0, 0};
   float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
-  Spec& At(const D3DVECTOR& p) {
+  Desc& At(const D3DVECTOR& p) {
     hasPosition = true;
     position = D3DXVECTOR3(p.x, p.y, p.z);
     return Self();
   }
-  Spec& At(float x, float y, float z) { return At(D3DVECTOR{x, y, z}); }
-  Spec& Rotation(float x, float y, float z) {
+  Desc& At(float x, float y, float z) { return At(D3DVECTOR{x, y, z}); }
+  Desc& Rotation(float x, float y, float z) {
     hasRotation = true;
     rotation = D3DXVECTOR3(x, y, z);
     return Self();
   }
-  Spec& Rotation(const D3DVECTOR& r) { return Rotation(r.x, r.y, r.z); }
-  Spec& Colour(float r, float g, float b, float a) {
+  Desc& Rotation(const D3DVECTOR& r) { return Rotation(r.x, r.y, r.z); }
+  Desc& Colour(float r, float g, float b, float a) {
     hasColour = true;
     colour[0] = r;
     colour[1] = g;
@@ -64,25 +64,25 @@ struct PartSpec {
     return Self();
   }
   // Null: white.
-  Spec& Colour(const float* rgba) {
+  Desc& Colour(const float* rgba) {
     return rgba ? Colour(rgba[0], rgba[1], rgba[2], rgba[3]) : Colour(1.0f, 1.0f, 1.0f, 1.0f);
   }
-  Spec& Blend(int mode) {
+  Desc& Blend(int mode) {
     blendMode = mode;
     return Self();
   }
-  Spec& Hidden() {
+  Desc& Hidden() {
     visible = 0;
     return Self();
   }
 
  private:
-  Spec& Self() { return static_cast<Spec&>(*this); }
+  Desc& Self() { return static_cast<Desc&>(*this); }
 };
 
 // How one plane part is made. Unset values take the plane's defaults (size
 // 1 x 1, no rotation, white) and the effect's position and blend mode.
-struct PlaneSpec : PartSpec<PlaneSpec> {
+struct PlaneDesc : PartDesc<PlaneDesc> {
   int vertexType = VERTEXTYPE_LV_T;
   const char* texture = nullptr;
   int billboard = 1;
@@ -93,39 +93,39 @@ struct PlaneSpec : PartSpec<PlaneSpec> {
   float scale = 1.0f;
   float extent[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
-  PlaneSpec& Size(float width, float height);
-  PlaneSpec& Uv(const float* rectangle);  // left u, top v, right u, bottom v
-  PlaneSpec& Uv(float left, float top, float right, float bottom);
-  PlaneSpec& Angle(float degrees);
-  PlaneSpec& Scale(float s);
-  PlaneSpec& Extent(float left, float top, float right, float bottom);
-  PlaneSpec& Billboard(int flag);
+  PlaneDesc& Size(float width, float height);
+  PlaneDesc& Uv(const float* rectangle);  // left u, top v, right u, bottom v
+  PlaneDesc& Uv(float left, float top, float right, float bottom);
+  PlaneDesc& Angle(float degrees);
+  PlaneDesc& Scale(float s);
+  PlaneDesc& Extent(float left, float top, float right, float bottom);
+  PlaneDesc& Billboard(int flag);
 };
 
 // A world quad that always faces the camera (a spark).
-PlaneSpec Sprite(const char* texture);
+PlaneDesc Sprite(const char* texture);
 // A world quad that lies in space as its rotation turns it (a ring, a disc
 // on the ground).
-PlaneSpec Disc(const char* texture, float x, float y, float z);
-inline PlaneSpec Disc(const char* texture, const D3DVECTOR& r) { return Disc(texture, r.x, r.y, r.z); }
+PlaneDesc Disc(const char* texture, float x, float y, float z);
+inline PlaneDesc Disc(const char* texture, const D3DVECTOR& r) { return Disc(texture, r.x, r.y, r.z); }
 // A quad on the logical screen, given in pixels.
-PlaneSpec ScreenPlane(const char* texture);
+PlaneDesc ScreenPlane(const char* texture);
 
 // How one mesh part is made: loaded from "obj/" with the vertex type; unset
 // values take the effect's position and blend mode, no rotation, scale 1 and
 // the materials' own colours.
-struct MeshSpec : PartSpec<MeshSpec> {
+struct MeshDesc : PartDesc<MeshDesc> {
   const char* file = nullptr;
   int vertexType = VERTEXTYPE_LV_T;
   bool hasScale = false;
   D3DXVECTOR3 scale{1, 1, 1};
 
-  MeshSpec& Scale(float s) { return Scale(s, s, s); }
-  MeshSpec& Scale(float x, float y, float z);
+  MeshDesc& Scale(float s) { return Scale(s, s, s); }
+  MeshDesc& Scale(float x, float y, float z);
 };
 
 // Textured (VERTEXTYPE_LV_T) unless another vertex type is given.
-MeshSpec Mesh(const char* file, int vertexType = VERTEXTYPE_LV_T);
+MeshDesc Mesh(const char* file, int vertexType = VERTEXTYPE_LV_T);
 
 // The base of the effects made of parts.
 class CPartEffect : public CEffect {
@@ -148,8 +148,8 @@ class CPartEffect : public CEffect {
   void Begin(CManageD3D* environment, int ownerKey, const float* at);
   void Begin(CManageD3D* environment, int ownerKey, const D3DVECTOR& at);
   // Makes, sets up and brings up to date one part; null once a part failed.
-  CD3DSquare* MakePlane(std::string name, const PlaneSpec& spec);
-  CD3DModelObj* MakeMesh(std::string name, const MeshSpec& spec);
+  CD3DSquare* MakePlane(std::string name, const PlaneDesc& desc);
+  CD3DModelObj* MakeMesh(std::string name, const MeshDesc& desc);
   // Create's result: 0, or E_FAIL when a part could not be made.
   HRESULT Created() const { return failed_ ? E_FAIL : 0; }
   // Brings every part up to date (only what its setters made stale is

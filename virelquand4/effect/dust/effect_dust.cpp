@@ -82,13 +82,13 @@ HRESULT CEffect0181::Create(CManageD3D* environment, int, const float* at, const
     turn.y += 180.0f;
   }
   size_ = x;
-  MeshSpec spec = Mesh("obj/mod_sys014.nmd").Rotation(turn).Scale(1.0f);
+  MeshDesc desc = Mesh("obj/mod_sys014.nmd").Rotation(turn).Scale(1.0f);
   if (field == kPaleField) {
-    spec.Colour(1.0f, 1.0f, 1.0f, 1.0f);
+    desc.Colour(1.0f, 1.0f, 1.0f, 1.0f);
   } else {
-    spec.Colour(1.0f, 0.9f, 0.8f, 1.0f);
+    desc.Colour(1.0f, 0.9f, 0.8f, 1.0f);
   }
-  wave_ = MakeMesh("wave", spec);
+  wave_ = MakeMesh("wave", desc);
   return Created();
 }
 
@@ -144,9 +144,9 @@ HRESULT CRisingPuff::MakePuff(const char* texture, int angleLow, int angleHigh, 
   const float angle = static_cast<float>(RandRange(angleLow, angleHigh));
   const int column = RandMod(2);
   const int row = RandMod(2);
-  PlaneSpec spec = Sprite(texture).Size(width, height).Angle(angle).Uv(QuarterCell(column, row));
-  if (colour) spec.Colour(colour);
-  puff_ = MakePlane("puff", spec);
+  PlaneDesc desc = Sprite(texture).Size(width, height).Angle(angle).Uv(QuarterCell(column, row));
+  if (colour) desc.Colour(colour);
+  puff_ = MakePlane("puff", desc);
   if (FAILED(Created())) return E_FAIL;
   Update();
   return 0;

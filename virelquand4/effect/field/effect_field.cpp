@@ -14,13 +14,13 @@ const char kMist[] = "obj/tex_sys06.bmt";
 
 CFieldDrift::CFieldDrift() { blendMode = BLEND_ALPHA; }
 
-HRESULT CFieldDrift::MakeSheet(const D3DXVECTOR3& offset, PlaneSpec spec, const float* colour) {
+HRESULT CFieldDrift::MakeSheet(const D3DXVECTOR3& offset, PlaneDesc desc, const float* colour) {
   const float life = static_cast<float>(lifetime);
   velocity_ = D3DXVECTOR3(-2.0f * offset.x / life, 0.0f, static_cast<float>(RandMod(10) - 5) * 0.05f);
   peak_ = static_cast<float>(RandRange(50, 99)) * 0.01f;
   position = D3DVECTOR{position.x + offset.x, position.y + offset.y, position.z + offset.z};
   const Colour4 c = ColourOrWhite(colour);
-  sheet_ = MakePlane("sheet", spec.At(position).Angle(SheetAngle()).Colour(c.r, c.g, c.b, 0.0f));
+  sheet_ = MakePlane("sheet", desc.At(position).Angle(SheetAngle()).Colour(c.r, c.g, c.b, 0.0f));
   return Created();
 }
 

@@ -20,7 +20,7 @@ class CFieldDrift : public vq::CPartEffect {
   // Lifetime L, the offset from the centre and the sheet's size are the
   // class's; the velocity takes it from x to -x over L with a small drift in
   // depth, then the peak alpha is drawn and the plane made (alpha 0).
-  HRESULT MakeSheet(const D3DXVECTOR3& offset, vq::PlaneSpec spec, const float* colour);
+  HRESULT MakeSheet(const D3DXVECTOR3& offset, vq::PlaneDesc desc, const float* colour);
   // The sheet's angle, drawn last.
   virtual float SheetAngle() = 0;
 

@@ -32,7 +32,7 @@ Colour4 Lighten(const Colour4& c, float weight, float alpha) {
 
 // ---- the streaks of 150 and 166 -------------------------------------------------------
 
-PlaneSpec FlashStreaks::Spec(float lengthStep) {
+PlaneDesc FlashStreaks::Desc(float lengthStep) {
   const float length = static_cast<float>(RandRange(50, 99)) * lengthStep;
   const float angle = static_cast<float>(RandMod(360));
   return Sprite(kBeamAndRing).Size(1.0f, length).Angle(angle).Extent(0.75f, 140.0f, 0.75f, 0.0f);
@@ -149,7 +149,7 @@ HRESULT CEffect0166::Create(CManageD3D* environment, const float* at, const floa
                     Sprite(kBeamAndRing).Uv(kRingCell).Colour(colour_.r, colour_.g, colour_.b, 0.75f).Scale(20.0f));
   if (g_effectDetail) {
     for (int i = 0; i < FlashStreaks::kCount; ++i)
-      streaks_.streaks[i] = MakePlane("streak" + std::to_string(i), FlashStreaks::Spec(0.01f));
+      streaks_.streaks[i] = MakePlane("streak" + std::to_string(i), FlashStreaks::Desc(0.01f));
   }
   return Created();
 }
@@ -196,7 +196,7 @@ HRESULT CEffect0150::Create(CManageD3D* environment, const float* at) {
   ring_ = MakePlane("ring", Sprite(kBeamAndRing).Uv(kRingCell).Colour(0.5f, 0.5f, 1.0f, 1.0f));
   if (g_effectDetail) {
     for (int i = 0; i < FlashStreaks::kCount; ++i)
-      streaks_.streaks[i] = MakePlane("streak" + std::to_string(i), FlashStreaks::Spec(0.02f));
+      streaks_.streaks[i] = MakePlane("streak" + std::to_string(i), FlashStreaks::Desc(0.02f));
   }
   return Created();
 }

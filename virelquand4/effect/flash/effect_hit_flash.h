@@ -38,7 +38,7 @@ struct FlashStreaks {
   CD3DSquare* streaks[kCount] = {};
   // How streak i is made (detail only): a random length of 50 to 99 times
   // `lengthStep`, then a random angle.
-  static vq::PlaneSpec Spec(float lengthStep);
+  static vq::PlaneDesc Desc(float lengthStep);
   // The streak's phase, or nothing while it is hidden (it is then hidden).
   std::optional<float> Phase(int index, int frame, int lifetime) const;
   // The extents and texture rectangle of a shown streak.

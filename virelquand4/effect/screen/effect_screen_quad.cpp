@@ -28,7 +28,7 @@ HRESULT CEffectScreenQuad::CreatePlane(CManageD3D* environment, int vertexType, 
   Begin(environment, key, nullptr);
   screenWidth_ = environment->GetScreenWidth();
   screenHeight_ = environment->GetScreenHeight();
-  vq::PlaneSpec quad = vq::ScreenPlane(texture);
+  vq::PlaneDesc quad = vq::ScreenPlane(texture);
   quad.vertexType = vertexType;
   quad.At(screenWidth_ * 0.5f, screenHeight_ * 0.5f, 0.0f).Size(width, height).Colour(colour);
   plane_ = MakePlane("quad", quad);

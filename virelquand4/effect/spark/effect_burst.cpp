@@ -19,7 +19,7 @@ const char kShockMesh[] = "obj/mod_sys001.nmd";
 const char kSwirlMesh[] = "obj/mod_sys013.nmd";
 
 // A spike spark of random length: size (1, 0.5 to 0.99), then its angle.
-PlaneSpec Spike() {
+PlaneDesc Spike() {
   const float length = static_cast<float>(RandMod(50) + 50) * 0.01f;
   return Sprite(kSpike).Size(1.0f, length).Angle(RandMod(360));
 }

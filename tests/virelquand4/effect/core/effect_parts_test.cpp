@@ -8,11 +8,11 @@
 
 namespace {
 
-// A test effect built from specs the test hands it.
+// A test effect built from descriptions the test hands it.
 class Sample : public vq::CPartEffect {
  public:
-  HRESULT Build(CManageD3D* environment, const float* at, const std::vector<vq::PlaneSpec>& planes,
-                const std::vector<vq::MeshSpec>& meshes) {
+  HRESULT Build(CManageD3D* environment, const float* at, const std::vector<vq::PlaneDesc>& planes,
+                const std::vector<vq::MeshDesc>& meshes) {
     Begin(environment, 12, at);
     for (std::size_t i = 0; i < planes.size(); ++i) made.push_back(MakePlane("plane" + std::to_string(i), planes[i]));
     for (std::size_t i = 0; i < meshes.size(); ++i)
@@ -28,7 +28,7 @@ class Sample : public vq::CPartEffect {
 
 using PartsTest = vq::test::EffectTest;
 
-TEST_F(PartsTest, PlaneSpecsReachThePlanes) {
+TEST_F(PartsTest, PlaneDescriptionsReachThePlanes) {
   Sample effect;
   effect.blendMode = BLEND_ADD;
   const float at[3] = {1, 2, 3};
@@ -82,7 +82,7 @@ TEST_F(PartsTest, PlaneSpecsReachThePlanes) {
   EXPECT_EQ(effect.FindPlane("nothing"), nullptr);
 }
 
-TEST_F(PartsTest, MeshSpecsReachTheMeshes) {
+TEST_F(PartsTest, MeshDescriptionsReachTheMeshes) {
   Sample effect;
   effect.blendMode = BLEND_ADD;
   const float at[3] = {1, 2, 3};
@@ -161,7 +161,7 @@ TEST_F(PartsTest, DestroyingTheEffectReleasesItsParts) {
 TEST_F(PartsTest, DrawOrderStopsAtTheFirstFailure) {
   vq::test::LogCapture log;
   Sample effect;
-  vq::PlaneSpec broken = vq::Sprite(nullptr);
+  vq::PlaneDesc broken = vq::Sprite(nullptr);
   broken.vertexType = 9;
   ASSERT_EQ(effect.Build(&environment_, nullptr,
                          {vq::Sprite("obj/tex_sys61.bmt"), broken, vq::Sprite("obj/tex_sys61.bmt")}, {}),
