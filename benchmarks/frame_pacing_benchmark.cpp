@@ -1,14 +1,20 @@
 // Frame pacing of virelquand4's real main loop, headless, on a copy of the
 // demo data: the game runs as its entry routine runs it (archives, random
 // table, settings at 60 frames a second, the frame's loop and pacing), the
-// title menu's idle demo starts a computer battle, and the time between two
-// presented battle frames is taken for 10 seconds of the battle (argument 6;
-// argument 3 takes 8 seconds of the title menu instead).
+// title menu's idle demo starts a computer battle, and the frame intervals
+// are taken for 10 seconds of the battle (argument 6; argument 3 takes 8
+// seconds of the title menu instead).
+// A frame interval runs from the start of one frame (steps, drawing and its
+// present, then the wait for the frame's deadline) to the start of the next:
+// the loop's own heartbeat, which the pacing sets.
 // - FramePacing: p99_ms is the 99th percentile of those intervals,
 //   p99_off_ms its distance from 1000 / 60 ms (target: under 1 ms);
 //   max_ms the longest interval, frames the intervals taken, busy_p99_ms
 //   the 99th percentile of the frames' own work (steps and drawing): above
-//   16.67 ms no pacing can hold the rate.
+//   16.67 ms no pacing can hold the rate. present_p99_ms is the 99th
+//   percentile of the intervals between presents: headless, a present
+//   returns at once (no vertical blank holds it), so these intervals also
+//   carry the frame-to-frame changes in the frames' own work.
 #include <benchmark/benchmark.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -45,32 +51,36 @@ constexpr auto kMenuSpan = std::chrono::seconds(8);
 // Past this the run gives up (the idle demo starts after 10 s of the menu).
 constexpr auto kRunLimit = std::chrono::seconds(90);
 
-// The game's application, noting when each frame was presented while the
-// measured mode runs; closes itself once its span of frames is taken.
+// The game's application, noting when each frame started and when it was
+// presented while the measured mode runs; closes itself once its span of
+// frames is taken.
 class PacedApp : public CMainApp {
  public:
   explicit PacedApp(int measured) : measured_(measured) {}
   HRESULT FrameStep() override {
     frameBegin_ = Clock::now();
+    // The first frame of the mode carries its loading: taken are the frames
+    // whose previous frame was already the mode's.
+    if (measuring_) starts_.push_back(frameBegin_);
     return CMainApp::FrameStep();
   }
   HRESULT Draw() override {
     const HRESULT hr = CMainApp::Draw();
     const Clock::time_point now = Clock::now();
-    const bool inBattle = GetModeNumber() == measured_;
-    // The first frame after the mode change carries the mode's loading.
-    if (inBattle && wasInBattle_) {
-      if (stamps_.empty()) battleStart_ = now;
-      stamps_.push_back(now);
+    const bool inMode = GetModeNumber() == measured_;
+    if (measuring_ && inMode) {
+      if (presents_.empty()) modeStart_ = now;
+      presents_.push_back(now);
       busy_.push_back(std::chrono::duration<double, std::milli>(now - frameBegin_).count());
-      if (now - battleStart_ >= (measured_ == kModeBattle ? kBattleSpan : kMenuSpan)) Close();
+      if (now - modeStart_ >= (measured_ == kModeBattle ? kBattleSpan : kMenuSpan)) Close();
     }
-    wasInBattle_ = inBattle;
+    measuring_ = inMode && !closing_;
     if (now - launched_ >= kRunLimit) Close();
     return hr;
   }
 
-  const std::vector<Clock::time_point>& Stamps() const { return stamps_; }
+  const std::vector<Clock::time_point>& Starts() const { return starts_; }
+  const std::vector<Clock::time_point>& Presents() const { return presents_; }
   // The time each of those frames took from its start to its present
   // (steps and drawing, without the wait).
   const std::vector<double>& Busy() const { return busy_; }
@@ -83,11 +93,12 @@ class PacedApp : public CMainApp {
 
   int measured_;
   Clock::time_point launched_ = Clock::now();
-  Clock::time_point battleStart_;
+  Clock::time_point modeStart_;
   Clock::time_point frameBegin_;
-  std::vector<Clock::time_point> stamps_;
+  std::vector<Clock::time_point> starts_;
+  std::vector<Clock::time_point> presents_;
   std::vector<double> busy_;
-  bool wasInBattle_ = false;
+  bool measuring_ = false;
   bool closing_ = false;
 };
 
@@ -107,6 +118,13 @@ int FreeUdpPort() {
     if (free) return port;
   }
   return 0;
+}
+
+std::vector<double> Intervals(const std::vector<Clock::time_point>& stamps) {
+  std::vector<double> intervals;
+  for (std::size_t i = 1; i < stamps.size(); ++i)
+    intervals.push_back(std::chrono::duration<double, std::milli>(stamps[i] - stamps[i - 1]).count());
+  return intervals;
 }
 
 double Percentile99(std::vector<double> values) {
@@ -133,7 +151,7 @@ void FramePacing(benchmark::State& state) {
   const fs::path previous = fs::current_path();
   fs::current_path(dir);
 
-  std::vector<double> intervals, busy;
+  std::vector<double> intervals, presents, busy;
   for (auto _ : state) {
     timeBeginPeriod(1);
     CExtFile archives;
@@ -151,9 +169,8 @@ void FramePacing(benchmark::State& state) {
         app.Execute(kInstance);
         // The next run registers the window class again.
         UnregisterClassA(app.GetTitle().c_str(), kInstance);
-        const auto& stamps = app.Stamps();
-        for (std::size_t i = 1; i < stamps.size(); ++i)
-          intervals.push_back(std::chrono::duration<double, std::milli>(stamps[i] - stamps[i - 1]).count());
+        intervals = Intervals(app.Starts());
+        presents = Intervals(app.Presents());
         busy = app.Busy();
       }
     }
@@ -180,6 +197,7 @@ void FramePacing(benchmark::State& state) {
   state.counters["mean_ms"] = sum / static_cast<double>(intervals.size());
   state.counters["max_ms"] = *std::max_element(intervals.begin(), intervals.end());
   state.counters["busy_p99_ms"] = Percentile99(busy);
+  state.counters["present_p99_ms"] = Percentile99(presents);
   state.counters["frames"] = static_cast<double>(intervals.size());
 }
 // The battle (the target), and the title menu, whose light frames show the
