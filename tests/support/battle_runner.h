@@ -53,11 +53,13 @@ using InputScript = std::function<void(int step, WORD words[2])>;
 
 class BattleRunner {
  public:
-  BattleRunner() {
+  // The battle draws on a back buffer and screen of the given size.
+  explicit BattleRunner(int width = 640, int height = 480) : device_(width, height) {
     previousTable_ = g_pManageRandom;
     g_pManageRandom = &table_;
     ok_ = archives_.missing().empty() && table_.Load() == S_OK && device_.device() &&
-          environment_.Create(device_.device(), 32, 0xFF00FF, 0, 800.0f, 600.0f) == S_OK;
+          environment_.Create(device_.device(), 32, 0xFF00FF, 0, static_cast<float>(width),
+                              static_cast<float>(height)) == S_OK;
   }
   ~BattleRunner() {
     battle_.reset();
@@ -161,7 +163,7 @@ class BattleRunner {
   FolderArchives archives_{VQ_DEMO_DATA_DIR, {"vsobj.dat", "vsdat.dat", "vswav.dat"}};
   CManageRandom table_;
   CManageRandom* previousTable_ = nullptr;
-  TestDevice device_{640, 480};
+  TestDevice device_;
   CManageD3D environment_;
   std::unique_ptr<CManageSystem> system_;
   std::unique_ptr<CModeBattle> battle_;

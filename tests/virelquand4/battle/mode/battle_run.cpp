@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "demo/writers/byte_io.h"
@@ -428,6 +429,27 @@ TEST_F(BattleRun, TwoRunsOfABattleAgreeStepByStep) {
     for (std::size_t i = 0; i < runs[0].size(); ++i) ASSERT_EQ(runs[0][i], runs[1][i]) << "step " << i;
     // The fighters moved: the state is not the same all along.
     EXPECT_NE(runs[0][600], runs[0][1400]);
+  }
+}
+
+// Which way a fighter faces on screen turns its input: that judgement goes
+// through the camera alone, so a battle steps the same on any screen (a
+// network peer or a replay may run in another window size, full screen or
+// headless).
+TEST(BattleScreens, ABattleStepsTheSameWhateverTheScreenSize) {
+  std::vector<std::vector<std::uint64_t>> runs;
+  for (const auto& [width, height] : {std::pair{640, 480}, std::pair{1280, 720}, std::pair{320, 400}}) {
+    SCOPED_TRACE(testing::Message() << width << "x" << height);
+    BattleRunner runner(width, height);
+    ASSERT_TRUE(runner.ok());
+    ASSERT_EQ(runner.Start(BattleSetup{}), S_OK);
+    HRESULT hr = S_OK;
+    runs.push_back(runner.Run(vq::test::SparringInputs, 900, &hr));
+    ASSERT_EQ(hr, S_OK);
+  }
+  for (std::size_t r = 1; r < runs.size(); ++r) {
+    ASSERT_EQ(runs[r].size(), runs[0].size());
+    for (std::size_t i = 0; i < runs[0].size(); ++i) ASSERT_EQ(runs[r][i], runs[0][i]) << "run " << r << " step " << i;
   }
 }
 
