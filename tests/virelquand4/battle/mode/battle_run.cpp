@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,8 @@
 #include "virelquand4/effect/trail/effect_trail.h"
 #include "virelquand4/battle/status/battle_menu.h"
 #include "virelquand4/effect/core/manage_effect.h"
+#include "virelquand4/effect/screen/effect_round_call.h"
+#include "virelquand4/effect/spark/effect_hit_spark.h"
 #include "virelquand4/game/modes/mode_outcome.h"
 
 namespace {
@@ -430,6 +433,44 @@ TEST_F(BattleRun, TwoRunsOfABattleAgreeStepByStep) {
     // The fighters moved: the state is not the same all along.
     EXPECT_NE(runs[0][600], runs[0][1400]);
   }
+}
+
+// The battle's own effects reach its effect lists and draw: the round call
+// before the fight, and a hit spark where each hit lands (the player walks
+// into the computer punching; the computer hits back).
+TEST_F(BattleRun, TheRoundCallAndEachHitsSparkAppearAndDraw) {
+  BattleSetup setup;
+  setup.controllers[1] = 2;
+  ASSERT_EQ(runner_.Start(setup), S_OK);
+  CModeBattle& b = runner_.battle();
+  // Whether an effect of this class is in any of the battle's lists.
+  auto holds = [&](const std::type_info& type) {
+    for (CManageEffect* list : {runner_.system().GetSystemEffectManager(), b.GetPlayerEffects(0),
+                                b.GetPlayerEffects(1), b.GetBackgroundEffects(), b.GetFieldEffects()})
+      for (const CEffect* e = list ? list->GetHead() : nullptr; e; e = e->next)
+        if (typeid(*e) == type) return true;
+    return false;
+  };
+  bool roundCallBeforeTheFight = false;
+  int hits = 0, sparked = 0;
+  int vitality[2] = {b.GetCharacter(0)->vitality, b.GetCharacter(1)->vitality};
+  for (int step = 0; step < 900; ++step) {
+    ASSERT_EQ(runner_.Step(step % 15 == 0 ? 0x10 : 0x1, 0), S_OK);
+    if (b.GetPhase() == CModeBattle::kPhaseRoundCall && holds(typeid(CEffect0101))) roundCallBeforeTheFight = true;
+    bool hit = false;
+    for (int p = 0; p < 2; ++p) {
+      hit = hit || b.GetCharacter(p)->vitality < vitality[p];
+      vitality[p] = b.GetCharacter(p)->vitality;
+    }
+    if (!hit) continue;
+    ++hits;
+    if (holds(typeid(CEffect0111))) ++sparked;
+    ASSERT_EQ(b.Draw(), S_OK) << "step " << step;
+  }
+  EXPECT_TRUE(roundCallBeforeTheFight);
+  EXPECT_GT(hits, 0);
+  EXPECT_EQ(sparked, hits);
+  EXPECT_TRUE(log_.Lines().empty());
 }
 
 // Which way a fighter faces on screen turns its input: that judgement goes
