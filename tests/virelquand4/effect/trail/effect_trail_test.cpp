@@ -225,6 +225,22 @@ TEST_F(TrailTest, BufferThatCannotBeMadeEndsTheTrail) {
   EXPECT_EQ(manager_.GetHead(), nullptr);
 }
 
+// A buffer that cannot be locked fails the step with its line, and the
+// manager passes the failure up; the next step, with the lock back, goes on.
+TEST_F(TrailTest, BufferThatCannotBeLockedFailsTheStep) {
+  vq::test::LogCapture log;
+  PlacePairs(0.0f, 1.0f);
+  CEffectTrail* trail = AddTrail(160, 30, 2, {1, 1, 1, 1});
+  ASSERT_NE(trail, nullptr);
+  ASSERT_TRUE(trail->HasBuffer());
+  platform::d3d9::FailNext(platform::d3d9::Call::LockBuffer, D3DERR_INVALIDCALL);
+  EXPECT_EQ(Updates(1), E_FAIL);
+  EXPECT_TRUE(log.Has(
+      "エフェクトクラス（軌跡）：頂点バッファへの受け渡し：頂点バッファ（VERTEXTYPE_LV_T）のロックに失敗しました。\n", 1));
+  EXPECT_EQ(Updates(1), 0);
+  EXPECT_EQ(Trail(), trail);
+}
+
 // A point the mesh could not give (null) ends the trail the same way.
 TEST_F(TrailTest, MissingPointEndsTheTrail) {
   PlacePairs(0.0f, 1.0f);
