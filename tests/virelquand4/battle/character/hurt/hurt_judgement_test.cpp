@@ -236,6 +236,27 @@ TEST_F(HurtTest, HitBookkeeping) {
   EXPECT_FLOAT_EQ(fighter_.slowdown, 0.375f);  // the first-hit slow-down only once
 }
 
+// The hurt tables have six levels, the attack block allows up to ten: a
+// level of 6 to 10 hurts as level 5 does, never past the tables' end.
+class HurtLevelTest : public HurtTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HurtLevelTest, LevelsAboveFiveHurtAsFive) {
+  AttackShape shape;
+  shape.flags = 0x7;
+  shape.level = GetParam();
+  shape.damage = 800;
+  AttackParams p = Block(shape);
+  p.hitState = 0x1;
+  Throw(p);
+  const float power = fighter_.power;
+  ASSERT_EQ(Judge(), S_OK);
+  EXPECT_EQ(fighter_.vitality, 10000 - 800);
+  EXPECT_FLOAT_EQ(fighter_.power - power, 167.0f);  // level 5's power gain
+  EXPECT_FLOAT_EQ(fighter_.motionFactor, 0.7f);     // level 5's motion factor drop
+}
+
+INSTANTIATE_TEST_SUITE_P(FiveToTen, HurtLevelTest, ::testing::Values(5, 6, 8, 10));
+
 TEST_F(HurtTest, StaggerQueuesAStunStep) {
   AttackParams p = Block(AttackShape{});
   p.hitState = 0x4;
