@@ -98,6 +98,26 @@ TEST_F(EarlierTextureManagerTest, TheEndingChoosesTheReaderExactlyAndEveryOtherN
   EXPECT_EQ(manager_->HighestSlot(), 2u) << "a failed load takes no slot";
 }
 
+// A file cut short of the pixels its header counts is refused whole: the
+// load fails, nothing is read past its end and it takes no slot.
+TEST_F(EarlierTextureManagerTest, FilesShorterThanTheirPixelCountsAreRefused) {
+  auto cut = [](std::vector<std::uint8_t> bytes) {
+    bytes.resize(bytes.size() - 3);
+    return bytes;
+  };
+  const std::vector<std::uint32_t> pixels(16, 0xFF102030);
+  vq::test::TestArchive archive({{"obj/cut.bmt", cut(writers::BuildBmt(4, 4, {0xFF336699}, std::vector<std::uint32_t>(16, 0)))},
+                                 {"obj/cut.bma", cut(writers::BuildBma(4, 4, pixels))}});
+  const std::string bitmap = archive.WritePlain("cut.img", cut(writers::BuildBmp24(4, 4, pixels)));
+  for (const std::string& name : {std::string("obj/cut.bmt"), std::string("obj/cut.bma"), bitmap}) {
+    SCOPED_TRACE(name);
+    log_.Clear();
+    EXPECT_EQ(Get(name, E_FAIL), 0);
+    EXPECT_FALSE(log_.Lines().empty()) << "the failure is logged";
+  }
+  EXPECT_EQ(manager_->HighestSlot(), 0u);
+}
+
 TEST_F(EarlierTextureManagerTest, TheHighestSlotEndsAllLoadingEvenOfLoadedNames) {
   std::vector<writers::Dat1File> files;
   for (int i = 1; i <= 999; ++i) files.push_back({"t" + std::to_string(i) + ".bmt", SmallBmt()});
