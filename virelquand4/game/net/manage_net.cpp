@@ -390,7 +390,7 @@ void CManageNet::Dispatch(const BYTE* data, int length, const sockaddr_in& from)
 }
 
 void CManageNet::LogDropped(const BYTE* data, int length, const sockaddr_in& from) {
-  const BYTE* a = &from.sin_addr.S_un.S_un_b.s_b1;
+  const auto* a = reinterpret_cast<const BYTE*>(&from.sin_addr);  // the address bytes in network order
   char text[256];
   std::snprintf(text, sizeof text,
                 "ネット管理クラス：受信：不正なメッセージを破棄しました（種別 %d、%d バイト、送信元 %d.%d.%d.%d:%d）。\n",
