@@ -11,23 +11,13 @@
 
 CD3DSquare::CD3DSquare()
     : environment(nullptr),
-      halfScreenWidth(320.0f),
-      halfScreenHeight(240.0f),
-      vertexType(0),
       visible(0),
       position(0.0f, 0.0f, 0.0f),
       rotation(0.0f, 0.0f, 0.0f),
-      billboard(0),
       textureIndex(0),
       blendMode(0),
-      cornersStale(0),
-      verticesStale(0),
-      matrixStale(0),
-      diffuse{1.0f, 1.0f, 1.0f, 1.0f},
       vertexBuffer(nullptr),
-      vertexCopy(nullptr) {
-  std::memset(&world, 0, sizeof world);
-}
+      vertexCopy(nullptr) {}
 
 CD3DSquare::~CD3DSquare() {
   if (textureIndex != 0 && environment) environment->GetTextureManager()->ReleaseTexture(textureIndex);
@@ -80,37 +70,14 @@ HRESULT CD3DSquare::Create(CManageD3D* env, int type, const float* size, const f
   return S_OK;
 }
 
-void CD3DSquare::SetSize(const float* size) {
-  shape.SetSize(size);
-  cornersStale = 1;
-}
-
-void CD3DSquare::SetAngle(float degrees) {
-  shape.SetAngle(degrees, IsScreenType());
-  cornersStale = 1;
-}
-
-void CD3DSquare::SetScale(float factor) {
-  shape.SetScale(factor);
-  cornersStale = 1;
-}
-
-void CD3DSquare::SetExtent(const float* extent) {
-  shape.SetExtent(extent);
-  cornersStale = 1;
-}
-
 void CD3DSquare::SetPosition(const float* pos) {
   position = D3DXVECTOR3(pos[0], pos[1], pos[2]);
-  if (IsScreenType())
-    cornersStale = 1;
-  else
-    matrixStale = 1;
+  PositionChanged();
 }
 
 void CD3DSquare::SetRotation(const float* rot) {
   rotation = D3DXVECTOR3(rot[0], rot[1], rot[2]);
-  matrixStale = 1;
+  RotationChanged();
 }
 
 void CD3DSquare::SetUV(const float* rect, int set) {
@@ -120,15 +87,8 @@ void CD3DSquare::SetUV(const float* rect, int set) {
   verticesStale = 1;
 }
 
-void CD3DSquare::SetDiffuse(const float* colour) {
-  static const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-  std::memcpy(diffuse, colour ? colour : kWhite, sizeof diffuse);
-}
-
 void CD3DSquare::ComputeCorners() {
-  shape.ComputeCorners(IsScreenType(), position, halfScreenWidth, halfScreenHeight);
-  cornersStale = 0;
-  verticesStale = 1;
+  PlaceCorners(position);
 }
 
 HRESULT CD3DSquare::WriteVertices() {
@@ -159,20 +119,7 @@ HRESULT CD3DSquare::WriteVertices() {
 
 void CD3DSquare::UpdateMatrix() {
   if (IsScreenType()) return;
-  if (billboard) {
-    // Turned to the camera: the view's rotation undone.
-    const D3DXMATRIX& view = environment->GetViewMatrix();
-    std::memset(&world, 0, sizeof world);
-    for (int r = 0; r < 3; ++r)
-      for (int c = 0; c < 3; ++c) world.m[r][c] = view.m[c][r];
-    world._44 = view._44;
-  } else {
-    MakeRotationMatrix4(&world, &rotation);
-  }
-  world._41 = position.x;
-  world._42 = position.y;
-  world._43 = position.z;
-  matrixStale = 0;
+  PlaceMatrix(billboard ? &environment->GetViewMatrix() : nullptr, position, rotation, MakeRotationMatrix4);
 }
 
 HRESULT CD3DSquare::Render() {

@@ -6,12 +6,11 @@
 // and leaves the blend mode and the texture of stage 0 to the code that draws it.
 #include "platform/d3d8/d3d8.h"
 #include "platform/d3dx/d3dx_math.h"
-#include "virelquand4/engine/core/square_shape.h"
-#include "virelquand4/engine/core/vertex_types.h"
+#include "virelquand4/engine/core/square_state.h"
 
 class CManageD3D;
 
-class CD3DSquare {
+class CD3DSquare : public vq::SquareState {
  public:
   // Tries of a vertex-buffer lock before the upload gives up.
   static constexpr int kLockTries = 4;
@@ -28,20 +27,11 @@ class CD3DSquare {
                  int billboard);
 
   void SetVisible(int flag) { visible = flag; }
-  void SetSize(const float* size);
-  void SetAngle(float degrees);
-  void SetScale(float factor);
-  // Distances from the position to the left, top, right and bottom edges, as
-  // fractions of half the size.
-  void SetExtent(const float* extent);
   void SetPosition(const float* position);
   void SetRotation(const float* rotation);
   // rectangle: left u, top v, right u, bottom v; set 0 the first coordinates,
   // any other the second.
   void SetUV(const float* rectangle, int set);
-  void SetBillboard(int flag) { billboard = flag; }
-  void SetDiffuse(const float* colour);
-  void SetAlpha(float alpha) { diffuse[3] = alpha; }
   // Only stored: the drawing code reads it when it sets the blend mode.
   void SetBlendMode(int mode) { blendMode = mode; }
 
@@ -54,34 +44,18 @@ class CD3DSquare {
   HRESULT WriteVertices();
   void UpdateMatrix();
 
-  int GetVertexType() const { return vertexType; }
   int GetVisible() const { return visible; }
   int GetBlendMode() const { return blendMode; }
   int GetTextureIndex() const { return textureIndex; }
   const D3DXVECTOR3& GetPosition() const { return position; }
-  const SquareCorner& Corner(int i) const { return shape.Corner(i); }
-  const D3DXMATRIX& GetWorldMatrix() const { return world; }
-  const float* GetDiffuse() const { return diffuse; }
 
  private:
-  bool IsScreenType() const { return vertexType >= VERTEXTYPE_TLV; }
-
   CManageD3D* environment;
-  float halfScreenWidth;
-  float halfScreenHeight;
-  int vertexType;
   int visible;
-  vq::SquareShape shape;
   D3DXVECTOR3 position;
   D3DXVECTOR3 rotation;  // Euler angles in degrees
-  D3DXMATRIX world;
-  int billboard;
   int textureIndex;
   int blendMode;
-  int cornersStale;
-  int verticesStale;
-  int matrixStale;
-  float diffuse[4];
   IDirect3DVertexBuffer8* vertexBuffer;
   BYTE* vertexCopy;
 };

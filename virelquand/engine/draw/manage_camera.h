@@ -3,21 +3,19 @@
 // set on this edition's environment. Its projection uses the aspect height /
 // width (0.75), which the environment multiplies into the x scale, and follows
 // every step of a field-of-view change whether or not the view is applied.
-#include "virelquand4/engine/core/camera_motion.h"
+#include "virelquand4/engine/core/environment_camera.h"
 
 class CManageD3D;
 
-class CManageCamera : public vq::CameraMotion {
+class CManageCamera : public vq::EnvironmentCamera<CManageD3D> {
  public:
   CManageCamera();
   ~CManageCamera();
 
   // The values are kept but the projection does not read them (the game gives
   // the same 45, 0.75, 1 and 5000).
-  HRESULT Create(CManageD3D* environment, float fov, float aspect, float nearPlane, float farPlane);
+  using vq::EnvironmentCamera<CManageD3D>::Create;
   // Advances every motion by `steps` (logic steps or milliseconds, as the moves
   // were given); with `apply` set, sets the view.
   HRESULT Update(int apply, unsigned steps);
-
-  CManageD3D* environment;
 };

@@ -9,20 +9,7 @@
 #include "virelquand4/engine/draw/manage_texture.h"
 #include "virelquand4/engine/base/vector_helpers.h"
 
-CD3DSquare::CD3DSquare()
-    : halfScreenWidth(320.0f),
-      halfScreenHeight(240.0f),
-      vertexType(0),
-      billboard(0),
-      cornersStale(0),
-      verticesStale(0),
-      matrixStale(0),
-      diffuse{1.0f, 1.0f, 1.0f, 1.0f},
-      textureIndex(0),
-      vertexBuffer(nullptr),
-      vertexCopy(nullptr) {
-  std::memset(&world, 0, sizeof world);
-}
+CD3DSquare::CD3DSquare() : textureIndex(0), vertexBuffer(nullptr), vertexCopy(nullptr) {}
 
 CD3DSquare::~CD3DSquare() {
   ReleaseTextures();
@@ -78,37 +65,14 @@ HRESULT CD3DSquare::Create(CManageD3D* env, int type, const float* size, const f
   return S_OK;
 }
 
-void CD3DSquare::SetSize(const float* size) {
-  shape.SetSize(size);
-  cornersStale = 1;
-}
-
-void CD3DSquare::SetAngle(float degrees) {
-  shape.SetAngle(degrees, IsScreenType());
-  cornersStale = 1;
-}
-
-void CD3DSquare::SetScale(float factor) {
-  shape.SetScale(factor);
-  cornersStale = 1;
-}
-
-void CD3DSquare::SetExtent(const float* extent) {
-  shape.SetExtent(extent);
-  cornersStale = 1;
-}
-
 void CD3DSquare::SetPosition(const float* pos) {
   position = D3DXVECTOR3(pos[0], pos[1], pos[2]);
-  if (IsScreenType())
-    cornersStale = 1;
-  else
-    matrixStale = 1;
+  PositionChanged();
 }
 
 void CD3DSquare::SetRotation(const float* rot) {
   rotation = D3DXVECTOR3(rot[0], rot[1], rot[2]);
-  matrixStale = 1;
+  RotationChanged();
 }
 
 void CD3DSquare::SetUV(const float* rect, int set) {
@@ -116,11 +80,6 @@ void CD3DSquare::SetUV(const float* rect, int set) {
   if (!IsTexturedVertexType(vertexType) || !vertexCopy) return;
   shape.SetUV(rect, set);
   verticesStale = 1;
-}
-
-void CD3DSquare::SetDiffuse(const float* colour) {
-  static const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-  std::memcpy(diffuse, colour ? colour : kWhite, sizeof diffuse);
 }
 
 void CD3DSquare::ReleaseTextures() {
@@ -131,9 +90,7 @@ void CD3DSquare::ReleaseTextures() {
 }
 
 void CD3DSquare::ComputeCorners() {
-  shape.ComputeCorners(IsScreenType(), position, halfScreenWidth, halfScreenHeight);
-  cornersStale = 0;
-  verticesStale = 1;
+  PlaceCorners(position);
 }
 
 HRESULT CD3DSquare::WriteVertices() {
@@ -160,20 +117,7 @@ HRESULT CD3DSquare::WriteVertices() {
 
 void CD3DSquare::UpdateMatrix() {
   if (IsScreenType()) return;
-  if (billboard) {
-    // Turned to the camera: the view's rotation undone.
-    const D3DXMATRIX& view = environment->GetViewMatrix();
-    std::memset(&world, 0, sizeof world);
-    for (int r = 0; r < 3; ++r)
-      for (int c = 0; c < 3; ++c) world.m[r][c] = view.m[c][r];
-    world._44 = view._44;
-  } else {
-    MakeRotationMatrix4(&world, &rotation);
-  }
-  world._41 = position.x;
-  world._42 = position.y;
-  world._43 = position.z;
-  matrixStale = 0;
+  PlaceMatrix(billboard ? &environment->GetViewMatrix() : nullptr, position, rotation, MakeRotationMatrix4);
 }
 
 HRESULT CD3DSquare::Update() {

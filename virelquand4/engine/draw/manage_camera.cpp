@@ -1,33 +1,15 @@
 #include "virelquand4/engine/draw/manage_camera.h"
 
 #include "virelquand4/engine/base/vector_helpers.h"
-#include "virelquand4/engine/core/log.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
 
-CManageCamera::CManageCamera() : vq::CameraMotion(4.0f / 3.0f), environment(nullptr) {}
+CManageCamera::CManageCamera() : vq::EnvironmentCamera<CManageD3D>(4.0f / 3.0f) {}
 
 CManageCamera::~CManageCamera() = default;
 
-HRESULT CManageCamera::Create(CManageD3D* env, float fovDegrees, float aspectRatio, float nearZ, float farZ) {
-  HRESULT hr = KeepSettings(env != nullptr, fovDegrees, aspectRatio, nearZ, farZ);
-  if (SUCCEEDED(hr)) environment = env;
-  return hr;
-}
-
 HRESULT CManageCamera::Update(int apply, unsigned n) {
-  D3DXVECTOR3 drawnEye, drawnTarget;
-  AdvanceMotion(n, RotateVector, &drawnEye, &drawnTarget);
-  if (apply) {
-    const D3DXVECTOR3 up(0.0f, 1.0f, 0.0f);
-    if (FAILED(environment->SetViewMatrix(&drawnEye, &drawnTarget, &up))) {
-      WriteLog(0, 1, "カメラ管理クラス：更新：ビュー行列のセットに失敗しました。\n");
-      return E_FAIL;
-    }
-  }
-  // The projection always takes 4 / 3 and the planes 1 and 5000, whatever Create was given.
-  if (AdvanceFov(n) && apply && FAILED(environment->SetProjectionMatrix(fov, 4.0f / 3.0f, 1.0f, 5000.0f))) {
-    WriteLog(0, 1, "カメラ管理クラス：更新：射影行列のセットに失敗しました。\n");
-    return E_FAIL;
-  }
+  if (FAILED(AdvanceView(apply, n, RotateVector))) return E_FAIL;
+  // The projection always takes 4 / 3, whatever Create was given.
+  if (AdvanceFov(n) && apply && FAILED(ApplyProjection(4.0f / 3.0f))) return E_FAIL;
   return S_OK;
 }

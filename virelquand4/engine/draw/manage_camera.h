@@ -2,19 +2,17 @@
 // The camera ("カメラ管理クラス"): the motion both editions share (eye and target
 // moved over logic steps, turns, push and shake), set on this edition's
 // environment as the view and, while the field of view moves, the projection.
-#include "virelquand4/engine/core/camera_motion.h"
+#include "virelquand4/engine/core/environment_camera.h"
 
 class CManageD3D;
 
-class CManageCamera : public vq::CameraMotion {
+class CManageCamera : public vq::EnvironmentCamera<CManageD3D> {
  public:
   CManageCamera();
   ~CManageCamera();
 
-  HRESULT Create(CManageD3D* environment, float fov, float aspect, float nearPlane, float farPlane);
+  using vq::EnvironmentCamera<CManageD3D>::Create;
   // Advances every motion by `steps` and, when `apply` is non-zero, sets the
   // view (and, while the field of view moves, the projection at 4 / 3).
   HRESULT Update(int apply, unsigned steps);
-
-  CManageD3D* environment;
 };

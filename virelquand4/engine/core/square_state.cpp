@@ -1,0 +1,73 @@
+#include "virelquand4/engine/core/square_state.h"
+
+#include <cstring>
+
+namespace vq {
+
+SquareState::SquareState()
+    : halfScreenWidth(320.0f),
+      halfScreenHeight(240.0f),
+      vertexType(0),
+      billboard(0),
+      cornersStale(0),
+      verticesStale(0),
+      matrixStale(0),
+      diffuse{1.0f, 1.0f, 1.0f, 1.0f} {
+  std::memset(&world, 0, sizeof world);
+}
+
+void SquareState::SetSize(const float* size) {
+  shape.SetSize(size);
+  cornersStale = 1;
+}
+
+void SquareState::SetAngle(float degrees) {
+  shape.SetAngle(degrees, IsScreenType());
+  cornersStale = 1;
+}
+
+void SquareState::SetScale(float factor) {
+  shape.SetScale(factor);
+  cornersStale = 1;
+}
+
+void SquareState::SetExtent(const float* extent) {
+  shape.SetExtent(extent);
+  cornersStale = 1;
+}
+
+void SquareState::SetDiffuse(const float* colour) {
+  static const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  std::memcpy(diffuse, colour ? colour : kWhite, sizeof diffuse);
+}
+
+void SquareState::PositionChanged() {
+  if (IsScreenType())
+    cornersStale = 1;
+  else
+    matrixStale = 1;
+}
+
+void SquareState::PlaceCorners(const D3DXVECTOR3& position) {
+  shape.ComputeCorners(IsScreenType(), position, halfScreenWidth, halfScreenHeight);
+  cornersStale = 0;
+  verticesStale = 1;
+}
+
+void SquareState::PlaceMatrix(const D3DXMATRIX* view, const D3DXVECTOR3& position, const D3DXVECTOR3& rotation,
+                              RotationFn makeRotation) {
+  if (billboard && view) {
+    std::memset(&world, 0, sizeof world);
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) world.m[r][c] = view->m[c][r];
+    world._44 = view->_44;
+  } else {
+    makeRotation(&world, &rotation);
+  }
+  world._41 = position.x;
+  world._42 = position.y;
+  world._43 = position.z;
+  matrixStale = 0;
+}
+
+}  // namespace vq
