@@ -11,6 +11,7 @@
 #include "virelquand4/engine/files/ext_file.h"
 #include "virelquand4/engine/meshfile/mesh_normals.h"
 #include "virelquand4/engine/meshfile/mesh_vertices.h"
+#include "virelquand4/engine/meshfile/model_steps.h"
 #include "virelquand4/engine/meshfile/nmd_mesh.h"
 #include "virelquand4/engine/meshfile/x_mesh_reader.h"
 
@@ -134,19 +135,8 @@ void CD3DModel::KeepMaterialStates() {
 }
 
 HRESULT CD3DModel::LoadTextures(bool aliases) {
-  for (MeshMaterial& m : mesh.materials) {
-    m.texture = 0;
-    if (m.textureName.empty()) continue;
-    const std::string& file = aliases ? ApplyTextureAlias(m.textureName, aliasFrom, aliasTo, aliasCount) : m.textureName;
-    m.textureName = textureFolder + file;
-    if (environment == nullptr) continue;
-    if (FAILED(environment->GetTextureManager()->GetTexture(&m.texture, m.textureName.c_str()))) {
-      m.texture = 0;
-      WriteLog(0, 1, kTextureFailed);
-      return E_FAIL;
-    }
-  }
-  return S_OK;
+  return LoadMaterialTextures(&mesh.materials, textureFolder, aliases, aliasFrom, aliasTo, aliasCount,
+                              environment != nullptr ? environment->GetTextureManager() : nullptr, kTextureFailed);
 }
 
 HRESULT CD3DModel::LoadNMD(const char* fileName) {
@@ -216,11 +206,7 @@ void CD3DModel::SetScaleXYZ(const D3DXVECTOR3* s) {
 
 void CD3DModel::SetColor(const float* rgba) {
   color = D3DXCOLOR(rgba[0], rgba[1], rgba[2], rgba[3]);
-  for (std::size_t i = 0; i < mesh.materials.size(); ++i) {
-    MeshMaterial& m = mesh.materials[i];
-    m.drawnDiffuse =
-        D3DXCOLOR(m.diffuse.r * color.r, m.diffuse.g * color.g, m.diffuse.b * color.b, m.diffuse.a * color.a);
-  }
+  TintMaterials(&mesh.materials, color);
 }
 
 void CD3DModel::SetAlpha(float alpha) {
@@ -273,15 +259,7 @@ HRESULT CD3DModel::WriteVertices() {
 }
 
 void CD3DModel::UpdateMatrix() {
-  MakeRotationMatrix4(&world, &rotation);
-  if (scale.x != 1.0f || scale.y != 1.0f || scale.z != 1.0f) {
-    D3DXMATRIX s;
-    D3DXMatrixScaling(&s, scale.x, scale.y, scale.z);
-    world = Mat4Product(s, world);
-  }
-  world._41 = position.x;
-  world._42 = position.y;
-  world._43 = position.z;
+  PlaceModelMatrix(&world, position, rotation, scale, MakeRotationMatrix4, Mat4Product);
   matrixDirty = 0;
 }
 

@@ -11,6 +11,7 @@
 #include "virelquand4/engine/mesh/mesh_file.h"
 #include "virelquand4/engine/meshfile/mesh_normals.h"
 #include "virelquand4/engine/meshfile/mesh_vertices.h"
+#include "virelquand4/engine/meshfile/model_steps.h"
 #include "virelquand4/engine/base/vector_helpers.h"
 #include "virelquand4/engine/meshfile/x_mesh_reader.h"
 
@@ -125,20 +126,8 @@ HRESULT CD3DModel::AddTextureAlias(const char* source, const char* replacement) 
 }
 
 HRESULT CD3DModel::LoadTextures(MeshData* mesh, bool aliases, const char* failureMessage) {
-  for (MeshMaterial& m : mesh->materials) {
-    m.texture = 0;
-    if (m.textureName.empty()) continue;
-    const std::string& file =
-        aliases ? ApplyTextureAlias(m.textureName, aliasSource, aliasReplacement, aliasCount) : m.textureName;
-    m.textureName = textureFolder + file;
-    if (environment == nullptr) continue;
-    if (FAILED(environment->GetTextureManager()->GetTexture(&m.texture, m.textureName.c_str()))) {
-      m.texture = 0;
-      WriteLog(0, 1, failureMessage);
-      return E_FAIL;
-    }
-  }
-  return S_OK;
+  return LoadMaterialTextures(&mesh->materials, textureFolder, aliases, aliasSource, aliasReplacement, aliasCount,
+                              environment != nullptr ? environment->GetTextureManager() : nullptr, failureMessage);
 }
 
 HRESULT CD3DModel::LoadNMD(const char* fileName) {
@@ -225,12 +214,7 @@ void CD3DModel::SetMatrix(const D3DXMATRIX* m) {
 
 void CD3DModel::SetColor(const float* rgba) {
   color = D3DXCOLOR(rgba[0], rgba[1], rgba[2], rgba[3]);
-  for (auto& mesh : meshes) {
-    for (MeshMaterial& m : mesh->materials) {
-      m.drawnDiffuse = D3DXCOLOR(m.diffuse.r * color.r, m.diffuse.g * color.g, m.diffuse.b * color.b,
-                                 m.diffuse.a * color.a);
-    }
-  }
+  for (auto& mesh : meshes) TintMaterials(&mesh->materials, color);
 }
 
 void CD3DModel::SetAlpha(float alpha) {
@@ -265,15 +249,8 @@ HRESULT CD3DModel::WriteVertices() {
 }
 
 void CD3DModel::UpdateMatrix() {
-  MakeRotationMatrix4(&world, &rotation);
-  if (scale.x != 1.0f || scale.y != 1.0f || scale.z != 1.0f) {
-    D3DXMATRIX s;
-    D3DXMatrixScaling(&s, scale.x, scale.y, scale.z);
-    world = s * world;
-  }
-  world._41 = position.x;
-  world._42 = position.y;
-  world._43 = position.z;
+  PlaceModelMatrix(&world, position, rotation, scale, MakeRotationMatrix4,
+                   [](const D3DXMATRIX& a, const D3DXMATRIX& b) -> D3DXMATRIX { return a * b; });
   matrixStale = 0;
 }
 

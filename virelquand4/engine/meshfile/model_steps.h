@@ -1,0 +1,48 @@
+#pragma once
+// Steps both editions' models take alike on what the readers left: giving the
+// materials their textures, tinting them by the model colour and placing the
+// model in the world. The device work stays in each edition's CD3DModel.
+#include <string>
+#include <vector>
+
+#include "platform/core/win32_types.h"
+#include "platform/d3dx/d3dx_math.h"
+#include "virelquand4/engine/core/log.h"
+#include "virelquand4/engine/meshfile/mesh_geometry.h"
+#include "virelquand4/engine/meshfile/nmd_mesh.h"
+
+// Gives each textured material the name the texture manager is asked for (the
+// folder before the name, aliased when `aliases`) and, with a manager, its
+// texture. Stops at the first texture that fails, logging `failureMessage`.
+template <class TextureManager>
+HRESULT LoadMaterialTextures(std::vector<MeshMaterial>* materials, const std::string& folder, bool aliases,
+                             const std::string* aliasSources, const std::string* aliasReplacements, int aliasCount,
+                             TextureManager* textures, const char* failureMessage) {
+  for (MeshMaterial& m : *materials) {
+    m.texture = 0;
+    if (m.textureName.empty()) continue;
+    const std::string& file =
+        aliases ? ApplyTextureAlias(m.textureName, aliasSources, aliasReplacements, aliasCount) : m.textureName;
+    m.textureName = folder + file;
+    if (textures == nullptr) continue;
+    if (FAILED(textures->GetTexture(&m.texture, m.textureName.c_str()))) {
+      m.texture = 0;
+      WriteLog(0, 1, failureMessage);
+      return E_FAIL;
+    }
+  }
+  return S_OK;
+}
+
+// Each material's drawn diffuse: its own diffuse times the colour.
+void TintMaterials(std::vector<MeshMaterial>* materials, const D3DXCOLOR& color);
+
+// The rotation matrix of Euler angles in degrees, and the product a × b, as
+// each edition makes them.
+using ModelRotationFn = D3DXMATRIX* (*)(D3DXMATRIX* out, const D3DXVECTOR3* angles);
+using ModelProductFn = D3DXMATRIX (*)(const D3DXMATRIX& a, const D3DXMATRIX& b);
+
+// The world matrix: the scale (left out when 1, 1, 1), then the rotation, then
+// the position.
+void PlaceModelMatrix(D3DXMATRIX* world, const D3DXVECTOR3& position, const D3DXVECTOR3& rotation,
+                      const D3DXVECTOR3& scale, ModelRotationFn makeRotation, ModelProductFn multiply);
