@@ -7,6 +7,7 @@
 // with its own arithmetic), and carries the logical screen size.
 #include "platform/d3d8/d3d8.h"
 #include "platform/d3dx/d3dx_math.h"
+#include "virelquand4/engine/core/kept_textures.h"
 #include "virelquand4/engine/core/vertex_types.h"
 
 class CManageTexture;
@@ -20,7 +21,7 @@ class CManageD3D {
   static constexpr int kShaderCount = 9;
   static constexpr int kStateCount = 250;  // render states and texture-stage types cached
   static constexpr int kStageCount = 8;
-  static constexpr int kMaxKeepTextures = 1000;
+  static constexpr int kMaxKeepTextures = vq::KeptTextures<CManageTexture>::kMax;
   static constexpr DWORD kNoShader = 0xFFFFFFFF;
 
   CManageD3D();
@@ -73,8 +74,8 @@ class CManageD3D {
   const D3DXVECTOR3& GetLightDirection() const { return lightDirection; }
   const float* GetLightDiffuse() const { return lightDiffuse; }
   const float* GetLightAmbient() const { return lightAmbient; }
-  int GetKeepTextureCount() const { return keepCount; }
-  int GetKeepTexture(int slot) const { return keepTextures[slot]; }
+  int GetKeepTextureCount() const { return kept.count; }
+  int GetKeepTexture(int slot) const { return kept.numbers[slot]; }
 
   // The logical screen of the plane objects (640 x 480 until Create).
   float GetScreenWidth() const { return screenWidth; }
@@ -103,8 +104,7 @@ class CManageD3D {
   float lightAmbient[4] = {};
   DWORD shaderHandles[kShaderCount] = {kNoShader, kNoShader, kNoShader, kNoShader, kNoShader,
                                        kNoShader, kNoShader, kNoShader, kNoShader};
-  int keepCount = 0;
-  int keepTextures[kMaxKeepTextures] = {};
+  vq::KeptTextures<CManageTexture> kept;
   float screenWidth = 640.0f;
   float screenHeight = 480.0f;
 };

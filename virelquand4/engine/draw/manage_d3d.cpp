@@ -360,30 +360,6 @@ HRESULT CManageD3D::RestoreTransforms() {
   return S_OK;
 }
 
-HRESULT CManageD3D::AddKeepTexture(const char* name) {
-  if (keepCount >= kMaxKeepTextures - 1) return 1;  // 999 is the limit
-  if (name) {
-    int number = 0;
-    if (FAILED(textureManager->GetTexture(&number, name))) {
-      WriteLog(0, 1, "Direct3D 環境管理クラス：常時保持テクスチャの追加：テクスチャの生成に失敗しました。\n");
-      return E_FAIL;
-    }
-    keepTextures[keepCount] = number;
-  } else {
-    keepTextures[keepCount] = 0;
-  }
-  keepCount++;
-  return S_OK;
-}
+HRESULT CManageD3D::AddKeepTexture(const char* name) { return kept.Add(textureManager, name); }
 
-HRESULT CManageD3D::ClearKeepTextures() {
-  for (int i = 0; i < keepCount; ++i) {
-    if (FAILED(textureManager->ReleaseTexture(keepTextures[i]))) {
-      WriteLog(0, 1, "Direct3D 環境管理クラス：常時保持テクスチャのクリア：テクスチャの削除に失敗しました。\n");
-      return E_FAIL;
-    }
-    keepTextures[i] = 0;
-  }
-  keepCount = 0;
-  return S_OK;
-}
+HRESULT CManageD3D::ClearKeepTextures() { return kept.Clear(textureManager); }

@@ -7,6 +7,7 @@
 // carries the logical screen size of the 2D layout.
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3dx/d3dx_math.h"
+#include "virelquand4/engine/core/kept_textures.h"
 #include "virelquand4/engine/core/vertex_types.h"
 
 class CManageTexture;
@@ -14,7 +15,7 @@ class CManageTexture;
 class CManageD3D {
  public:
   static constexpr int kShaderCount = 11;
-  static constexpr int kMaxKeepTextures = 1000;
+  static constexpr int kMaxKeepTextures = vq::KeptTextures<CManageTexture>::kMax;
 
   CManageD3D();
   ~CManageD3D();
@@ -60,8 +61,8 @@ class CManageD3D {
   const D3DXVECTOR3& GetLightDirection() const { return lightDirection; }
   const float* GetLightDiffuse() const { return lightDiffuse; }
   const float* GetLightAmbient() const { return lightAmbient; }
-  int GetKeepTextureCount() const { return keepCount; }
-  int GetKeepTexture(int slot) const { return keepTextures[slot]; }
+  int GetKeepTextureCount() const { return kept.count; }
+  int GetKeepTexture(int slot) const { return kept.numbers[slot]; }
 
   // The logical screen of the 2D layout (640 x 480 until set).
   float GetScreenWidth() const { return screenWidth; }
@@ -92,8 +93,7 @@ class CManageD3D {
   D3DXVECTOR3 lightDirection{0, 0, 0};
   float lightDiffuse[4] = {};
   float lightAmbient[4] = {};
-  int keepCount = 0;
-  int keepTextures[kMaxKeepTextures] = {};
+  vq::KeptTextures<CManageTexture> kept;
   float screenWidth = 640.0f;
   float screenHeight = 480.0f;
 };
