@@ -10,6 +10,7 @@
 #include "platform/d3d8/d3d8.h"
 #include "platform/win/winuser.h"
 #include "virelquand4/engine/core/device_list.h"
+#include "virelquand4/engine/core/window_steps.h"
 
 using D3DDeviceInfo = vq::DeviceInfoOf<D3DCAPS8>;
 using D3DAdapterInfo = vq::AdapterInfoOf<D3DADAPTER_IDENTIFIER8, D3DCAPS8>;
@@ -134,6 +135,5 @@ class CD3DAppFrame {
   int width = 640;
   int height = 480;
   int showCursorInFullScreen = 0;
-  DWORD switchSettleUntil = 0;
-  bool switchSettling = false;
+  vq::SwitchSettle switchSettle;
 };

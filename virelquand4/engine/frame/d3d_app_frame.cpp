@@ -112,13 +112,11 @@ LRESULT CD3DAppFrame::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       break;
     case WM_SIZE:
       if (wParam == SIZE_MAXIMIZED) {
-        if (switchSettling && vq::MsSince(timeGetTime(), switchSettleUntil) < 0) return 0;
-        switchSettling = false;
+        if (switchSettle.Settling(timeGetTime())) return 0;
         if (active && ready) {
           ready = 0;
           ToggleFullscreen();
-          switchSettling = true;
-          switchSettleUntil = timeGetTime() + kSwitchSettleMs;
+          switchSettle.Toggled(timeGetTime(), kSwitchSettleMs);
         }
         return 0;
       }
@@ -127,12 +125,9 @@ LRESULT CD3DAppFrame::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       else
         active = 1;
       break;
-    case WM_ACTIVATE: {
-      WORD kind = LOWORD(wParam);
-      if (kind == WA_ACTIVE || kind == WA_CLICKACTIVE) active = 1;
-      if (kind == WA_INACTIVE) active = 0;
+    case WM_ACTIVATE:
+      active = vq::ActiveAfter(wParam, active);
       break;
-    }
     case WM_PAINT:
       if (device && !ready && windowed) device->Present(nullptr, nullptr, nullptr, nullptr);
       break;
@@ -150,25 +145,10 @@ LRESULT CD3DAppFrame::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       if (!windowed) return 1;
       break;
     case WM_SYSCOMMAND:
-      switch (wParam & 0xFFF0) {
-        case SC_SIZE:
-        case SC_MOVE:
-        case SC_MAXIMIZE:
-        case SC_KEYMENU:
-        case SC_MONITORPOWER:
-          if (!windowed) return 1;
-          break;
-        default:
-          break;
-      }
+      if (!windowed && vq::SwallowedInFullScreen(wParam)) return 1;
       break;
     case WM_MOUSEMOVE:
-      if (active && ready && device) {
-        POINT p;
-        GetCursorPos(&p);
-        ScreenToClient(hwnd, &p);
-        device->SetCursorPosition(p.x, p.y, 0);
-      }
+      if (active && ready && device) vq::FollowMouse(hwnd, device);
       break;
     case WM_ENTERMENULOOP:
       menuDepth += 1;

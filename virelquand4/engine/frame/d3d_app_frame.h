@@ -4,6 +4,7 @@
 // whatever the drawing rate; each drawn frame is paced to the drawing rate; a
 // lost device is waited out and reset; F4 or the maximise box switches
 // between windowed and full-screen display.
+#include "virelquand4/engine/core/window_steps.h"
 #include "virelquand4/engine/frame/app_window.h"
 #include "virelquand4/engine/frame/d3d_device_base.h"
 
@@ -86,8 +87,7 @@ class CD3DAppFrame : public CAppWindow, public CD3DDeviceBase {
   // A display switch here takes milliseconds where a display-mode change took
   // about a second; requests still arriving from the same key press (one per
   // logic step while F4 is held) are swallowed until this time.
-  DWORD switchSettleUntil = 0;
-  bool switchSettling = false;
+  vq::SwitchSettle switchSettle;
 };
 
 // How long after a display switch further switch requests are swallowed.
