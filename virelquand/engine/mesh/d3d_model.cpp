@@ -17,24 +17,10 @@
 
 namespace {
 
-const char kNameTooShort[] = "メッシュクラス：読み込み（準備）：ファイル名が短すぎます。\n";
-const char kNameInvalid[] = "メッシュクラス：読み込み（準備）：ファイル名が不正です。\n";
-const char kVertexBufferFailed[] = "メッシュクラス：読み込み（準備）：頂点バッファ（%s）の生成に失敗しました。\n";
-const char kIndexBufferFailed[] = "メッシュクラス：読み込み（準備）：インデックスバッファの生成に失敗しました。\n";
-const char kNmdOpenFailed[] = "メッシュクラス：読み込み（.nmd、.bmd）：ファイルのオープンに失敗しました。\n";
-const char kNmdNotMesh[] = "メッシュクラス：読み込み（.nmd、.bmd）：メッシュデータではありません。\n";
-const char kTextureFailed[] = "メッシュクラス：読み込み（.x）：テクスチャの生成に失敗しました。\n";
-const char kNoMaterialList[] = "メッシュクラス：読み込み（.x）：残念ながら、対応していない形式です（汗）。\n";
-const char kLockFailed[] = "メッシュクラス：頂点情報のセット：バッファ（%s）のロックに失敗しました。\n";
-const char kRenderPrepareFailed[] = "メッシュクラス：レンダリング（準備）：頂点バッファの設定に失敗しました。\n";
-const char kSetIndicesFailed[] = "メッシュクラス：レンダリング：インデックスバッファの設定に失敗しました。\n";
-const char kDrawFailed[] = "メッシュクラス：レンダリング：プリミティブのレンダリングに失敗しました。\n";
+using namespace model_text;
 
-void LogWithType(const char* format, int vertexType) {
-  char text[256];
-  std::snprintf(text, sizeof text, format, VertexTypeName(vertexType));
-  WriteLog(1, 1, text);
-}
+const char kNoMaterialList[] = "メッシュクラス：読み込み（.x）：残念ながら、対応していない形式です（汗）。\n";
+const char kRenderPrepareFailed[] = "メッシュクラス：レンダリング（準備）：頂点バッファの設定に失敗しました。\n";
 
 bool EndsWith(const char* text, std::size_t length, const char* tail) {
   const std::size_t n = std::strlen(tail);
@@ -97,7 +83,7 @@ HRESULT CD3DModel::Create(CManageD3D* env, const char* fileName, const char* fol
   if (MeshVertexSize(vertexType) != 0) {
     if (FAILED(device->CreateVertexBuffer(size, 0, MeshVertexFvf(vertexType), D3DPOOL_MANAGED, &vertexBuffer))) {
       vertexBuffer = nullptr;
-      LogWithType(kVertexBufferFailed, vertexType);
+      LogWithVertexType(kVertexBufferFailed, vertexType);
       return E_FAIL;
     }
     vertexCopy.assign(size, 0);
@@ -110,9 +96,8 @@ HRESULT CD3DModel::Create(CManageD3D* env, const char* fileName, const char* fol
     return E_FAIL;
   }
   BYTE* data = nullptr;
-  // The readers hold three indices for every triangle.
   if (indexBytes > 0 && SUCCEEDED(indexBuffer->Lock(0, 0, &data, 0))) {
-    std::memcpy(data, mesh.indices.data(), indexBytes);
+    CopyMeshIndices(data, indexBytes, mesh);
     indexBuffer->Unlock();
   }
   verticesDirty = 1;
@@ -249,7 +234,7 @@ HRESULT CD3DModel::WriteVertices() {
   PackMeshVertices(mesh, vertexType, vertexCopy.data());
   BYTE* data = nullptr;
   if (FAILED(vertexBuffer->Lock(0, 0, &data, 0))) {
-    LogWithType(kLockFailed, vertexType);
+    LogWithVertexType(kLockFailed, vertexType);
     return E_FAIL;
   }
   if (!vertexCopy.empty()) std::memcpy(data, vertexCopy.data(), vertexCopy.size());

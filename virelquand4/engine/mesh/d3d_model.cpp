@@ -17,23 +17,9 @@
 
 namespace {
 
-const char kNameTooShort[] = "メッシュクラス：読み込み（準備）：ファイル名が短すぎます。\n";
-const char kNameInvalid[] = "メッシュクラス：読み込み（準備）：ファイル名が不正です。\n";
-const char kVertexBufferFailed[] = "メッシュクラス：読み込み（準備）：頂点バッファ（%s）の生成に失敗しました。\n";
-const char kIndexBufferFailed[] = "メッシュクラス：読み込み（準備）：インデックスバッファの生成に失敗しました。\n";
-const char kNmdOpenFailed[] = "メッシュクラス：読み込み（.nmd、.bmd）：ファイルのオープンに失敗しました。\n";
-const char kNmdNotMesh[] = "メッシュクラス：読み込み（.nmd、.bmd）：メッシュデータではありません。\n";
-const char kTextureFailed[] = "メッシュクラス：読み込み（.x）：テクスチャの生成に失敗しました。\n";
-const char kLockFailed[] = "メッシュクラス：頂点情報のセット：バッファ（%s）のロックに失敗しました。\n";
-const char kUpdateFailed[] = "メッシュクラス：更新：頂点バッファの設定に失敗しました。\n";
-const char kSetIndicesFailed[] = "メッシュクラス：レンダリング：インデックスバッファの設定に失敗しました。\n";
-const char kDrawFailed[] = "メッシュクラス：レンダリング：プリミティブのレンダリングに失敗しました。\n";
+using namespace model_text;
 
-void LogWithType(const char* format, int vertexType) {
-  char text[256];
-  std::snprintf(text, sizeof text, format, VertexTypeName(vertexType));
-  WriteLog(1, 1, text);
-}
+const char kUpdateFailed[] = "メッシュクラス：更新：頂点バッファの設定に失敗しました。\n";
 
 // The light direction as the lit shaders take it: a direction, w = 0.
 D3DXVECTOR4 TransformDirection(const D3DXVECTOR3& v, const D3DXMATRIX& m) {
@@ -94,7 +80,7 @@ HRESULT CD3DModel::CreateBuffers(const char* vertexBufferFailure, const char* in
   if (FAILED(device->CreateVertexBuffer(size, 0, MeshVertexFvf(vertexType), D3DPOOL_MANAGED, &mesh.vertexBuffer,
                                         nullptr))) {
     mesh.vertexBuffer = nullptr;
-    LogWithType(vertexBufferFailure, vertexType);
+    LogWithVertexType(vertexBufferFailure, vertexType);
     return E_FAIL;
   }
   mesh.vertexCopy.assign(size, 0);
@@ -108,10 +94,7 @@ HRESULT CD3DModel::CreateBuffers(const char* vertexBufferFailure, const char* in
   }
   void* data = nullptr;
   if (indexBytes > 0 && SUCCEEDED(mesh.indexBuffer->Lock(0, 0, &data, 0))) {
-    // The readers hold three indices per triangle; anything short stays zero.
-    const std::size_t bytes = std::min<std::size_t>(indexBytes, mesh.indices.size() * sizeof(WORD));
-    std::memset(data, 0, indexBytes);
-    if (bytes > 0) std::memcpy(data, mesh.indices.data(), bytes);
+    CopyMeshIndices(data, indexBytes, mesh);
     mesh.indexBuffer->Unlock();
   }
   return S_OK;
@@ -238,7 +221,7 @@ HRESULT CD3DModel::WriteVertices() {
     PackMeshVertices(*mesh, vertexType, mesh->vertexCopy.data());
     void* data = nullptr;
     if (FAILED(mesh->vertexBuffer->Lock(0, 0, &data, 0))) {
-      LogWithType(kLockFailed, vertexType);
+      LogWithVertexType(kLockFailed, vertexType);
       return E_FAIL;
     }
     std::memcpy(data, mesh->vertexCopy.data(), mesh->vertexCopy.size());

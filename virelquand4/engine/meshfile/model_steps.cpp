@@ -1,5 +1,23 @@
 #include "virelquand4/engine/meshfile/model_steps.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "virelquand4/engine/meshfile/mesh_vertices.h"
+
+void LogWithVertexType(const char* format, int vertexType) {
+  char text[256];
+  std::snprintf(text, sizeof text, format, VertexTypeName(vertexType));
+  WriteLog(1, 1, text);
+}
+
+void CopyMeshIndices(void* out, DWORD bytes, const MeshGeometry& mesh) {
+  const std::size_t held = std::min<std::size_t>(bytes, mesh.indices.size() * sizeof(WORD));
+  std::memset(out, 0, bytes);
+  if (held > 0) std::memcpy(out, mesh.indices.data(), held);
+}
+
 void TintMaterials(std::vector<MeshMaterial>* materials, const D3DXCOLOR& color) {
   for (MeshMaterial& m : *materials) {
     m.drawnDiffuse =

@@ -34,6 +34,30 @@ HRESULT LoadMaterialTextures(std::vector<MeshMaterial>* materials, const std::st
   return S_OK;
 }
 
+// What both editions' models log.
+namespace model_text {
+inline constexpr char kNameTooShort[] = "メッシュクラス：読み込み（準備）：ファイル名が短すぎます。\n";
+inline constexpr char kNameInvalid[] = "メッシュクラス：読み込み（準備）：ファイル名が不正です。\n";
+inline constexpr char kVertexBufferFailed[] =
+    "メッシュクラス：読み込み（準備）：頂点バッファ（%s）の生成に失敗しました。\n";
+inline constexpr char kIndexBufferFailed[] =
+    "メッシュクラス：読み込み（準備）：インデックスバッファの生成に失敗しました。\n";
+inline constexpr char kNmdOpenFailed[] = "メッシュクラス：読み込み（.nmd、.bmd）：ファイルのオープンに失敗しました。\n";
+inline constexpr char kNmdNotMesh[] = "メッシュクラス：読み込み（.nmd、.bmd）：メッシュデータではありません。\n";
+inline constexpr char kTextureFailed[] = "メッシュクラス：読み込み（.x）：テクスチャの生成に失敗しました。\n";
+inline constexpr char kLockFailed[] = "メッシュクラス：頂点情報のセット：バッファ（%s）のロックに失敗しました。\n";
+inline constexpr char kSetIndicesFailed[] =
+    "メッシュクラス：レンダリング：インデックスバッファの設定に失敗しました。\n";
+inline constexpr char kDrawFailed[] = "メッシュクラス：レンダリング：プリミティブのレンダリングに失敗しました。\n";
+}  // namespace model_text
+
+// Shows a line whose %s is the name of the vertex type.
+void LogWithVertexType(const char* format, int vertexType);
+
+// Fills an index buffer of `bytes` from the mesh's indices (three a
+// triangle); what the mesh holds short of that stays zero.
+void CopyMeshIndices(void* out, DWORD bytes, const MeshGeometry& mesh);
+
 // Each material's drawn diffuse: its own diffuse times the colour.
 void TintMaterials(std::vector<MeshMaterial>* materials, const D3DXCOLOR& color);
 
