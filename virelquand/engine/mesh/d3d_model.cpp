@@ -104,13 +104,7 @@ HRESULT CD3DModel::Create(CManageD3D* env, const char* fileName, const char* fol
   return S_OK;
 }
 
-HRESULT CD3DModel::AddTextureAlias(const char* from, const char* to) {
-  if (aliasCount >= kMaxAliases) return 1;
-  aliasFrom[aliasCount] = from != nullptr ? from : "";
-  aliasTo[aliasCount] = to != nullptr ? to : "";
-  ++aliasCount;
-  return S_OK;
-}
+HRESULT CD3DModel::AddTextureAlias(const char* from, const char* to) { return textureAliases.Add(from, to); }
 
 void CD3DModel::KeepMaterialStates() {
   materialStates.assign(mesh.materials.size(), MaterialState{});
@@ -120,7 +114,7 @@ void CD3DModel::KeepMaterialStates() {
 }
 
 HRESULT CD3DModel::LoadTextures(bool aliases) {
-  return LoadMaterialTextures(&mesh.materials, textureFolder, aliases, aliasFrom, aliasTo, aliasCount,
+  return LoadMaterialTextures(&mesh.materials, textureFolder, aliases ? &textureAliases : nullptr,
                               environment != nullptr ? environment->GetTextureManager() : nullptr, kTextureFailed);
 }
 

@@ -11,12 +11,13 @@
 #include "platform/d3d8/d3d8.h"
 #include "platform/d3dx/d3dx_math.h"
 #include "virelquand4/engine/meshfile/mesh_geometry.h"
+#include "virelquand4/engine/meshfile/model_steps.h"
 
 class CManageD3D;
 
 class CD3DModel {
  public:
-  static constexpr int kMaxAliases = 5;
+  static constexpr int kMaxAliases = TextureAliases::kMax;
 
   // What this edition keeps beside each material of the shared records.
   struct MaterialState {
@@ -93,9 +94,7 @@ class CD3DModel {
   std::vector<MaterialState> materialStates;
   int verticesDirty = 0;
   int matrixDirty = 0;
-  std::string aliasFrom[kMaxAliases];
-  std::string aliasTo[kMaxAliases];
-  int aliasCount = 0;
+  TextureAliases textureAliases;
   IDirect3DIndexBuffer8* indexBuffer = nullptr;
   IDirect3DVertexBuffer8* vertexBuffer = nullptr;
   std::vector<BYTE> vertexCopy;

@@ -101,15 +101,11 @@ HRESULT CD3DModel::CreateBuffers(const char* vertexBufferFailure, const char* in
 }
 
 HRESULT CD3DModel::AddTextureAlias(const char* source, const char* replacement) {
-  if (aliasCount >= kMaxAliases) return 1;
-  aliasSource[aliasCount] = source != nullptr ? source : "";
-  aliasReplacement[aliasCount] = replacement != nullptr ? replacement : "";
-  ++aliasCount;
-  return S_OK;
+  return textureAliases.Add(source, replacement);
 }
 
 HRESULT CD3DModel::LoadTextures(MeshData* mesh, bool aliases, const char* failureMessage) {
-  return LoadMaterialTextures(&mesh->materials, textureFolder, aliases, aliasSource, aliasReplacement, aliasCount,
+  return LoadMaterialTextures(&mesh->materials, textureFolder, aliases ? &textureAliases : nullptr,
                               environment != nullptr ? environment->GetTextureManager() : nullptr, failureMessage);
 }
 

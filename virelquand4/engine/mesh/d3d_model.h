@@ -14,10 +14,11 @@
 #include "virelquand4/engine/draw/d3d_object.h"
 #include "virelquand4/engine/mesh/mesh_data.h"
 #include "virelquand4/engine/meshfile/mesh_vertices.h"
+#include "virelquand4/engine/meshfile/model_steps.h"
 
 class CD3DModel : public CD3DObject {
  public:
-  static constexpr int kMaxAliases = 5;
+  static constexpr int kMaxAliases = TextureAliases::kMax;
 
   CD3DModel();
   ~CD3DModel() override;
@@ -89,9 +90,7 @@ class CD3DModel : public CD3DObject {
   D3DXCOLOR color{1, 1, 1, 1};
   float reflectionFactor = 0.0f;
   int reflectionTexture = 0;
-  std::string aliasSource[kMaxAliases];
-  std::string aliasReplacement[kMaxAliases];
-  int aliasCount = 0;
+  TextureAliases textureAliases;
 
  private:
   HRESULT RenderMaterial(const MeshData& mesh, const MeshMaterial& material, int shadow);

@@ -6,6 +6,14 @@
 
 #include "virelquand4/engine/meshfile/mesh_vertices.h"
 
+HRESULT TextureAliases::Add(const char* source, const char* replacement) {
+  if (count >= kMax) return 1;
+  sources[count] = source != nullptr ? source : "";
+  replacements[count] = replacement != nullptr ? replacement : "";
+  ++count;
+  return S_OK;
+}
+
 void LogWithVertexType(const char* format, int vertexType) {
   char text[256];
   std::snprintf(text, sizeof text, format, VertexTypeName(vertexType));

@@ -11,18 +11,32 @@
 #include "virelquand4/engine/meshfile/mesh_geometry.h"
 #include "virelquand4/engine/meshfile/nmd_mesh.h"
 
+// The texture names a binary mesh's materials are given instead of their own.
+struct TextureAliases {
+  static constexpr int kMax = 5;
+
+  // Null names are kept empty; 1 when all are taken.
+  HRESULT Add(const char* source, const char* replacement);
+  const std::string& Apply(const std::string& name) const {
+    return ApplyTextureAlias(name, sources, replacements, count);
+  }
+
+  std::string sources[kMax];
+  std::string replacements[kMax];
+  int count = 0;
+};
+
 // Gives each textured material the name the texture manager is asked for (the
-// folder before the name, aliased when `aliases`) and, with a manager, its
-// texture. Stops at the first texture that fails, logging `failureMessage`.
+// folder before the name, aliased when `aliases` is not null) and, with a
+// manager, its texture. Stops at the first texture that fails, logging
+// `failureMessage`.
 template <class TextureManager>
-HRESULT LoadMaterialTextures(std::vector<MeshMaterial>* materials, const std::string& folder, bool aliases,
-                             const std::string* aliasSources, const std::string* aliasReplacements, int aliasCount,
-                             TextureManager* textures, const char* failureMessage) {
+HRESULT LoadMaterialTextures(std::vector<MeshMaterial>* materials, const std::string& folder,
+                             const TextureAliases* aliases, TextureManager* textures, const char* failureMessage) {
   for (MeshMaterial& m : *materials) {
     m.texture = 0;
     if (m.textureName.empty()) continue;
-    const std::string& file =
-        aliases ? ApplyTextureAlias(m.textureName, aliasSources, aliasReplacements, aliasCount) : m.textureName;
+    const std::string& file = aliases != nullptr ? aliases->Apply(m.textureName) : m.textureName;
     m.textureName = folder + file;
     if (textures == nullptr) continue;
     if (FAILED(textures->GetTexture(&m.texture, m.textureName.c_str()))) {
