@@ -1,6 +1,5 @@
 #include "virelquand/engine/draw/d3d_square.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "virelquand/engine/base/vector_helpers.h"
@@ -16,13 +15,11 @@ CD3DSquare::CD3DSquare()
       rotation(0.0f, 0.0f, 0.0f),
       textureIndex(0),
       blendMode(0),
-      vertexBuffer(nullptr),
-      vertexCopy(nullptr) {}
+      vertexBuffer(nullptr) {}
 
 CD3DSquare::~CD3DSquare() {
   if (textureIndex != 0 && environment) environment->GetTextureManager()->ReleaseTexture(textureIndex);
   if (vertexBuffer) vertexBuffer->Release();
-  delete[] vertexCopy;
 }
 
 HRESULT CD3DSquare::Create(CManageD3D* env, int type, const float* size, const float* pos, const float* rot,
@@ -46,13 +43,10 @@ HRESULT CD3DSquare::Create(CManageD3D* env, int type, const float* size, const f
     const VertexLayoutInfo& layout = kVertexLayouts[type];
     if (FAILED(env->GetDevice()->CreateVertexBuffer(4 * layout.size, 0, layout.fvf, D3DPOOL_MANAGED, &vertexBuffer))) {
       vertexBuffer = nullptr;
-      char text[256];
-      std::snprintf(text, sizeof text, "平面オブジェクトクラス：クラス生成：頂点バッファ（%s）の生成に失敗しました。\n",
-                    layout.name);
-      WriteLog(1, 1, text);
+      LogWithLayout("平面オブジェクトクラス：クラス生成：頂点バッファ（%s）の生成に失敗しました。\n");
       return E_FAIL;
     }
-    vertexCopy = new BYTE[4 * layout.size];
+    MakeVertexCopy();
   }
 
   shape.ResetCorners(type);
@@ -80,35 +74,20 @@ void CD3DSquare::SetRotation(const float* rot) {
   RotationChanged();
 }
 
-void CD3DSquare::SetUV(const float* rect, int set) {
-  // A quad whose creation failed before its buffers were made keeps no coordinates.
-  if (!IsTexturedVertexType(vertexType) || !vertexCopy) return;
-  shape.SetUV(rect, set);
-  verticesStale = 1;
-}
-
 void CD3DSquare::ComputeCorners() {
   PlaceCorners(position);
 }
 
 HRESULT CD3DSquare::WriteVertices() {
-  if (vertexType < 0 || vertexType >= kVertexTypeCount || !vertexCopy) {
-    verticesStale = 0;
-    return S_OK;
-  }
-  const VertexLayoutInfo& layout = kVertexLayouts[vertexType];
-  const UINT bytes = shape.Pack(vertexType, vertexCopy);
+  const UINT bytes = PackVertices();
+  if (bytes == 0) return S_OK;
   // A lock that keeps failing is given up after a few tries, not waited for.
   BYTE* locked = nullptr;
   for (int attempt = 0; attempt < kLockTries && !locked; ++attempt) {
     if (FAILED(vertexBuffer->Lock(0, 0, &locked, 0))) locked = nullptr;
   }
   if (!locked) {
-    char text[256];
-    std::snprintf(text, sizeof text,
-                  "平面オブジェクトクラス：頂点バッファへの受け渡し：頂点バッファ（%s）のロックに失敗しました。\n",
-                  layout.name);
-    WriteLog(1, 1, text);
+    LogWithLayout("平面オブジェクトクラス：頂点バッファへの受け渡し：頂点バッファ（%s）のロックに失敗しました。\n");
     return E_FAIL;
   }
   std::memcpy(locked, vertexCopy, bytes);

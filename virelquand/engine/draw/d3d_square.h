@@ -29,9 +29,6 @@ class CD3DSquare : public vq::SquareState {
   void SetVisible(int flag) { visible = flag; }
   void SetPosition(const float* position);
   void SetRotation(const float* rotation);
-  // rectangle: left u, top v, right u, bottom v; set 0 the first coordinates,
-  // any other the second.
-  void SetUV(const float* rectangle, int set);
   // Only stored: the drawing code reads it when it sets the blend mode.
   void SetBlendMode(int mode) { blendMode = mode; }
 
@@ -57,5 +54,4 @@ class CD3DSquare : public vq::SquareState {
   int textureIndex;
   int blendMode;
   IDirect3DVertexBuffer8* vertexBuffer;
-  BYTE* vertexCopy;
 };

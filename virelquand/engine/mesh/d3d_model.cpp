@@ -1,6 +1,5 @@
 #include "virelquand/engine/mesh/d3d_model.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "virelquand/engine/base/vector_helpers.h"

@@ -1,6 +1,9 @@
 #include "virelquand4/engine/core/square_state.h"
 
+#include <cstdio>
 #include <cstring>
+
+#include "virelquand4/engine/core/log.h"
 
 namespace vq {
 
@@ -12,9 +15,12 @@ SquareState::SquareState()
       cornersStale(0),
       verticesStale(0),
       matrixStale(0),
-      diffuse{1.0f, 1.0f, 1.0f, 1.0f} {
+      diffuse{1.0f, 1.0f, 1.0f, 1.0f},
+      vertexCopy(nullptr) {
   std::memset(&world, 0, sizeof world);
 }
+
+SquareState::~SquareState() { delete[] vertexCopy; }
 
 void SquareState::SetSize(const float* size) {
   shape.SetSize(size);
@@ -36,9 +42,35 @@ void SquareState::SetExtent(const float* extent) {
   cornersStale = 1;
 }
 
+void SquareState::SetUV(const float* rect, int set) {
+  // A quad whose creation failed before its buffers were made keeps no coordinates.
+  if (!IsTexturedVertexType(vertexType) || !vertexCopy) return;
+  shape.SetUV(rect, set);
+  verticesStale = 1;
+}
+
 void SquareState::SetDiffuse(const float* colour) {
   static const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
   std::memcpy(diffuse, colour ? colour : kWhite, sizeof diffuse);
+}
+
+void SquareState::MakeVertexCopy() {
+  delete[] vertexCopy;
+  vertexCopy = new BYTE[4 * kVertexLayouts[vertexType].size];
+}
+
+UINT SquareState::PackVertices() {
+  if (!IsKnownType() || !vertexCopy) {
+    verticesStale = 0;
+    return 0;
+  }
+  return shape.Pack(vertexType, vertexCopy);
+}
+
+void SquareState::LogWithLayout(const char* format) const {
+  char text[256];
+  std::snprintf(text, sizeof text, format, IsKnownType() ? kVertexLayouts[vertexType].name : "");
+  WriteLog(1, 1, text);
 }
 
 void SquareState::PositionChanged() {

@@ -15,6 +15,9 @@ class SquareState {
   using RotationFn = D3DXMATRIX* (*)(D3DXMATRIX* out, const D3DXVECTOR3* angles);
 
   SquareState();
+  ~SquareState();
+  SquareState(const SquareState&) = delete;
+  SquareState& operator=(const SquareState&) = delete;
 
   void SetSize(const float* size);
   void SetAngle(float degrees);
@@ -22,6 +25,10 @@ class SquareState {
   // Distances from the position to the left, top, right and bottom edges, as
   // fractions of half the size.
   void SetExtent(const float* extent);
+  // rectangle: left u, top v, right u, bottom v; set 0 the first coordinates,
+  // any other the second. Only textured types keep them, and only once their
+  // creation made the vertex copy.
+  void SetUV(const float* rectangle, int set);
   void SetBillboard(int flag) { billboard = flag; }
   // Null takes white.
   void SetDiffuse(const float* colour);
@@ -42,6 +49,15 @@ class SquareState {
 
  protected:
   bool IsScreenType() const { return vertexType >= VERTEXTYPE_TLV; }
+  bool IsKnownType() const { return vertexType >= 0 && vertexType < kVertexTypeCount; }
+  // The copy the corners are packed into before an upload (four vertices of
+  // the type, which must be known).
+  void MakeVertexCopy();
+  // The corners packed into the copy: the bytes to upload, or 0 (the vertices
+  // then no longer stale) when the type is unknown or there is no copy.
+  UINT PackVertices();
+  // Shows a line whose %s is the name of the vertex type.
+  void LogWithLayout(const char* format) const;
   // Screen quads are placed by their corners, world quads by the matrix.
   void PositionChanged();
   void RotationChanged() { matrixStale = 1; }
@@ -62,6 +78,7 @@ class SquareState {
   int verticesStale;
   int matrixStale;
   float diffuse[4];
+  BYTE* vertexCopy;
 };
 
 }  // namespace vq

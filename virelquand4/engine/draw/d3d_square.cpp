@@ -1,7 +1,6 @@
 #include "virelquand4/engine/draw/d3d_square.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "virelquand4/engine/core/log.h"
@@ -9,12 +8,11 @@
 #include "virelquand4/engine/draw/manage_texture.h"
 #include "virelquand4/engine/base/vector_helpers.h"
 
-CD3DSquare::CD3DSquare() : textureIndex(0), vertexBuffer(nullptr), vertexCopy(nullptr) {}
+CD3DSquare::CD3DSquare() : textureIndex(0), vertexBuffer(nullptr) {}
 
 CD3DSquare::~CD3DSquare() {
   ReleaseTextures();
   if (vertexBuffer) vertexBuffer->Release();
-  delete[] vertexCopy;
 }
 
 HRESULT CD3DSquare::Create(CManageD3D* env, int type, const float* size, const float* pos, const float* rot,
@@ -41,13 +39,10 @@ HRESULT CD3DSquare::Create(CManageD3D* env, int type, const float* size, const f
     if (FAILED(device->CreateVertexBuffer(4 * layout.size, D3DUSAGE_WRITEONLY, layout.fvf, D3DPOOL_MANAGED,
                                           &vertexBuffer, nullptr))) {
       vertexBuffer = nullptr;
-      char text[256];
-      std::snprintf(text, sizeof text, "平面オブジェクトクラス：クラス生成：頂点バッファ（%s）の生成に失敗しました。\n",
-                    layout.name);
-      WriteLog(1, 1, text);
+      LogWithLayout("平面オブジェクトクラス：クラス生成：頂点バッファ（%s）の生成に失敗しました。\n");
       return E_FAIL;
     }
-    vertexCopy = new BYTE[4 * layout.size];
+    MakeVertexCopy();
   }
 
   shape.ResetCorners(type);
@@ -75,13 +70,6 @@ void CD3DSquare::SetRotation(const float* rot) {
   RotationChanged();
 }
 
-void CD3DSquare::SetUV(const float* rect, int set) {
-  // A quad whose creation failed before its buffers were made keeps no coordinates.
-  if (!IsTexturedVertexType(vertexType) || !vertexCopy) return;
-  shape.SetUV(rect, set);
-  verticesStale = 1;
-}
-
 void CD3DSquare::ReleaseTextures() {
   if (textureIndex != 0 && textureIndex != -2 && environment) {
     environment->GetTextureManager()->ReleaseTexture(textureIndex);
@@ -94,19 +82,11 @@ void CD3DSquare::ComputeCorners() {
 }
 
 HRESULT CD3DSquare::WriteVertices() {
-  if (vertexType < 0 || vertexType >= kVertexTypeCount || !vertexCopy) {
-    verticesStale = 0;
-    return S_OK;
-  }
-  const VertexLayoutInfo& layout = kVertexLayouts[vertexType];
-  const UINT bytes = shape.Pack(vertexType, vertexCopy);
+  const UINT bytes = PackVertices();
+  if (bytes == 0) return S_OK;
   void* locked = nullptr;
   if (!vertexBuffer || FAILED(vertexBuffer->Lock(0, 0, &locked, 0)) || !locked) {
-    char text[256];
-    std::snprintf(text, sizeof text,
-                  "平面オブジェクトクラス：頂点バッファへの受け渡し：頂点バッファ（%s）のロックに失敗しました。\n",
-                  layout.name);
-    WriteLog(1, 1, text);
+    LogWithLayout("平面オブジェクトクラス：頂点バッファへの受け渡し：頂点バッファ（%s）のロックに失敗しました。\n");
     return E_FAIL;
   }
   std::memcpy(locked, vertexCopy, bytes);

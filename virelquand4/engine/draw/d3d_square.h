@@ -20,9 +20,6 @@ class CD3DSquare : public CD3DObject, public vq::SquareState {
   void SetVisible(int flag) { visible = flag; }
   void SetPosition(const float* position);
   void SetRotation(const float* rotation);
-  // rectangle: left u, top v, right u, bottom v; set 0 the first coordinates,
-  // any other the second.
-  void SetUV(const float* rectangle, int set);
 
   // Gives the texture back; stage 0 is then left to the caller (-2).
   void ReleaseTextures();
@@ -38,5 +35,4 @@ class CD3DSquare : public CD3DObject, public vq::SquareState {
 
   int textureIndex;
   IDirect3DVertexBuffer9* vertexBuffer;
-  BYTE* vertexCopy;
 };

@@ -1,7 +1,6 @@
 #include "virelquand4/engine/mesh/d3d_model.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "virelquand4/engine/files/ext_file.h"
