@@ -59,16 +59,7 @@ void ConvertDroppedFiles(HDROP drop, HWND hwnd) {
 }
 
 LRESULT MsgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_PAINT:
-      bmt::PaintSlogan(kSlogan);
-      return 0;
-    case WM_DROPFILES:
-      ConvertDroppedFiles(reinterpret_cast<HDROP>(wParam), hwnd);
-      return 0;
-    default:
-      return bmt::DefToolProc(hwnd, message, wParam, lParam);
-  }
+  return bmt::SloganDropProc(hwnd, message, wParam, lParam, kSlogan, ConvertDroppedFiles);
 }
 
 bmt::ToolWindow Tool() { return bmt::ToolWindow{kTitle, kWidth, kHeight, MsgProc, true}; }

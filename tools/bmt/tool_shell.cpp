@@ -137,6 +137,20 @@ LRESULT DefToolProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+LRESULT SloganDropProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const char* slogan,
+                       void (*onDrop)(HDROP drop, HWND hwnd)) {
+  switch (message) {
+    case WM_PAINT:
+      PaintSlogan(slogan);
+      return 0;
+    case WM_DROPFILES:
+      onDrop(reinterpret_cast<HDROP>(wParam), hwnd);
+      return 0;
+    default:
+      return DefToolProc(hwnd, message, wParam, lParam);
+  }
+}
+
 std::string DroppedFile(HDROP drop, UINT index) {
   UINT length = DragQueryFileA(drop, index, nullptr, 0);
   if (length == 0) return "";

@@ -70,6 +70,11 @@ void PaintSlogan(const char* text);
 // releases the device and ends the loop, the rest goes to DefWindowProcA.
 LRESULT DefToolProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+// The window procedure of the maker and the converter: paints the slogan,
+// hands a drop to onDrop, the rest as DefToolProc.
+LRESULT SloganDropProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const char* slogan,
+                       void (*onDrop)(HDROP drop, HWND hwnd));
+
 // The name of dropped file `index` ("" when there is none).
 std::string DroppedFile(HDROP drop, UINT index);
 

@@ -163,20 +163,34 @@ TEST_F(NetDispatch, PeerViewsAreWholeWhileStatusMessagesArrive) {
   std::thread receiver([&] {
     for (int i = 0; !stop; ++i) Feed(i % 2 ? second : first, kPeerB);
   });
+  // On a busy machine the receiving thread may start late: the reading
+  // begins once its first status is in.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (NetPeerView view; net->GetPeerView(0, &view) && view.name[0] == '\0';) {
+    if (std::chrono::steady_clock::now() > deadline) break;
+    std::this_thread::yield();
+  }
+  // The first copy that is not whole, if any (the thread is joined before
+  // anything is reported).
+  std::string broken;
   int whole = 0;
-  for (int i = 0; i < 20000; ++i) {
+  for (int i = 0; i < 20000 && broken.empty(); ++i) {
     NetPeerView view;
-    ASSERT_TRUE(net->GetPeerView(0, &view));
+    if (!net->GetPeerView(0, &view)) {
+      broken = "no view of the peer";
+      break;
+    }
     const std::string name(view.name, strnlen(view.name, sizeof view.name));
     const std::string comment(view.comment, strnlen(view.comment, sizeof view.comment));
-    ASSERT_LT(name.size(), sizeof view.name) << "terminated";
+    if (name.size() >= sizeof view.name) broken = "a name without its terminator";
     if (name.empty()) continue;  // before the first status
-    ASSERT_TRUE((name == "AAAAAAAAAAAAAAAAAAA" && comment == std::string(49, 'a')) || (name == "B" && comment == "b"))
-        << name << " / " << comment;
+    if (!(name == "AAAAAAAAAAAAAAAAAAA" && comment == std::string(49, 'a')) && !(name == "B" && comment == "b"))
+      broken = name + " / " + comment;
     ++whole;
   }
   stop = true;
   receiver.join();
+  EXPECT_EQ(broken, "");
   EXPECT_GT(whole, 0);
 }
 
