@@ -2,7 +2,7 @@
 // The camera motion tied to an edition's environment: what both editions'
 // CManageCamera do alike (keep the settings at Create, set the drawn view and
 // the projection on the environment, logging a failure). Each edition decides
-// in its Update when the projection is set and at which aspect.
+// in its Update when the projection is set and at which width-to-height ratio.
 #include "platform/d3dx/d3dx_math.h"
 #include "virelquand4/engine/core/camera_motion.h"
 #include "virelquand4/engine/core/log.h"
@@ -12,10 +12,10 @@ namespace vq {
 template <class Environment>
 class EnvironmentCamera : public CameraMotion {
  public:
-  explicit EnvironmentCamera(float defaultAspect) : CameraMotion(defaultAspect), environment(nullptr) {}
+  explicit EnvironmentCamera(float defaultRatio) : CameraMotion(defaultRatio), environment(nullptr) {}
 
-  HRESULT Create(Environment* env, float fovDegrees, float aspectRatio, float nearZ, float farZ) {
-    HRESULT hr = KeepSettings(env != nullptr, fovDegrees, aspectRatio, nearZ, farZ);
+  HRESULT Create(Environment* env, float fovDegrees, float ratio, float nearZ, float farZ) {
+    HRESULT hr = KeepSettings(env != nullptr, fovDegrees, ratio, nearZ, farZ);
     if (SUCCEEDED(hr)) environment = env;
     return hr;
   }
@@ -39,8 +39,8 @@ class EnvironmentCamera : public CameraMotion {
 
   // The projection at the current field of view; the planes are always 1 and
   // 5000, whatever Create was given.
-  HRESULT ApplyProjection(float aspectRatio) {
-    if (FAILED(environment->SetProjectionMatrix(fov, aspectRatio, 1.0f, 5000.0f))) {
+  HRESULT ApplyProjection(float ratio) {
+    if (FAILED(environment->SetProjectionMatrix(fov, ratio, 1.0f, 5000.0f))) {
       WriteLog(0, 1, "カメラ管理クラス：更新：射影行列のセットに失敗しました。\n");
       return E_FAIL;
     }
