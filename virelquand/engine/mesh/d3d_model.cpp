@@ -7,7 +7,6 @@
 #include "virelquand/engine/draw/manage_texture.h"
 #include "virelquand/engine/draw/shader_constants.h"
 #include "virelquand4/engine/core/log.h"
-#include "virelquand4/engine/files/ext_file.h"
 #include "virelquand4/engine/meshfile/mesh_normals.h"
 #include "virelquand4/engine/meshfile/mesh_vertices.h"
 #include "virelquand4/engine/meshfile/model_steps.h"
@@ -119,22 +118,7 @@ HRESULT CD3DModel::LoadTextures(bool aliases) {
 
 HRESULT CD3DModel::LoadNMD(const char* fileName) {
   ReleaseMesh();
-  ExtFileData file;
-  if (!file.Load(fileName)) {
-    WriteLog(1, 1, kNmdOpenFailed);
-    return E_FAIL;
-  }
-  if (!file.HasMagic("nmd_") && !file.HasMagic("bmd_")) {
-    WriteLog(1, 1, kNmdNotMesh);
-    return E_FAIL;
-  }
-  ByteCursor in(file.data + 4, file.size - 4);
-  if (!ReadNmdMesh(in, &name, &mesh)) {
-    // A file shorter than its counts (a damaged install).
-    mesh = MeshGeometry{};
-    WriteLog(1, 1, kNmdNotMesh);
-    return E_FAIL;
-  }
+  if (!ReadNmdFile(fileName, "bmd_", &name, &mesh)) return E_FAIL;
   KeepMaterialStates();
   return LoadTextures(true);
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "virelquand4/engine/files/ext_file.h"
 #include "virelquand4/engine/core/log.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
 #include "virelquand4/engine/draw/manage_texture.h"
@@ -110,22 +109,8 @@ HRESULT CD3DModel::LoadTextures(MeshData* mesh, bool aliases, const char* failur
 
 HRESULT CD3DModel::LoadNMD(const char* fileName) {
   DeleteMeshes();
-  ExtFileData file;
-  if (!file.Load(fileName)) {
-    WriteLog(1, 1, kNmdOpenFailed);
-    return E_FAIL;
-  }
-  if (!file.HasMagic("nmd_") && !file.HasMagic("smd_")) {
-    WriteLog(1, 1, kNmdNotMesh);
-    return E_FAIL;
-  }
   auto mesh = std::make_unique<MeshData>();
-  ByteCursor in(file.data + 4, file.size - 4);
-  if (!ReadNmdMesh(in, &name, mesh.get())) {
-    // A file shorter than its counts (a damaged install).
-    WriteLog(1, 1, kNmdNotMesh);
-    return E_FAIL;
-  }
+  if (!ReadNmdFile(fileName, "smd_", &name, mesh.get())) return E_FAIL;
   meshes.push_back(std::move(mesh));
   return LoadTextures(meshes[0].get(), true, kTextureFailed);
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "virelquand4/engine/files/ext_file.h"
 #include "virelquand4/engine/meshfile/mesh_vertices.h"
 
 HRESULT TextureAliases::Add(const char* source, const char* replacement) {
@@ -12,6 +13,26 @@ HRESULT TextureAliases::Add(const char* source, const char* replacement) {
   replacements[count] = replacement != nullptr ? replacement : "";
   ++count;
   return S_OK;
+}
+
+bool ReadNmdFile(const char* fileName, const char* otherMagic, std::string* name, MeshGeometry* mesh) {
+  ExtFileData file;
+  if (!file.Load(fileName)) {
+    WriteLog(1, 1, model_text::kNmdOpenFailed);
+    return false;
+  }
+  if (!file.HasMagic("nmd_") && !file.HasMagic(otherMagic)) {
+    WriteLog(1, 1, model_text::kNmdNotMesh);
+    return false;
+  }
+  ByteCursor in(file.data + 4, file.size - 4);
+  if (!ReadNmdMesh(in, name, mesh)) {
+    // A file shorter than its counts (a damaged install).
+    *mesh = MeshGeometry{};
+    WriteLog(1, 1, model_text::kNmdNotMesh);
+    return false;
+  }
+  return true;
 }
 
 void LogWithVertexType(const char* format, int vertexType) {

@@ -65,6 +65,12 @@ inline constexpr char kSetIndicesFailed[] =
 inline constexpr char kDrawFailed[] = "メッシュクラス：レンダリング：プリミティブのレンダリングに失敗しました。\n";
 }  // namespace model_text
 
+// Reads the NMD file `fileName` (magic "nmd_", or `otherMagic`, the edition's
+// other mesh file of the same layout) into `name` and `mesh`. A file that
+// cannot be opened, is no mesh or is shorter than its counts logs its line
+// and gives false, the mesh left empty.
+bool ReadNmdFile(const char* fileName, const char* otherMagic, std::string* name, MeshGeometry* mesh);
+
 // Shows a line whose %s is the name of the vertex type.
 void LogWithVertexType(const char* format, int vertexType);
 
