@@ -9,6 +9,7 @@
 #include <string>
 
 #include "demo/writers/dat1_writer.h"
+#include "benchmarks/bench_meshes.h"
 #include "demo/writers/mesh_writers.h"
 #include "tests/support/scratch_dir.h"
 #include "virelquand/engine/mesh/d3d_bone_model.h"
@@ -36,20 +37,8 @@ writers::BmdMotion Motion(const std::string& name, float swing) {
 
 writers::BmdModel Body() {
   writers::BmdModel m;
-  m.mesh.name = "body";
-  for (int i = 0; i < kVertices; ++i) {
-    writers::NmdVertex v;
-    v.position = {std::sin(i * 0.1f), i * 0.001f, std::cos(i * 0.1f)};
-    v.normal = {std::sin(i * 0.1f), 0, std::cos(i * 0.1f)};
-    m.mesh.vertices.push_back(v);
-    m.vertexBones.push_back(i % kBones);
-  }
-  for (int i = 0; i + 2 < kVertices; ++i) {
-    for (int c = 0; c < 3; ++c) m.mesh.indices.push_back(static_cast<std::uint16_t>(i + c));
-  }
-  writers::NmdMaterial material;
-  material.triangleCount = kVertices - 2;
-  m.mesh.materials = {material};
+  m.mesh = bench::SpiralStrip(kVertices);
+  for (int i = 0; i < kVertices; ++i) m.vertexBones.push_back(i % kBones);
   for (int b = 0; b < kBones; ++b) {
     const float y = 0.1f * static_cast<float>(b);
     m.bones.push_back({static_cast<std::uint16_t>(b), b == 0 ? -1 : (b - 1) / 2, {0, y, 0}, {0.05f, y + 0.1f, 0}});

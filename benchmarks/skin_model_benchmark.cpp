@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "demo/writers/dat1_writer.h"
+#include "benchmarks/bench_meshes.h"
 #include "demo/writers/mesh_writers.h"
 #include "tests/support/scratch_dir.h"
 #include "virelquand4/engine/mesh/d3d_skin_model.h"
@@ -27,21 +28,7 @@ std::array<float, 4> Turn(float degrees, int axis) {
 
 writers::SmdModel Body() {
   writers::SmdModel m;
-  m.mesh.name = "body";
-  for (int i = 0; i < kVertices; ++i) {
-    writers::NmdVertex v;
-    v.position = {std::sin(i * 0.1f), i * 0.001f, std::cos(i * 0.1f)};
-    v.normal = {std::sin(i * 0.1f), 0, std::cos(i * 0.1f)};
-    m.mesh.vertices.push_back(v);
-  }
-  for (int i = 0; i + 2 < kVertices; ++i) {
-    m.mesh.indices.push_back(static_cast<std::uint16_t>(i));
-    m.mesh.indices.push_back(static_cast<std::uint16_t>(i + 1));
-    m.mesh.indices.push_back(static_cast<std::uint16_t>(i + 2));
-  }
-  writers::NmdMaterial material;
-  material.triangleCount = kVertices - 2;
-  m.mesh.materials = {material};
+  m.mesh = bench::SpiralStrip(kVertices);
 
   for (int b = 0; b < kBones; ++b) {
     m.bones.push_back({"bone" + std::to_string(b), writers::TranslationMatrix16(0, 0.1f, 0), b == 0 ? -1 : (b - 1) / 2});
