@@ -35,6 +35,10 @@ using vq::test::Picture;
 using vq::test::RunResult;
 using vq::test::Script;
 
+// The colours the runs look for: the life bars' yellow, the texts' white.
+bool Yellow(const unsigned char* p) { return p[0] > 180 && p[1] > 150 && p[2] < 120; }
+bool White(const unsigned char* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }
+
 constexpr int kDrawRate = 3;                   // drawn frames per second
 constexpr int kStepsPerFrame = 60 / kDrawRate;  // logic steps per drawn frame
 
@@ -178,14 +182,12 @@ TEST_P(MatchRunTest, PlaysOneMatchToItsEndAndGoesBackToCharacterSelect) {
 
   // The battle: both life bars, yellow, at the top.
   const Picture battle = Load(battleShot);
-  const auto yellow = [](const unsigned char* p) { return p[0] > 180 && p[1] > 150 && p[2] < 120; };
-  EXPECT_GT(battle.Count(60, 38, 340, 56, yellow), 100) << "player 1's life bar";
-  EXPECT_GT(battle.Count(460, 38, 740, 56, yellow), 100) << "player 2's life bar";
+  EXPECT_GT(battle.Count(60, 38, 340, 56, Yellow), 100) << "player 1's life bar";
+  EXPECT_GT(battle.Count(460, 38, 740, 56, Yellow), 100) << "player 2's life bar";
   // The battle end: the winner's line in white in the message window, over
   // its dark blue.
   const Picture end = Load(battleEndShot);
-  const auto white = [](const unsigned char* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; };
-  EXPECT_GT(end.Count(20, 455, 420, 530, white), 300) << "the message";
+  EXPECT_GT(end.Count(20, 455, 420, 530, White), 300) << "the message";
   const unsigned char* window = end.At(760, 500);
   EXPECT_GT(window[2], window[0] + 20) << "the message window";
   // Character select again: its title at the top right.
@@ -221,10 +223,8 @@ TEST_F(PlayRunTest, TrainingReplaySavedFromThePauseMenuIsPlayedBack) {
   ExpectCleanEnd(run);
   ASSERT_EQ(CountFiles(dir_ / "replay", ".rep"), 1) << run.log;
   const Picture training = Load(trainingShot);
-  const auto yellow = [](const unsigned char* p) { return p[0] > 180 && p[1] > 150 && p[2] < 120; };
-  EXPECT_GT(training.Count(60, 38, 340, 56, yellow), 100) << "player 1's life bar";
+  EXPECT_GT(training.Count(60, 38, 340, 56, Yellow), 100) << "player 1's life bar";
   const Picture menu = Load(menuShot);
-  const auto white = [](const unsigned char* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; };
   // Its labels in light grey over the dimmed battle.
   const auto label = [](const unsigned char* p) {
     const int lo = std::min({p[0], p[1], p[2]});
@@ -248,11 +248,11 @@ TEST_F(PlayRunTest, TrainingReplaySavedFromThePauseMenuIsPlayedBack) {
   ExpectCleanEnd(back);
   EXPECT_EQ(back.log.find("はまだありません"), std::string::npos) << back.log;
   const Picture list = Load(listShot);
-  EXPECT_GT(list.Count(50, 125, 290, 175, white), 150) << "the replay's name on the list";
+  EXPECT_GT(list.Count(50, 125, 290, 175, White), 150) << "the replay's name on the list";
   const Picture playback = Load(playbackShot);
-  EXPECT_GT(playback.Count(60, 38, 340, 56, yellow), 100) << "the battle played back";
+  EXPECT_GT(playback.Count(60, 38, 340, 56, Yellow), 100) << "the battle played back";
   const Picture again = Load(backShot);
-  EXPECT_GT(again.Count(50, 125, 290, 175, white), 150) << "the list again";
+  EXPECT_GT(again.Count(50, 125, 290, 175, White), 150) << "the list again";
 }
 
 TEST_F(PlayRunTest, OptionsChangedAreKeptForTheNextStart) {
@@ -324,13 +324,12 @@ TEST_F(PlayRunTest, RecordViewerShowsItsPagesAndDeletesAReplay) {
   EXPECT_EQ(kept[writers::kRecordWordBattles], 12);
   EXPECT_EQ(kept[writers::RecordRowWord(0, 2)], 5);
 
-  const auto white = [](const unsigned char* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; };
   const Picture character = Load(characterShot);
-  EXPECT_GT(character.Count(150, 250, 260, 290, white), 30) << "times played";
+  EXPECT_GT(character.Count(150, 250, 260, 290, White), 30) << "times played";
   const Picture versus = Load(versusShot);
-  EXPECT_GT(versus.Count(0, 80, 800, 560, white), 300) << "the versus table";
+  EXPECT_GT(versus.Count(0, 80, 800, 560, White), 300) << "the versus table";
   const Picture list = Load(listShot);
-  EXPECT_GT(list.Count(50, 125, 290, 175, white), 150) << "the first replay's name";
+  EXPECT_GT(list.Count(50, 125, 290, 175, White), 150) << "the first replay's name";
 }
 
 }  // namespace
