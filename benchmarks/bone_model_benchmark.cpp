@@ -15,6 +15,8 @@
 #include "virelquand/engine/mesh/d3d_bone_model.h"
 #include "virelquand4/engine/files/ext_file.h"
 
+using namespace vq3;
+
 namespace {
 
 constexpr int kBones = 30;

@@ -38,6 +38,8 @@
 #include "virelquand4/engine/files/manage_random.h"
 #include "virelquand4/game/app/main_app.h"
 
+using namespace vq4;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -14,6 +14,8 @@
 #include "virelquand4/engine/mesh/d3d_skin_model.h"
 #include "virelquand4/engine/files/ext_file.h"
 
+using namespace vq4;
+
 namespace {
 
 constexpr int kBones = 40;

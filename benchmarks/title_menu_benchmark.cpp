@@ -34,6 +34,8 @@
 #include "virelquand4/game/system/manage_system.h"
 #include "virelquand4/game/modes/mode_title_menu.h"
 
+using namespace vq4;
+
 extern char** environ;
 
 namespace {

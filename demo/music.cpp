@@ -13,6 +13,8 @@
 #include "demo/writers/sound_writers.h"
 #include "virelquand4/game/system/manage_sound.h"
 
+using namespace vq4;
+
 namespace demo {
 namespace {
 

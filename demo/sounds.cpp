@@ -12,6 +12,8 @@
 #include "virelquand4/battle/character/battle_sounds.h"
 #include "virelquand4/game/system/manage_sound.h"
 
+using namespace vq4;
+
 namespace demo {
 
 std::vector<std::uint8_t> Chime(const std::vector<double>& notes, int msPerNote) {

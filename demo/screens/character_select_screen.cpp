@@ -12,6 +12,8 @@
 #include "demo/screens/fighter_art.h"
 #include "virelquand4/game/modes/mode_sheets.h"
 
+using namespace vq4;
+
 namespace demo {
 namespace {
 

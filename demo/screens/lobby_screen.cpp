@@ -8,6 +8,8 @@
 #include "demo/demo_set.h"
 #include "virelquand4/game/modes/mode_sheets.h"
 
+using namespace vq4;
+
 namespace demo {
 namespace {
 

@@ -9,6 +9,8 @@
 #include "demo/hud_paint.h"
 #include "virelquand4/game/modes/mode_sheets.h"
 
+using namespace vq4;
+
 namespace demo {
 namespace {
 

@@ -35,6 +35,8 @@
 #include "virelquand4/game/system/manage_system.h"
 #include "virelquand4/game/system/roster.h"
 
+using namespace vq4;
+
 namespace {
 
 std::string Format(const char* format, int a, int b = 0) {

@@ -7,6 +7,8 @@
 #include "tests/fuzz/fuzz_support.h"
 #include "virelquand/engine/bonefile/bone_file.h"
 
+using namespace vq3;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Run run(size, 16, 64 << 10);
   if (size < 4) return 0;

@@ -2,6 +2,8 @@
 #include "tests/fuzz/fuzz_support.h"
 #include "virelquand4/battle/character/character_data.h"
 
+using namespace vq4;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // A record costs a few times its smallest form in memory (strings and
   // vectors beside the numbers).

@@ -2,6 +2,8 @@
 #include "tests/fuzz/fuzz_support.h"
 #include "virelquand4/game/system/config_file.h"
 
+using namespace vq4;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string path = fuzz::WriteInput("config.dat", data, size);
   fuzz::Run run(size, 4, 64 << 10);

@@ -8,6 +8,8 @@
 #include "tests/fuzz/lobby_input.h"
 #include "virelquand4/game/net/manage_net.h"
 
+using namespace vq4;
+
 namespace {
 
 class Discard : public INetTransport {

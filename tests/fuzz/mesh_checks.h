@@ -6,6 +6,9 @@
 #include "virelquand4/engine/mesh/d3d_model.h"
 #include "virelquand4/engine/mesh/d3d_skin_model.h"
 
+// Test code names the later edition's classes as the game does.
+using namespace vq4;
+
 namespace fuzz {
 
 inline void ExpectWholeMeshes(const CD3DModel& model) {

@@ -7,6 +7,8 @@
 #include "virelquand4/game/net/manage_net.h"
 #include "virelquand4/game/net/net_info.h"
 
+using namespace vq4;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Run run(size, 8, 1 << 20);
   NetInfo info;

@@ -4,6 +4,8 @@
 #include "tests/fuzz/fuzz_support.h"
 #include "virelquand4/game/system/record_file.h"
 
+using namespace vq4;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Run run(size, 1, 0);
   RecordData records;

@@ -2,6 +2,8 @@
 #include "tests/fuzz/fuzz_support.h"
 #include "virelquand4/game/system/manage_sound.h"
 
+using namespace vq4;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Run run(size, 1, 0);
   static int table[CManageSound::kVoiceCount];

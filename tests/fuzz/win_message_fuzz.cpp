@@ -3,6 +3,8 @@
 #include "tests/fuzz/fuzz_support.h"
 #include "virelquand4/game/modes/win_message.h"
 
+using namespace vq4;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Run run(size, 0, 16 << 10);
   for (int grade = 0; grade < 4; ++grade) {

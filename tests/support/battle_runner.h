@@ -24,6 +24,9 @@
 #include "virelquand4/engine/input/manage_input.h"
 #include "virelquand4/game/system/manage_system.h"
 
+// Test code names the later edition's classes as the game does.
+using namespace vq4;
+
 namespace vq::test {
 
 // What the menus would have chosen before the battle.

@@ -5,6 +5,9 @@
 #include "tests/support/d3d_test_env.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
 
+// Test code names the later edition's classes as the game does.
+using namespace vq4;
+
 namespace vq::test {
 
 class SharedDevice {

@@ -15,6 +15,8 @@
 #include "virelquand4/engine/draw/manage_d3d.h"
 #include "virelquand4/engine/files/ext_file.h"
 
+using namespace vq4;
+
 namespace {
 
 class DemoEffectTest : public ::testing::Test {

@@ -25,6 +25,9 @@
 #include "virelquand4/engine/draw/manage_d3d.h"
 #include "virelquand4/engine/mesh/d3d_model.h"
 
+// Test code names the later edition's classes as the game does.
+using namespace vq4;
+
 namespace vq::test {
 
 // A 2 x 2 white texture.

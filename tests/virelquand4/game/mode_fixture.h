@@ -35,6 +35,9 @@
 #include "virelquand4/game/system/manage_sound.h"
 #include "virelquand4/game/system/manage_system.h"
 
+// Test code names the later edition's classes as the game does.
+using namespace vq4;
+
 namespace vq::test {
 
 // The default keys of the two players (inputs left, right, up, down, buttons 1 to 4).

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace vq3 {
+
 namespace {
 
 constexpr float kDegToRad = 0.01745329251994f;
@@ -153,3 +155,5 @@ D3DXVECTOR2* ProjectToScreen(D3DXVECTOR2* out, const D3DXVECTOR3* point, const D
   out->y = 240.0f - ny * 240.0f;
   return out;
 }
+
+}  // namespace vq3

@@ -7,6 +7,8 @@
 #include "platform/d3dx/d3dx_math.h"
 #include "virelquand4/engine/core/wrap_angle.h"
 
+namespace vq3 {
+
 // A 3 × 3 matrix, rows first.
 struct Matrix3x3 {
   float m[3][3];
@@ -41,3 +43,5 @@ void NormalizeMatrixColumns(D3DXMATRIX* m);
 // The screen position (origin top left) of a point under world × view ×
 // projection on the fixed 640 × 480 screen; no clipping, w = 0 divides by 1.
 D3DXVECTOR2* ProjectToScreen(D3DXVECTOR2* out, const D3DXVECTOR3* point, const D3DXMATRIX* m);
+
+}  // namespace vq3

@@ -4,6 +4,8 @@
 
 #include "virelquand4/engine/core/wrap_angle.h"
 
+namespace vq3 {
+
 namespace {
 
 constexpr std::size_t kMinMotionBytes = 1 + 4;
@@ -95,3 +97,5 @@ void AccumulateKeyAngles(const std::vector<BoneRecord>& bones, std::vector<BoneM
     }
   }
 }
+
+}  // namespace vq3

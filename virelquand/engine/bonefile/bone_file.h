@@ -11,6 +11,8 @@
 #include "platform/d3dx/d3dx_math.h"
 #include "virelquand4/engine/meshfile/nmd_mesh.h"
 
+namespace vq3 {
+
 struct BoneRecord {
   WORD number = 0;  // carried, not used by the animation
   int parent = -1;  // -1: a root; else a bone of lower index
@@ -51,3 +53,5 @@ const char* ReadBoneHierarchy(ByteCursor& in, int boneCount, DWORD vertexCount, 
 // Each key's absolute angles: a root's are its local ones, another bone's
 // its local ones plus its parent's absolute ones of the same key, wrapped.
 void AccumulateKeyAngles(const std::vector<BoneRecord>& bones, std::vector<BoneMotion>* motions);
+
+}  // namespace vq3

@@ -8,6 +8,8 @@
 #include "virelquand/engine/draw/shader_constants.h"
 #include "virelquand4/engine/core/log.h"
 
+namespace vq3 {
+
 CD3DSquare::CD3DSquare()
     : environment(nullptr),
       visible(0),
@@ -123,3 +125,5 @@ HRESULT CD3DSquare::Render() {
   environment->SetVertexShader(vertexType);
   return device->DrawPrimitive(D3DPT_TRIANGLEFAN, 0, 2);
 }
+
+}  // namespace vq3

@@ -8,6 +8,8 @@
 #include "platform/d3dx/d3dx_math.h"
 #include "virelquand4/engine/core/square_state.h"
 
+namespace vq3 {
+
 class CManageD3D;
 
 class CD3DSquare : public vq::SquareState {
@@ -55,3 +57,5 @@ class CD3DSquare : public vq::SquareState {
   int blendMode;
   IDirect3DVertexBuffer8* vertexBuffer;
 };
+
+}  // namespace vq3

@@ -11,6 +11,8 @@
 #include "virelquand4/engine/core/log.h"
 #include "virelquand4/engine/core/vertex_types.h"
 
+namespace vq3 {
+
 namespace {
 
 constexpr UINT kVertexBytes = 4 * sizeof(VertexTLVT);
@@ -218,3 +220,5 @@ HRESULT CD3DTextureFont::Draw(int count, const float* position, float scale, flo
   }
   return S_OK;
 }
+
+}  // namespace vq3

@@ -8,6 +8,8 @@
 #include "platform/d3d8/d3d8.h"
 #include "platform/gdi/gdi.h"
 
+namespace vq3 {
+
 class CManageD3D;
 
 class CD3DTextureFont {
@@ -64,3 +66,5 @@ class CD3DTextureFont {
   int textHeight = 0;
   int characterCount = 0;
 };
+
+}  // namespace vq3

@@ -3,6 +3,8 @@
 #include "virelquand/engine/base/vector_helpers.h"
 #include "virelquand/engine/draw/manage_d3d.h"
 
+namespace vq3 {
+
 CManageCamera::CManageCamera() : vq::EnvironmentCamera<CManageD3D>(0.75f) {}
 
 CManageCamera::~CManageCamera() = default;
@@ -13,3 +15,5 @@ HRESULT CManageCamera::Update(int apply, unsigned n) {
   if (AdvanceFov(n) && FAILED(ApplyProjection(0.75f))) return E_FAIL;
   return S_OK;
 }
+
+}  // namespace vq3

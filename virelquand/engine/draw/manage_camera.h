@@ -5,6 +5,8 @@
 // every step of a field-of-view change whether or not the view is applied.
 #include "virelquand4/engine/core/environment_camera.h"
 
+namespace vq3 {
+
 class CManageD3D;
 
 class CManageCamera : public vq::EnvironmentCamera<CManageD3D> {
@@ -19,3 +21,5 @@ class CManageCamera : public vq::EnvironmentCamera<CManageD3D> {
   // were given); with `apply` set, sets the view.
   HRESULT Update(int apply, unsigned steps);
 };
+
+}  // namespace vq3

@@ -8,6 +8,8 @@
 #include "virelquand/engine/draw/manage_texture.h"
 #include "virelquand4/engine/core/log.h"
 
+namespace vq3 {
+
 namespace {
 
 // Constant registers: c0-c3 world x view x projection, transposed (screen
@@ -293,3 +295,5 @@ HRESULT CManageD3D::RestoreTransforms() {
 HRESULT CManageD3D::AddKeepTexture(const char* name) { return kept.Add(textureManager, name); }
 
 HRESULT CManageD3D::ClearKeepTextures() { return kept.Clear(textureManager); }
+
+}  // namespace vq3

@@ -10,6 +10,8 @@
 #include "virelquand4/engine/core/kept_textures.h"
 #include "virelquand4/engine/core/vertex_types.h"
 
+namespace vq3 {
+
 class CManageTexture;
 
 // The two shaders that add an emissive colour (c9) to the plain light.
@@ -108,3 +110,5 @@ class CManageD3D {
   float screenWidth = 640.0f;
   float screenHeight = 480.0f;
 };
+
+}  // namespace vq3

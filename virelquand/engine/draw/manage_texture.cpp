@@ -1,5 +1,7 @@
 #include "virelquand/engine/draw/manage_texture.h"
 
+namespace vq3 {
+
 HRESULT CManageTexture::GetTextureName(char* out, int number) const {
   if (!out || number < 0 || number >= kSlotCount) return E_INVALIDARG;
   std::memcpy(out, slots[number].fileName, kNameLength);
@@ -12,3 +14,5 @@ HRESULT CManageTexture::GetTextureSize(float* out, int number) const {
   out[1] = slots[number].height;
   return S_OK;
 }
+
+}  // namespace vq3

@@ -7,6 +7,8 @@
 #include "platform/d3d8/d3d8.h"
 #include "virelquand4/engine/image/texture_store.h"
 
+namespace vq3 {
+
 using TextureSlot = vq::TextureSlotOf<IDirect3DTexture8>;
 
 class CManageTexture : public vq::TextureStore<IDirect3DDevice8, IDirect3DTexture8, vq::TextureNameRules{true, true}> {
@@ -16,3 +18,5 @@ class CManageTexture : public vq::TextureStore<IDirect3DDevice8, IDirect3DTextur
   // The slot's width and height into out[0] and out[1].
   HRESULT GetTextureSize(float* out, int number) const;
 };
+
+}  // namespace vq3

@@ -3,6 +3,8 @@
 #include "virelquand/engine/base/vector_helpers.h"
 #include "virelquand/engine/draw/manage_d3d.h"
 
+namespace vq3 {
+
 void SetTransformConstants(CManageD3D* environment, const D3DXMATRIX& world, const float* colour) {
   IDirect3DDevice8* device = environment->GetDevice();
   const D3DXMATRIX wvp =
@@ -31,3 +33,5 @@ void SetLightConstants(CManageD3D* environment, const D3DXMATRIX& world) {
   device->SetVertexShaderConstant(7, environment->GetLightAmbient(), 1);
   device->SetVertexShaderConstant(8, constants, 1);
 }
+
+}  // namespace vq3

@@ -8,6 +8,8 @@
 #include "virelquand4/engine/core/frame_clock.h"
 #include "virelquand4/engine/core/log.h"
 
+namespace vq3 {
+
 namespace {
 
 CD3DAppFrame* g_application = nullptr;
@@ -455,3 +457,5 @@ LRESULT CD3DAppFrame::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
   }
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }
+
+}  // namespace vq3

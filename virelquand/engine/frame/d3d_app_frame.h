@@ -12,6 +12,8 @@
 #include "virelquand4/engine/core/device_list.h"
 #include "virelquand4/engine/core/window_steps.h"
 
+namespace vq3 {
+
 using D3DDeviceInfo = vq::DeviceInfoOf<D3DCAPS8>;
 using D3DAdapterInfo = vq::AdapterInfoOf<D3DADAPTER_IDENTIFIER8, D3DCAPS8>;
 
@@ -137,3 +139,5 @@ class CD3DAppFrame {
   int showCursorInFullScreen = 0;
   vq::SwitchSettle switchSettle;
 };
+
+}  // namespace vq3

@@ -6,6 +6,8 @@
 #include "virelquand4/engine/core/log.h"
 #include "virelquand4/engine/files/ext_file.h"
 
+namespace vq3 {
+
 namespace {
 
 const char kMeshFailed[] = "ボーン付きメッシュクラス：読み込み：メッシュの読み込みに失敗しました。\n";
@@ -256,3 +258,5 @@ int CD3DBoneModel::UpdatePose() {
   verticesDirty = 1;
   return updateCounter;
 }
+
+}  // namespace vq3

@@ -14,6 +14,8 @@
 #include "virelquand/engine/bonefile/bone_file.h"
 #include "virelquand/engine/mesh/d3d_model.h"
 
+namespace vq3 {
+
 class CD3DBoneModel : public CD3DModel {
  public:
   // A bone's pose: joint and end position and its rotation.
@@ -79,3 +81,5 @@ class CD3DBoneModel : public CD3DModel {
   float groundOffset = 0.0f;
   std::vector<D3DXVECTOR3> pose;
 };
+
+}  // namespace vq3

@@ -13,6 +13,8 @@
 #include "virelquand4/engine/meshfile/nmd_mesh.h"
 #include "virelquand4/engine/meshfile/x_mesh_reader.h"
 
+namespace vq3 {
+
 namespace {
 
 using namespace model_text;
@@ -283,3 +285,5 @@ HRESULT CD3DModel::DrawMaterials(int pass, int shadow) {
   }
   return S_OK;
 }
+
+}  // namespace vq3

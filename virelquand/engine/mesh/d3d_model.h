@@ -13,6 +13,8 @@
 #include "virelquand4/engine/meshfile/mesh_geometry.h"
 #include "virelquand4/engine/meshfile/model_steps.h"
 
+namespace vq3 {
+
 class CManageD3D;
 
 class CD3DModel {
@@ -103,3 +105,5 @@ class CD3DModel {
   void KeepMaterialStates();
   HRESULT LoadTextures(bool aliases);
 };
+
+}  // namespace vq3

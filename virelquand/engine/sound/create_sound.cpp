@@ -6,6 +6,8 @@
 #include "virelquand4/engine/core/log.h"
 #include "virelquand4/engine/sound/sound_bank.h"
 
+namespace vq3 {
+
 CSoundBank* g_pSoundBank = nullptr;
 
 HRESULT CreateSound(HWND window, int musicWord, int soundWord, CManageMusic** music, CSoundBank** bank) {
@@ -27,3 +29,5 @@ HRESULT CreateSound(HWND window, int musicWord, int soundWord, CManageMusic** mu
   g_pSoundBank = *bank;
   return S_OK;
 }
+
+}  // namespace vq3

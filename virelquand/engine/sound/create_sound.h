@@ -3,8 +3,11 @@
 // created again whenever the settings change.
 #include "platform/core/win32_types.h"
 
-class CManageMusic;
 class CSoundBank;
+
+namespace vq3 {
+
+class CManageMusic;
 
 // The application's sound bank, for code that cannot reach the application:
 // null until CreateSound succeeds, cleared whenever the bank it names is deleted.
@@ -16,3 +19,5 @@ extern CSoundBank* g_pSoundBank;
 // 0, or E_FAIL after a silent log (what was made is left in *music / *bank
 // for the caller to delete).
 HRESULT CreateSound(HWND window, int musicWord, int soundWord, CManageMusic** music, CSoundBank** bank);
+
+}  // namespace vq3

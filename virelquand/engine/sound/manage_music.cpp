@@ -6,6 +6,8 @@
 
 #include "virelquand4/engine/core/log.h"
 
+namespace vq3 {
+
 CManageMusic::~CManageMusic() {
   while (head) {
     if (FAILED(RemoveNode(head))) break;
@@ -192,3 +194,5 @@ HRESULT CManageMusic::FreeNode(MusicSegmentNode* node) {
   --nodeCount;
   return S_OK;
 }
+
+}  // namespace vq3

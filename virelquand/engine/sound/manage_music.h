@@ -6,6 +6,8 @@
 // (the primary pair) or the destructor removes it.
 #include "platform/dmusic/dmusic.h"
 
+namespace vq3 {
+
 struct MusicSegmentNode {
   IDirectMusicSegment8* segment = nullptr;  // none when the file failed to load
   IDirectMusicAudioPath8* audioPath = nullptr;  // never set: the performance plays it
@@ -48,3 +50,5 @@ class CManageMusic {
   int nodeCount = 0;
   bool comStarted = false;
 };
+
+}  // namespace vq3

@@ -4,6 +4,8 @@
 
 #include "virelquand4/engine/base/vector_helpers.h"
 
+namespace vq4 {
+
 CAttack::CAttack() = default;
 
 CAttack::~CAttack() = default;  // frees the word list
@@ -79,3 +81,5 @@ HRESULT CAttack::Begin(CManageEffect* effects, int attackKey, const AttackParams
   effectManager = effects;
   return Begin(attackKey, block, point);
 }
+
+}  // namespace vq4

@@ -9,6 +9,8 @@
 #include "platform/d3dx/d3dx_math.h"
 #include "virelquand4/battle/attack/attack_params.h"
 
+namespace vq4 {
+
 class CManageEffect;
 class CManageSound;
 
@@ -93,3 +95,5 @@ class CAttack {
   std::unique_ptr<AttackWordList> wordList_;
   int loan_ = 0;
 };
+
+}  // namespace vq4

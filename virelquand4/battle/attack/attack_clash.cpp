@@ -5,6 +5,8 @@
 #include "virelquand4/effect/core/manage_effect.h"
 #include "virelquand4/game/system/manage_sound.h"
 
+namespace vq4 {
+
 namespace {
 
 constexpr int kClashEffect = 131;
@@ -52,3 +54,5 @@ HRESULT JudgeAttackClash(CManageAttack* player0, CManageAttack* player1, CManage
   }
   return 0;
 }
+
+}  // namespace vq4

@@ -4,6 +4,8 @@
 // both attack managers' updates.
 #include "platform/core/win32_types.h"
 
+namespace vq4 {
+
 class CManageAttack;
 class CManageEffect;
 class CManageSound;
@@ -18,3 +20,5 @@ HRESULT JudgeAttackClash(CManageAttack* player0, CManageAttack* player1, CManage
 
 // The clash mark an attack records, as a hit's outcome code would be.
 constexpr int kClashMark = 6;
+
+}  // namespace vq4

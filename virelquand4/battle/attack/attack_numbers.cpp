@@ -11,6 +11,8 @@
 #include "virelquand4/battle/attack/classes/attack_shots.h"
 #include "virelquand4/battle/attack/classes/attack_volley.h"
 
+namespace vq4 {
+
 namespace {
 
 // How a row hands the arguments to its class's Create.
@@ -85,3 +87,5 @@ const AttackNumberRow* FindAttackNumber(int number) {
                               [](const AttackNumberRow& r, int n) { return r.number < n; });
   return row != std::end(kRows) && row->number == number ? &*row : nullptr;
 }
+
+}  // namespace vq4

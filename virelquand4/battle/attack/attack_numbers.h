@@ -6,6 +6,8 @@
 #include "platform/core/win32_types.h"
 #include "virelquand4/battle/attack/attack.h"
 
+namespace vq4 {
+
 // The arguments of CManageAttack::Add that a class may take, with the
 // manager's effect manager and the new key.
 struct AttackCreateArgs {
@@ -30,3 +32,5 @@ struct AttackNumberRow {
 const AttackNumberRow* FindAttackNumber(int number);
 // Every row, in ascending number order.
 std::span<const AttackNumberRow> AttackNumberTable();
+
+}  // namespace vq4

@@ -4,6 +4,8 @@
 
 #include "virelquand4/engine/core/log.h"
 
+namespace vq4 {
+
 namespace {
 
 // Indexed by level; entries 6 to 10 are 0.
@@ -83,3 +85,5 @@ void CopyAttackParams(const AttackParams& from, AttackParams* to) {
   to->wordList = own;
   to->stance = from.stance;
 }
+
+}  // namespace vq4

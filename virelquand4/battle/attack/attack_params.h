@@ -9,6 +9,8 @@
 
 #include "platform/core/win32_types.h"
 
+namespace vq4 {
+
 // The words of a throw's victim script (its first word counts the rest).
 using AttackWordList = std::vector<std::int16_t>;
 
@@ -55,3 +57,5 @@ HRESULT BuildAttackParams(std::span<const std::int16_t, kAttackScriptValueCount>
 
 // Copies every word but the word list, which stays the target's own.
 void CopyAttackParams(const AttackParams& from, AttackParams* to);
+
+}  // namespace vq4

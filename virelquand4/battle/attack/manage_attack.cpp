@@ -13,6 +13,8 @@
 #include "virelquand4/engine/draw/d3d_square.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
 
+namespace vq4 {
+
 namespace {
 
 const char kDeleteEmpty[] = "攻撃管理クラス：攻撃の削除：連結リストが空です。\n";
@@ -299,3 +301,5 @@ HRESULT CManageAttack::ReleasePoints(const float* begin, const float* end) {
   }
   return 0;
 }
+
+}  // namespace vq4

@@ -19,6 +19,8 @@
 #include "virelquand4/battle/attack/attack.h"
 #include "virelquand4/effect/list/effect_list.h"
 
+namespace vq4 {
+
 class CD3DSquare;
 class CManageD3D;
 class CManageEffect;
@@ -122,3 +124,5 @@ class CManageAttack {
   // A hold since the last update froze the effects that borrowed points.
   bool heldSinceUpdate_ = false;
 };
+
+}  // namespace vq4

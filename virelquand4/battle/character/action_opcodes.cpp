@@ -9,6 +9,8 @@
 #include "virelquand4/battle/character/character.h"
 #include "virelquand4/engine/core/log.h"
 
+namespace vq4 {
+
 namespace {
 
 using namespace action_op;
@@ -229,3 +231,5 @@ CManageEffect* ActionRun::OwnEffects() const { return self.OwnEffects(); }
 CManageEffect* ActionRun::SystemEffects() const { return self.SystemEffects(); }
 CManageEffect* ActionRun::BackgroundEffects() const { return self.BackgroundEffects(); }
 CManageAttack* ActionRun::OwnAttacks() const { return self.OwnAttacks(); }
+
+}  // namespace vq4

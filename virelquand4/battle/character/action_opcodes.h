@@ -9,6 +9,8 @@
 
 #include "platform/core/win32_types.h"
 
+namespace vq4 {
+
 class CCharacter;
 class CManageSystem;
 class CManageCamera;
@@ -97,3 +99,5 @@ using UnknownOpcodeHandler = void (*)(int opcode, int action);
 // Installs a handler (null: the game's); returns the previous one.
 UnknownOpcodeHandler SetUnknownOpcodeHandler(UnknownOpcodeHandler handler);
 void HandleUnknownOpcode(int opcode, int action);
+
+}  // namespace vq4

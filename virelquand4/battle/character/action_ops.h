@@ -4,6 +4,8 @@
 #include "platform/d3dx/d3dx_math.h"
 #include "virelquand4/battle/character/action_opcodes.h"
 
+namespace vq4 {
+
 namespace action_op {
 
 // Logs an operand that would index outside a fixed table; the opcode then
@@ -162,3 +164,5 @@ ActionResult BackEffectAt(ActionRun& run, const int* w);       // 502
 ActionResult BackEffectAtPoint(ActionRun& run, const int* w);  // 511
 
 }  // namespace action_op
+
+}  // namespace vq4

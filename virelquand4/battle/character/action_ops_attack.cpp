@@ -10,6 +10,8 @@
 #include "virelquand4/battle/character/action_ops.h"
 #include "virelquand4/battle/character/character.h"
 
+namespace vq4 {
+
 namespace action_op {
 
 using R = ActionResult;
@@ -200,3 +202,5 @@ R ScreenShake(ActionRun& run, const int* w) {
 }
 
 }  // namespace action_op
+
+}  // namespace vq4

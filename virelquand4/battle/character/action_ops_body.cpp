@@ -7,6 +7,8 @@
 #include "virelquand4/battle/character/character.h"
 #include "virelquand4/engine/base/vector_helpers.h"
 
+namespace vq4 {
+
 namespace action_op {
 
 using R = ActionResult;
@@ -257,3 +259,5 @@ R PowerUp(ActionRun& run, const int* w) {
 }
 
 }  // namespace action_op
+
+}  // namespace vq4

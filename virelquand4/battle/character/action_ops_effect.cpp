@@ -8,6 +8,8 @@
 #include "virelquand4/battle/character/character_links.h"
 #include "virelquand4/effect/core/manage_effect.h"
 
+namespace vq4 {
+
 namespace action_op {
 
 using R = ActionResult;
@@ -122,3 +124,5 @@ R BackEffectAtPoint(ActionRun& run, const int* w) {
 }
 
 }  // namespace action_op
+
+}  // namespace vq4

@@ -7,6 +7,8 @@
 #include "virelquand4/engine/core/log.h"
 #include "virelquand4/engine/draw/manage_camera.h"
 
+namespace vq4 {
+
 namespace action_op {
 
 using R = ActionResult;
@@ -169,3 +171,5 @@ R AddVariable(ActionRun& run, const int* w) {
 R IfVariable(ActionRun& run, const int* w) { return Block(run, run.self.scriptVariable == w[0]); }
 
 }  // namespace action_op
+
+}  // namespace vq4

@@ -4,6 +4,8 @@
 #include "virelquand4/battle/character/character.h"
 #include "virelquand4/battle/character/character_links.h"
 
+namespace vq4 {
+
 namespace action_op {
 
 using R = ActionResult;
@@ -118,3 +120,5 @@ R RiseIfLaunched(ActionRun& run, const int* w) {
 }
 
 }  // namespace action_op
+
+}  // namespace vq4

@@ -6,6 +6,8 @@
 #include "virelquand4/engine/draw/manage_camera.h"
 #include "virelquand4/engine/files/manage_random.h"
 
+namespace vq4 {
+
 namespace action_op {
 
 using R = ActionResult;
@@ -151,3 +153,5 @@ R LightFade(ActionRun& run, const int*) {
 }
 
 }  // namespace action_op
+
+}  // namespace vq4

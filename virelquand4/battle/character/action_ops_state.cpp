@@ -6,6 +6,8 @@
 #include "virelquand4/battle/character/character.h"
 #include "virelquand4/battle/character/character_links.h"
 
+namespace vq4 {
+
 namespace action_op {
 
 using R = ActionResult;
@@ -215,3 +217,5 @@ R SetOpenness(ActionRun& run, const int* w) {
 }
 
 }  // namespace action_op
+
+}  // namespace vq4

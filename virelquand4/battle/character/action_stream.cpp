@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace vq4 {
+
 HRESULT CActionStream::Write(const WORD* words, int n) {
   for (int i = 0; i < n; ++i) {
     words_[writeIndex_] = words[i];
@@ -42,3 +44,5 @@ HRESULT CActionStream::Repeat() {
   if (repeatCount_ != 0) readIndex_ = mark_;
   return S_OK;
 }
+
+}  // namespace vq4

@@ -6,6 +6,8 @@
 // themselves, and one mark with a repeat count makes loops.
 #include "platform/core/win32_types.h"
 
+namespace vq4 {
+
 class CActionStream {
  public:
   static constexpr int kLength = 500;
@@ -44,3 +46,5 @@ class CActionStream {
   int mark_;
   int repeatCount_;
 };
+
+}  // namespace vq4

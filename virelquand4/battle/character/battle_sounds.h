@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace vq4 {
+
 namespace battle_sound {
 
 constexpr int kGuard = 20;          // a guard, and a hit's closing sound when it names none
@@ -53,3 +55,5 @@ inline std::vector<int> CodeOffsets() {
 }
 
 }  // namespace battle_voice
+
+}  // namespace vq4

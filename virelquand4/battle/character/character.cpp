@@ -13,6 +13,8 @@
 #include "virelquand4/engine/draw/manage_texture.h"
 #include "virelquand4/engine/files/ext_file.h"
 
+namespace vq4 {
+
 namespace {
 
 const char kNullEnvironment[] = "キャラクター：初期化：Direct3D 環境管理クラスに NULL を指定しました。\n";
@@ -586,3 +588,5 @@ HRESULT CCharacter::PlayWinVoice() {
   voiceCooldown += 1000;
   return S_OK;
 }
+
+}  // namespace vq4

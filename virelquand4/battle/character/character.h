@@ -27,6 +27,8 @@
 #include "virelquand4/engine/mesh/d3d_skin_model.h"
 #include "virelquand4/game/system/manage_system.h"
 
+namespace vq4 {
+
 class CManageD3D;
 
 // One named body point.
@@ -361,3 +363,5 @@ class CCharacter {
   std::unique_ptr<CD3DSkinModel> skin;
   std::unique_ptr<CManageEffect> trailEffects;
 };
+
+}  // namespace vq4

@@ -4,6 +4,8 @@
 
 #include "virelquand4/engine/mesh/mesh_file.h"
 
+namespace vq4 {
+
 namespace {
 
 // The smallest record of each table, to refuse a count the bytes cannot hold
@@ -135,3 +137,5 @@ bool ReadCharacterFile(const BYTE* data, std::size_t size, CharacterFileData* ou
   }
   return in.ok();
 }
+
+}  // namespace vq4

@@ -16,6 +16,8 @@ inline constexpr char kColourTextureFormat[] = "tex_chrb%02d%1d.bmt";
 #include "platform/core/win32_types.h"
 #include "virelquand4/engine/mesh/mesh_data.h"
 
+namespace vq4 {
+
 // Used-action flags and the availability codes of a command are one entry
 // per action number 0 to 179.
 constexpr int kCharacterActions = 180;
@@ -86,3 +88,5 @@ struct CharacterFileData {
 // Reads the whole file (magic included); false when the magic is not "skl_"
 // in any letter case or the data ends before its counts do.
 bool ReadCharacterFile(const BYTE* data, std::size_t size, CharacterFileData* out);
+
+}  // namespace vq4

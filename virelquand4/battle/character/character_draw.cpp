@@ -4,6 +4,8 @@
 #include "virelquand4/engine/core/log.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
 
+namespace vq4 {
+
 namespace {
 
 const char kWeaponDrawFailed[] = "キャラクタークラス：描画：武器の描画に失敗しました。\n";
@@ -81,3 +83,5 @@ HRESULT CCharacter::DrawHurtRange() {
 }
 
 HRESULT CCharacter::DrawTrail() { return trailEffects ? trailEffects->Draw() : S_OK; }
+
+}  // namespace vq4

@@ -5,6 +5,8 @@
 #include "virelquand4/battle/character/character_links.h"
 #include "virelquand4/engine/draw/manage_camera.h"
 
+namespace vq4 {
+
 namespace {
 
 // Availability codes of a command, one per current action.
@@ -159,3 +161,5 @@ HRESULT CCharacter::CheckRecovery() {
   }
   return S_OK;
 }
+
+}  // namespace vq4

@@ -5,6 +5,8 @@
 #include "virelquand4/game/system/manage_sound.h"
 #include "virelquand4/game/system/manage_system.h"
 
+namespace vq4 {
+
 HRESULT AddEffectTo(CManageEffect* manager, int key, int number, const D3DVECTOR* position, const D3DVECTOR* vector,
                     int n, float x, const float* colour, const D3DVECTOR* second, int m) {
   if (!manager) return S_OK;
@@ -44,3 +46,5 @@ void SetFieldEffectFlag(CManageSystem* context, int on) {
   (void)context;
   (void)on;
 }
+
+}  // namespace vq4

@@ -6,6 +6,8 @@
 #include "platform/core/d3dtypes.h"
 #include "platform/core/win32_types.h"
 
+namespace vq4 {
+
 class CManageAttack;
 class CManageEffect;
 class CManageSystem;
@@ -30,3 +32,5 @@ HRESULT DeleteAttacksByKey(CManageAttack* attacks, CManageEffect* effects, int k
 // The stage manager's field-effect flag: the battle draws the field's
 // ambient effects only while it is set.
 void SetFieldEffectFlag(CManageSystem* context, int on);
+
+}  // namespace vq4

@@ -4,6 +4,8 @@
 #include "virelquand4/battle/character/character.h"
 #include "virelquand4/engine/base/vector_helpers.h"
 
+namespace vq4 {
+
 namespace {
 
 // One logic step in seconds, as the mesh advances.
@@ -169,3 +171,5 @@ HRESULT CCharacter::AdjustCoordinates() {
   if (updateEnabled != 0 && trailEffects && FAILED(trailEffects->Update())) return E_FAIL;
   return S_OK;
 }
+
+}  // namespace vq4

@@ -8,6 +8,8 @@
 #include "virelquand4/battle/character/character_links.h"
 #include "virelquand4/engine/core/log.h"
 
+namespace vq4 {
+
 namespace {
 
 const char kExtraFailed[] = "キャラクタークラス：行動の処理：各キャラクター毎の更新に失敗しました。\n";
@@ -237,3 +239,5 @@ HRESULT CCharacter::RunScript(CManageSystem* ctx, CCharacter* opponent) {
     }
   }
 }
+
+}  // namespace vq4

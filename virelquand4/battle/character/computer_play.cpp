@@ -8,6 +8,8 @@
 #include "virelquand4/engine/base/vector_helpers.h"
 #include "virelquand4/engine/files/manage_random.h"
 
+namespace vq4 {
+
 namespace {
 
 constexpr double kDegrees = 57.29577951308238;
@@ -70,3 +72,5 @@ HRESULT CCharacter::ChooseComputerAction(CCharacter* opponent, int disabled) {
   }
   return choice != nullptr ? StartCommand(choice) : S_OK;
 }
+
+}  // namespace vq4

@@ -5,6 +5,8 @@
 #include "platform/core/crt_rand.h"
 #include "virelquand4/effect/core/manage_effect.h"
 
+namespace vq4 {
+
 namespace {
 
 constexpr int kMist = 601;
@@ -65,3 +67,5 @@ std::unique_ptr<CFieldAmbient> MakeFieldAmbient(int kind) {
       return nullptr;
   }
 }
+
+}  // namespace vq4

@@ -7,6 +7,8 @@
 #include "platform/core/d3dtypes.h"
 #include "platform/core/win32_types.h"
 
+namespace vq4 {
+
 class CManageEffect;
 
 class CFieldAmbient {
@@ -60,3 +62,5 @@ class CFieldAmbient3 : public CFieldAmbient {
 
 // The generator of a stage's ambience kind 1, 2 or 3; null for any other kind.
 std::unique_ptr<CFieldAmbient> MakeFieldAmbient(int kind);
+
+}  // namespace vq4

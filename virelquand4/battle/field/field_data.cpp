@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace vq4 {
+
 namespace {
 
 // A cursor over the file that refuses to move past its end.
@@ -106,3 +108,5 @@ FieldParse ParseFieldEntry(const std::uint8_t* data, std::size_t size, std::uint
   *entry = std::move(e);
   return FieldParse::kOk;
 }
+
+}  // namespace vq4

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace vq4 {
+
 struct FieldMeshEntry {
   std::string name;  // relative to "obj/"
   int vertexType = 0;
@@ -38,3 +40,5 @@ constexpr std::size_t kFieldMeshNameMax = 99;
 
 // Reads stage `index` of the file's bytes into *entry (untouched unless kOk).
 FieldParse ParseFieldEntry(const std::uint8_t* data, std::size_t size, std::uint32_t index, FieldEntry* entry);
+
+}  // namespace vq4

@@ -7,6 +7,8 @@
 #include "virelquand4/engine/draw/manage_d3d.h"
 #include "virelquand4/engine/files/ext_file.h"
 
+namespace vq4 {
+
 namespace {
 
 constexpr int kStageLight = 3;
@@ -139,3 +141,5 @@ HRESULT CManageField::ClearBackground() {
   environment_->GetDevice()->Clear(0, nullptr, flags, ClearColour(entry_.background), 1.0f, 0);
   return S_OK;
 }
+
+}  // namespace vq4

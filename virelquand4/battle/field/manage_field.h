@@ -14,6 +14,8 @@
 #include "virelquand4/battle/field/field_data.h"
 #include "virelquand4/engine/mesh/d3d_model.h"
 
+namespace vq4 {
+
 class CManageD3D;
 class CManageEffect;
 
@@ -63,3 +65,5 @@ class CManageField {
   D3DXVECTOR3 centre_{0.0f, 0.0f, 0.0f};
   std::vector<MeshRecord> meshes_;
 };
+
+}  // namespace vq4

@@ -7,6 +7,8 @@
 #include "virelquand4/battle/mode/mode_battle.h"
 #include "virelquand4/engine/files/manage_random.h"
 
+namespace vq4 {
+
 namespace {
 
 // FNV-1a over the bytes of each value.
@@ -69,3 +71,5 @@ std::uint64_t BattleDigest(const CModeBattle& battle) {
   d.Add(g_pManageRandom ? g_pManageRandom->position : 0u);
   return d.value();
 }
+
+}  // namespace vq4

@@ -6,6 +6,10 @@
 // them part shows as a different digest at the first step where it happens.
 #include <cstdint>
 
+namespace vq4 {
+
 class CModeBattle;
 
 std::uint64_t BattleDigest(const CModeBattle& battle);
+
+}  // namespace vq4

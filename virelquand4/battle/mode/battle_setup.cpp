@@ -6,6 +6,8 @@
 #include "virelquand4/battle/character/subclasses/character_subclasses.h"
 #include "virelquand4/game/system/manage_system.h"
 
+namespace vq4 {
+
 namespace {
 
 int Limit(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
@@ -119,3 +121,5 @@ HRESULT JudgeHurt(CCharacter* character, CManageSystem* context, CCharacter* opp
 HRESULT ProcessHit(CCharacter* character, CManageSystem* context, CCharacter* opponent) {
   return character->ProcessHit(context, opponent);
 }
+
+}  // namespace vq4

@@ -6,6 +6,8 @@
 #include "platform/core/win32_types.h"
 #include "virelquand4/battle/replay/replay_file.h"
 
+namespace vq4 {
+
 class CCharacter;
 class CManageSystem;
 struct BattleRules;
@@ -68,3 +70,5 @@ CCharacter* MakeCharacter(int number);
 // other, the one place the battle reaches them.
 HRESULT JudgeHurt(CCharacter* character, CManageSystem* context, CCharacter* opponent);
 HRESULT ProcessHit(CCharacter* character, CManageSystem* context, CCharacter* opponent);
+
+}  // namespace vq4

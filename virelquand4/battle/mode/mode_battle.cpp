@@ -26,6 +26,8 @@
 #include "virelquand4/game/system/manage_sound.h"
 #include "virelquand4/game/system/manage_system.h"
 
+namespace vq4 {
+
 namespace {
 
 void Silent(const char* text) { WriteLog(0, 1, text); }
@@ -1022,3 +1024,5 @@ void CModeBattle::TellOutcome(ModeOutcome* outcome) const {
   if (!outcome) return;
   for (int p = 0; p < 2; ++p) outcome->battleStats[p] = characters_[p] ? &characters_[p]->stats : nullptr;
 }
+
+}  // namespace vq4

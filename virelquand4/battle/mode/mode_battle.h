@@ -18,13 +18,16 @@
 #include "virelquand4/engine/draw/manage_camera.h"
 #include "virelquand4/game/modes/mode_base.h"
 
+class CManageReplay;
+
+namespace vq4 {
+
 class CBattleMenu;
 class CCharacter;
 class CDrawNumber;
 class CManageAttack;
 class CManageEffect;
 class CManageField;
-class CManageReplay;
 
 class CModeBattle : public CModeBase {
  public:
@@ -169,3 +172,5 @@ class CModeBattle : public CModeBase {
   bool (*escapeDown_)() = nullptr;
   std::function<void(const CModeBattle&)> frameObserver_;
 };
+
+}  // namespace vq4

@@ -8,6 +8,8 @@
 #include "virelquand4/engine/draw/manage_d3d.h"
 #include "virelquand4/engine/input/manage_input.h"
 
+namespace vq4 {
+
 namespace battle_menu {
 
 namespace {
@@ -256,3 +258,5 @@ HRESULT CBattleMenu::Draw() {
   }
   return S_OK;
 }
+
+}  // namespace vq4

@@ -13,9 +13,12 @@
 
 #include "platform/core/win32_types.h"
 
+class CManageInput;
+
+namespace vq4 {
+
 class CD3DSquare;
 class CManageD3D;
-class CManageInput;
 
 // The parameter block and the cursor rules, apart from any device.
 namespace battle_menu {
@@ -95,3 +98,5 @@ class CBattleMenu {
   int cursor;
   int counter;
 };
+
+}  // namespace vq4

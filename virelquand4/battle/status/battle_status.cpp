@@ -11,6 +11,8 @@
 #include "virelquand4/game/net/manage_net.h"
 #include "virelquand4/game/system/manage_system.h"
 
+namespace vq4 {
+
 using namespace status_layout;
 
 namespace {
@@ -464,3 +466,5 @@ void CBattleStatus::DrawPlayerNumbers(const BattleStatusFrame& frame, int p) {
   const float spiritAt[2] = {p == 0 ? 65.0f : 735.0f, 572};
   numbers_->DrawNumber(static_cast<int>(c.spirit * 0.0125f), 3, 3, spiritAt, 1.0f, 0.7f, 1);
 }
+
+}  // namespace vq4

@@ -17,6 +17,8 @@
 
 #include "platform/core/win32_types.h"
 
+namespace vq4 {
+
 class CCharacter;
 class CD3DSquare;
 class CDrawNumber;
@@ -102,3 +104,5 @@ class CBattleStatus {
   std::unique_ptr<CD3DSquare> planes_[2][kPlayerPlanes];
   std::unique_ptr<CD3DSquare> shared_[kSharedPlanes];
 };
+
+}  // namespace vq4

@@ -4,6 +4,8 @@
 #include "virelquand4/engine/core/log.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
 
+namespace vq4 {
+
 namespace {
 
 constexpr float kSheetWidth = 512.0f;
@@ -141,3 +143,5 @@ HRESULT CDrawNumber::DrawChar(int kind, const float* position, float alpha, floa
   square->Update();
   return square->Render();
 }
+
+}  // namespace vq4

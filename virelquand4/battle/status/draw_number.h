@@ -4,6 +4,8 @@
 // sized and given new texture coordinates for every glyph.
 #include "platform/core/win32_types.h"
 
+namespace vq4 {
+
 class CManageD3D;
 class CD3DSquare;
 
@@ -36,3 +38,5 @@ class CDrawNumber {
   CManageD3D* environment;
   CD3DSquare* square;
 };
+
+}  // namespace vq4

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace vq4 {
+
 namespace status_layout {
 
 namespace {
@@ -270,3 +272,5 @@ Panel ResultPanel(int phase, int phaseFrame, int winner, bool anyoneStanding) {
 }
 
 }  // namespace status_layout
+
+}  // namespace vq4

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace vq4 {
+
 // The layout of the battle's status display as pure arithmetic: what each
 // gauge value makes of a plane's centre, size, texture rectangle and alpha,
 // where the round marks go, how the timer is written, how labels pop. The
@@ -87,3 +90,5 @@ struct Panel {
 Panel ResultPanel(int phase, int phaseFrame, int winner, bool anyoneStanding);
 
 }  // namespace status_layout
+
+}  // namespace vq4

@@ -8,6 +8,8 @@
 #include "virelquand4/engine/draw/d3d_square.h"
 #include "virelquand4/engine/mesh/d3d_model.h"
 
+namespace vq4 {
+
 using namespace vq;
 
 namespace {
@@ -287,3 +289,5 @@ HRESULT CEffect1112::SetValue(std::int32_t value) {
   base_ -= 2.0f * v * static_cast<float>(frame);
   return 0;
 }
+
+}  // namespace vq4

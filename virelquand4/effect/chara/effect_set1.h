@@ -8,10 +8,12 @@
 #include "virelquand4/effect/core/effect_parts.h"
 #include "virelquand4/effect/dust/effect_dust.h"
 
+namespace vq4 {
+
 // Number 1101: a red additive ball inside a black one, turning against each
 // other and pulsing; its attack stretches it (SetDuration) and makes it grow
 // (SetValue).
-class CEffect1101 : public vq::CPartEffect {
+class CEffect1101 : public vq4::CPartEffect {
  public:
   CEffect1101();
   HRESULT Create(CManageD3D* environment, int ownerKey, const float* followed, int life, float x);
@@ -44,7 +46,7 @@ class CEffect1114 : public CEffect1101 {
 
 // Number 1102: a whirl on the ground with, with detail, ten darkening planes
 // circling it.
-class CEffect1102 : public vq::CPartEffect {
+class CEffect1102 : public vq4::CPartEffect {
  public:
   static constexpr int kPlanes = 10;
   CEffect1102();
@@ -70,7 +72,7 @@ class CEffect1103 : public CRisingPuff {
 };
 
 // Number 1106: an orange mesh burst on a followed point.
-class CEffect1106 : public vq::CPartEffect {
+class CEffect1106 : public vq4::CPartEffect {
  public:
   CEffect1106();
   HRESULT Create(CManageD3D* environment, int ownerKey, const float* followed, const float* direction, int life,
@@ -81,7 +83,7 @@ class CEffect1106 : public vq::CPartEffect {
  protected:
   // The burst's common making: size (100 to 124)% of x, a random roll.
   HRESULT MakeBurst(CManageD3D* environment, int ownerKey, const float* followed, const float* direction, int life,
-                    float x, const char* file, float pitch, const vq::Colour4& colour, int blend);
+                    float x, const char* file, float pitch, const vq4::Colour4& colour, int blend);
   // The length along z per t.
   virtual float Depth(float t) const { return 0.5f * t * t + 0.2f; }
   virtual void Fade(float t);
@@ -105,7 +107,7 @@ class CEffect1113 : public CEffect1106 {
 
 // Number 1112: a mesh (detail only) that follows its point when x is above
 // 0 and stays where it was made otherwise; it grows once SetValue asks.
-class CEffect1112 : public vq::CPartEffect {
+class CEffect1112 : public vq4::CPartEffect {
  public:
   CEffect1112();
   HRESULT Create(CManageD3D* environment, int ownerKey, const float* followed, int life, float x,
@@ -124,3 +126,5 @@ class CEffect1112 : public vq::CPartEffect {
   float growth_ = 0.0f;
   CD3DModelObj* mesh_ = nullptr;
 };
+
+}  // namespace vq4

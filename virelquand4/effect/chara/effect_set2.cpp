@@ -4,6 +4,8 @@
 #include "virelquand4/effect/core/effect_helpers.h"
 #include "virelquand4/engine/draw/d3d_square.h"
 
+namespace vq4 {
+
 using namespace vq;
 
 namespace {
@@ -73,3 +75,5 @@ HRESULT CEffect1202::Update() {
 }
 
 HRESULT CEffect1202::Draw() { return DrawOrder(g_pEffectD3D).Depth(0, 1).Render(mark_).PartResult(); }
+
+}  // namespace vq4

@@ -4,9 +4,11 @@
 // attack's key.
 #include "virelquand4/effect/core/effect_parts.h"
 
+namespace vq4 {
+
 // Number 1201: cell n of a 3-wide sheet of 160-pixel cells, twice, sliding
 // apart from the screen's centre while it turns and fades.
-class CEffect1201 : public vq::CPartEffect {
+class CEffect1201 : public vq4::CPartEffect {
  public:
   CEffect1201();
   HRESULT Create(CManageD3D* environment, int ownerKey, const float* unusedPosition, int cell);
@@ -19,7 +21,7 @@ class CEffect1201 : public vq::CPartEffect {
 };
 
 // Number 1202: a red mark lying on the floor near the point.
-class CEffect1202 : public vq::CPartEffect {
+class CEffect1202 : public vq4::CPartEffect {
  public:
   CEffect1202();
   HRESULT Create(CManageD3D* environment, int ownerKey, const float* position);
@@ -29,3 +31,5 @@ class CEffect1202 : public vq::CPartEffect {
  private:
   CD3DSquare* mark_ = nullptr;
 };
+
+}  // namespace vq4

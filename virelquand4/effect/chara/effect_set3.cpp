@@ -7,6 +7,8 @@
 #include "virelquand4/engine/draw/d3d_square.h"
 #include "virelquand4/engine/mesh/d3d_model.h"
 
+namespace vq4 {
+
 using namespace vq;
 
 // ---- 1301, 1303 --------------------------------------------------------------------------
@@ -254,3 +256,5 @@ HRESULT CEffect1313::Update() {
   UpdateParts();
   return 0;
 }
+
+}  // namespace vq4

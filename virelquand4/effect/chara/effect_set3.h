@@ -6,9 +6,11 @@
 // a null one is refused at creation.
 #include "virelquand4/effect/core/effect_parts.h"
 
+namespace vq4 {
+
 // Numbers 1301 (following its point) and 1303 (staying where it was made):
 // three spinning glows.
-class CEffect1301 : public vq::CPartEffect {
+class CEffect1301 : public vq4::CPartEffect {
  public:
   CEffect1301();
   HRESULT Create(CManageD3D* environment, int ownerKey, const float* point, int life, float s, int follow);
@@ -23,7 +25,7 @@ class CEffect1301 : public vq::CPartEffect {
 
 // The meshes carried with their attack: the point's position each step and
 // the follower fade.
-class CCarriedMesh : public vq::CPartEffect {
+class CCarriedMesh : public vq4::CPartEffect {
  public:
   HRESULT Draw() override;
 
@@ -69,7 +71,7 @@ class CEffect1306 : public CCarriedMesh {
 };
 
 // Number 1308: a flash line near the point that opens and closes.
-class CEffect1308 : public vq::CPartEffect {
+class CEffect1308 : public vq4::CPartEffect {
  public:
   CEffect1308();
   HRESULT Create(CManageD3D* environment, int ownerKey, const float* position);
@@ -117,3 +119,5 @@ class CEffect1313 : public CCarriedMesh {
  private:
   const float* direction_ = nullptr;
 };
+
+}  // namespace vq4

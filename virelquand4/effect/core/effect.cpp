@@ -1,5 +1,7 @@
 #include "virelquand4/effect/core/effect.h"
 
+namespace vq4 {
+
 CManageD3D* g_pEffectD3D = nullptr;
 int g_effectDetail = 1;
 int g_effectFieldNumber = 0;
@@ -19,3 +21,5 @@ int CEffect::Step() {
   ++frame;
   return frame >= lifetime ? 1 : 0;
 }
+
+}  // namespace vq4

@@ -6,6 +6,8 @@
 #include "platform/core/d3dtypes.h"
 #include "platform/core/win32_types.h"
 
+namespace vq4 {
+
 class CManageD3D;
 
 class CEffect {
@@ -23,7 +25,7 @@ class CEffect {
   virtual HRESULT Draw() = 0;
   // The defaults do nothing and return 0; the managers ignore the results.
   virtual HRESULT SetDuration(int n);
-  // value: an int, or the bits of a float (vq::FloatBits).
+  // value: an int, or the bits of a float (vq4::FloatBits).
   virtual HRESULT SetValue(std::int32_t value);
   // value: an int, or a reference to data of the owner (a point the effect reads).
   virtual HRESULT SetParam(std::intptr_t value, int index);
@@ -51,3 +53,5 @@ extern CManageD3D* g_pEffectD3D;
 extern int g_effectDetail;
 // The current battle's field (stage) number, stored by the battle mode.
 extern int g_effectFieldNumber;
+
+}  // namespace vq4

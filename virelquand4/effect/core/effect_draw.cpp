@@ -4,7 +4,7 @@
 #include "virelquand4/engine/draw/manage_d3d.h"
 #include "virelquand4/engine/mesh/d3d_model.h"
 
-namespace vq {
+namespace vq4 {
 
 DrawOrder& DrawOrder::Depth(DWORD write, DWORD test) {
   environment_->ChangeRenderState(D3DRS_ZWRITEENABLE, write);
@@ -36,4 +36,4 @@ DrawOrder& DrawOrder::Render(CD3DModel* mesh) {
   return *this;
 }
 
-}  // namespace vq
+}  // namespace vq4

@@ -13,11 +13,11 @@
 // kIgnoreFailures renders everything and returns 0.
 #include "platform/core/win32_types.h"
 
+namespace vq4 {
+
 class CManageD3D;
 class CD3DSquare;
 class CD3DModel;
-
-namespace vq {
 
 class DrawOrder {
  public:
@@ -55,4 +55,4 @@ class DrawOrder {
   HRESULT failed_ = 0;
 };
 
-}  // namespace vq
+}  // namespace vq4

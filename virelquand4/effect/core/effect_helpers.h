@@ -11,7 +11,7 @@
 #include "platform/core/d3dtypes.h"
 #include "virelquand4/effect/core/effect.h"
 
-namespace vq {
+namespace vq4 {
 
 // t = frame / lifetime, computed in float as the classes animate with it.
 // A lifetime of 0 only animates when a hold keeps the effect at frame 0
@@ -144,8 +144,8 @@ inline std::int32_t FloatBits(float v) { return std::bit_cast<std::int32_t>(v); 
 inline float BitsFloat(std::int32_t bits) { return std::bit_cast<float>(bits); }
 
 // rand(k): the runtime generator modulo k (k > 0), drawn once per call.
-inline int RandMod(int k) { return Rand() % k; }
+inline int RandMod(int k) { return vq::Rand() % k; }
 // A whole number from lo to hi inclusive: lo + rand(hi - lo + 1).
 inline int RandRange(int lo, int hi) { return lo + RandMod(hi - lo + 1); }
 
-}  // namespace vq
+}  // namespace vq4

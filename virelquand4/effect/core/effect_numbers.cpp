@@ -22,6 +22,8 @@
 #include "virelquand4/effect/spark/effect_hit_spark.h"
 #include "virelquand4/effect/trail/effect_trail.h"
 
+namespace vq4 {
+
 namespace effect_arg {
 
 std::string DescribeFloat(float v) {
@@ -165,6 +167,6 @@ const EffectNumberRow* FindEffectNumber(int number) {
   return row != rows.end() && row->number == number ? &*row : nullptr;
 }
 
-namespace vq {
 void SetEffectRowsForTest(std::span<const EffectNumberRow> rows) { g_testRows = rows; }
-}  // namespace vq
+
+}  // namespace vq4

@@ -13,6 +13,8 @@
 #include "virelquand4/effect/core/effect.h"
 #include "virelquand4/effect/core/effect_helpers.h"
 
+namespace vq4 {
+
 // The arguments of CManageEffect::Add, with the manager's environment.
 struct EffectAddArgs {
   CManageD3D* environment = nullptr;
@@ -43,11 +45,9 @@ const EffectNumberRow* FindEffectNumber(int number);
 // Every row, in ascending number order.
 std::span<const EffectNumberRow> EffectNumberTable();
 
-namespace vq {
 // Test surface: while set, FindEffectNumber looks numbers up in these rows
 // (ascending) instead of the game's table. An empty span restores the table.
 void SetEffectRowsForTest(std::span<const EffectNumberRow> rows);
-}  // namespace vq
 
 // How one Create argument is taken from the arguments of Add.
 namespace effect_arg {
@@ -98,7 +98,7 @@ struct X {
   static std::string Describe() { return "x"; }
 };
 struct XTruncated {
-  static int Get(const EffectAddArgs& a) { return vq::TruncateToInt(a.x); }
+  static int Get(const EffectAddArgs& a) { return vq4::TruncateToInt(a.x); }
   static std::string Describe() { return "x truncated"; }
 };
 struct P {
@@ -178,3 +178,5 @@ template <class... Args>
 constexpr EffectNumberRow OpenRow(int number, const char* className, DWORD gate = 0) {
   return {number, gate, nullptr, className, &effect_arg::DescribeArgs<Args...>};
 }
+
+}  // namespace vq4

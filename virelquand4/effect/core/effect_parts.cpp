@@ -7,7 +7,7 @@
 #include "virelquand4/engine/draw/d3d_square.h"
 #include "virelquand4/engine/mesh/d3d_model.h"
 
-namespace vq {
+namespace vq4 {
 
 // ---- plane descriptions ---------------------------------------------------------------
 
@@ -237,4 +237,4 @@ void Scroll(CD3DModelObj* mesh, float u, float v) {
 void Show(CD3DSquare* plane, bool shown) { plane->SetVisible(shown ? 1 : 0); }
 void Show(CD3DModelObj* mesh, bool shown) { mesh->SetVisible(shown ? 1 : 0); }
 
-}  // namespace vq
+}  // namespace vq4

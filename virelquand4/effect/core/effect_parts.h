@@ -25,11 +25,11 @@
 #include "virelquand4/effect/core/effect_helpers.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
 
+namespace vq4 {
+
 class CD3DSquare;
 class CD3DModelObj;
 class CD3DObject;
-
-namespace vq {
 
 // What plane and mesh descriptions share: where the part stands, how it is turned,
 // its colour, its blend mode and whether it starts visible. Setters return
@@ -191,4 +191,4 @@ void Scroll(CD3DModelObj* mesh, float u, float v);
 void Show(CD3DSquare* plane, bool shown);
 void Show(CD3DModelObj* mesh, bool shown);
 
-}  // namespace vq
+}  // namespace vq4

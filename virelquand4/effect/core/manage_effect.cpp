@@ -5,6 +5,8 @@
 #include "virelquand4/effect/core/effect_numbers.h"
 #include "virelquand4/engine/core/log.h"
 
+namespace vq4 {
+
 HRESULT CManageEffect::Create(CManageD3D* environment, DWORD flags) {
   if (!environment) {
     WriteLog(1, 1, "エフェクト管理クラス：クラス生成：Direct3D 環境管理クラスに NULL を指定しました。\n");
@@ -89,3 +91,5 @@ HRESULT CManageEffect::Hold(int key) {
   });
   return 0;
 }
+
+}  // namespace vq4

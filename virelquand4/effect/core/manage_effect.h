@@ -9,6 +9,8 @@
 #include "virelquand4/effect/core/effect.h"
 #include "virelquand4/effect/list/effect_list.h"
 
+namespace vq4 {
+
 class CManageD3D;
 
 // Bits of the effect flags word.
@@ -61,3 +63,5 @@ class CManageEffect {
   DWORD flags_ = 0;
   vq::EffectList<CEffect> list_;
 };
+
+}  // namespace vq4

@@ -8,6 +8,8 @@
 #include "virelquand4/engine/draw/d3d_square.h"
 #include "virelquand4/engine/mesh/d3d_model.h"
 
+namespace vq4 {
+
 using namespace vq;
 
 namespace {
@@ -240,3 +242,5 @@ HRESULT CEffect0177::Update() {
   UpdateParts();
   return 0;
 }
+
+}  // namespace vq4

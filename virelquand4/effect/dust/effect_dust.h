@@ -5,9 +5,11 @@
 // smoke puffs keep their attack's key.
 #include "virelquand4/effect/core/effect_parts.h"
 
+namespace vq4 {
+
 // Numbers 182 (leaning to -1), 183 (to +1) and 185 (staying on the ground):
 // four lit puffs on a ring around the point that rise and lean to the side.
-class CEffect0182 : public vq::CPartEffect {
+class CEffect0182 : public vq4::CPartEffect {
  public:
   static constexpr int kPuffs = 4;
   CEffect0182();
@@ -25,7 +27,7 @@ class CEffect0182 : public vq::CPartEffect {
 };
 
 // Number 181: a ground shock wave; a negative size turns it the other way.
-class CEffect0181 : public vq::CPartEffect {
+class CEffect0181 : public vq4::CPartEffect {
  public:
   CEffect0181();
   HRESULT Create(CManageD3D* environment, int unusedKey, const float* position, const float* direction,
@@ -40,7 +42,7 @@ class CEffect0181 : public vq::CPartEffect {
 
 // Number 184: a dark mark on the floor for 300 steps, whatever lifetime
 // the caller gives.
-class CEffect0184 : public vq::CPartEffect {
+class CEffect0184 : public vq4::CPartEffect {
  public:
   CEffect0184();
   HRESULT Create(CManageD3D* environment, int unusedKey, const float* position, int unusedLife, float x);
@@ -54,7 +56,7 @@ class CEffect0184 : public vq::CPartEffect {
 // A puff of one quarter of its sheet that rises while it grows and fades
 // (178 here, 1103 of the first fighter's set). Its Create ends by running
 // its Update once, so it is at its first step when first drawn.
-class CRisingPuff : public vq::CPartEffect {
+class CRisingPuff : public vq4::CPartEffect {
  public:
   HRESULT Update() override;
   HRESULT Draw() override;
@@ -82,7 +84,7 @@ class CEffect0178 : public CRisingPuff {
 // drop of a quarter of its sheet that grows from its corner; 177 falls. The
 // side flag m turns it toward the struck fighter's side. Its red is 0.6 plus
 // a whole number 0 to 9, so above 1 (full red) nine times in ten.
-class CEffectBlood : public vq::CPartEffect {
+class CEffectBlood : public vq4::CPartEffect {
  public:
   CEffectBlood();
   HRESULT Draw() override;
@@ -91,7 +93,7 @@ class CEffectBlood : public vq::CPartEffect {
   // The common start: lifetime `life`, the point moved by -1, 0 or 1 on x and
   // z, the final size from `smallest` to smallest + 49 hundredths of x.
   HRESULT MakeDrop(CManageD3D* environment, const float* position, int life, float x, int smallest,
-                   const vq::UvRect& cell);
+                   const vq4::UvRect& cell);
   // Turns the drop once it is made.
   void Turn(float angle);
   float size_ = 0.0f;  // s
@@ -118,3 +120,5 @@ class CEffect0177 : public CEffectBlood {
   HRESULT Create(CManageD3D* environment, const float* position, float x, int side);
   HRESULT Update() override;
 };
+
+}  // namespace vq4

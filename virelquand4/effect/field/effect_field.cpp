@@ -4,6 +4,8 @@
 #include "virelquand4/effect/core/effect_helpers.h"
 #include "virelquand4/engine/draw/d3d_square.h"
 
+namespace vq4 {
+
 using namespace vq;
 
 namespace {
@@ -110,3 +112,5 @@ HRESULT CEffect0603::Update() {
 }
 
 HRESULT CEffect0603::Draw() { return DrawOrder(g_pEffectD3D).Depth(0, 1).Render(particle_).Result(); }
+
+}  // namespace vq4

@@ -5,9 +5,11 @@
 // and out, and particles falling from above (603). Keyless, long-lived.
 #include "virelquand4/effect/core/effect_parts.h"
 
+namespace vq4 {
+
 // The drift shared by 601 and 602: one plane that moves by its velocity
 // each step, fading in over 20 steps and out over the last 20.
-class CFieldDrift : public vq::CPartEffect {
+class CFieldDrift : public vq4::CPartEffect {
  public:
   CFieldDrift();
   HRESULT Update() override;
@@ -20,7 +22,7 @@ class CFieldDrift : public vq::CPartEffect {
   // Lifetime L, the offset from the centre and the sheet's size are the
   // class's; the velocity takes it from x to -x over L with a small drift in
   // depth, then the peak alpha is drawn and the plane made (alpha 0).
-  HRESULT MakeSheet(const D3DXVECTOR3& offset, vq::PlaneDesc desc, const float* colour);
+  HRESULT MakeSheet(const D3DXVECTOR3& offset, vq4::PlaneDesc desc, const float* colour);
   // The sheet's angle, drawn last.
   virtual float SheetAngle() = 0;
 
@@ -50,7 +52,7 @@ class CEffect0602 : public CFieldDrift {
 
 // Number 603: a particle falling from 100 above the centre; it ends when it
 // reaches the floor, well before its 360 steps.
-class CEffect0603 : public vq::CPartEffect {
+class CEffect0603 : public vq4::CPartEffect {
  public:
   CEffect0603();
   HRESULT Create(CManageD3D* environment, const float* centre);
@@ -63,3 +65,5 @@ class CEffect0603 : public vq::CPartEffect {
   D3DXVECTOR3 velocity_{0, 0, 0};
   CD3DSquare* particle_ = nullptr;
 };
+
+}  // namespace vq4

@@ -7,6 +7,8 @@
 #include "virelquand4/engine/draw/d3d_square.h"
 #include "virelquand4/engine/mesh/d3d_model.h"
 
+namespace vq4 {
+
 using namespace vq;
 
 namespace {
@@ -408,3 +410,5 @@ HRESULT CEffect0173::Update() {
 }
 
 HRESULT CEffect0173::Draw() { return DrawOrder(g_pEffectD3D).Depth(0, 0).Render(beams_[0], beams_[1], ring_).Result(); }
+
+}  // namespace vq4

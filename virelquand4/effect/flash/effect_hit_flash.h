@@ -6,9 +6,11 @@
 
 #include "virelquand4/effect/core/effect_parts.h"
 
+namespace vq4 {
+
 // Numbers 152, 154, 157, 159 and 165: a white flash and cross turning to the
 // number's colour, a ring, and with detail three tumbling meshes.
-class CEffect0152 : public vq::CPartEffect {
+class CEffect0152 : public vq4::CPartEffect {
  public:
   static constexpr int kMeshes = 3;
   CEffect0152();
@@ -21,7 +23,7 @@ class CEffect0152 : public vq::CPartEffect {
   void MakeFlashAndCross();
   void UpdateFlashAndCross(float t);
 
-  vq::Colour4 colour_;
+  vq4::Colour4 colour_;
   CD3DSquare* flash_ = nullptr;
   CD3DSquare* cross_ = nullptr;
   CD3DSquare* ring_ = nullptr;
@@ -38,7 +40,7 @@ struct FlashStreaks {
   CD3DSquare* streaks[kCount] = {};
   // How streak i is made (detail only): a random length of 50 to 99 times
   // `lengthStep`, then a random angle.
-  static vq::PlaneDesc Desc(float lengthStep);
+  static vq4::PlaneDesc Desc(float lengthStep);
   // The streak's phase, or nothing while it is hidden (it is then hidden).
   std::optional<float> Phase(int index, int frame, int lifetime) const;
   // The extents and texture rectangle of a shown streak.
@@ -60,7 +62,7 @@ class CEffect0166 : public CEffect0152 {
 
 // Number 150: a white flash, two turning crosses, a bluish ring and with
 // detail sixteen streaks.
-class CEffect0150 : public vq::CPartEffect {
+class CEffect0150 : public vq4::CPartEffect {
  public:
   CEffect0150();
   HRESULT Create(CManageD3D* environment, const float* position);
@@ -76,7 +78,7 @@ class CEffect0150 : public vq::CPartEffect {
 
 // Number 151: a core, eight rings turning outward one after another, four
 // flat rings and three meshes in the caller's colour (white when null).
-class CEffect0151 : public vq::CPartEffect {
+class CEffect0151 : public vq4::CPartEffect {
  public:
   static constexpr int kRings = 8;
   static constexpr int kFlatRings = 4;
@@ -87,7 +89,7 @@ class CEffect0151 : public vq::CPartEffect {
   HRESULT Draw() override;
 
  private:
-  vq::Colour4 colour_;
+  vq4::Colour4 colour_;
   CD3DSquare* core_ = nullptr;
   CD3DSquare* rings_[kRings] = {};
   CD3DSquare* flatRings_[kFlatRings] = {};
@@ -95,7 +97,7 @@ class CEffect0151 : public vq::CPartEffect {
 };
 
 // Number 153: a pink glow, star and ring, and with detail five meshes.
-class CEffect0153 : public vq::CPartEffect {
+class CEffect0153 : public vq4::CPartEffect {
  public:
   static constexpr int kMeshes = 5;
   CEffect0153();
@@ -111,7 +113,7 @@ class CEffect0153 : public vq::CPartEffect {
 };
 
 // Number 173: two turning beams and a ring that shrink away.
-class CEffect0173 : public vq::CPartEffect {
+class CEffect0173 : public vq4::CPartEffect {
  public:
   CEffect0173();
   HRESULT Create(CManageD3D* environment, const float* position);
@@ -122,3 +124,5 @@ class CEffect0173 : public vq::CPartEffect {
   CD3DSquare* beams_[2] = {};
   CD3DSquare* ring_ = nullptr;
 };
+
+}  // namespace vq4

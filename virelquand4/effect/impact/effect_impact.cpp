@@ -8,6 +8,8 @@
 #include "virelquand4/engine/draw/d3d_square.h"
 #include "virelquand4/engine/mesh/d3d_model.h"
 
+namespace vq4 {
+
 using namespace vq;
 
 namespace {
@@ -278,3 +280,5 @@ HRESULT CEffect0180::Update() {
 }
 
 HRESULT CEffect0180::Draw() { return DrawMeshes({mesh_}); }
+
+}  // namespace vq4

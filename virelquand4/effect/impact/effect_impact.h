@@ -6,9 +6,11 @@
 // texture and fade. All keyless.
 #include "virelquand4/effect/core/effect_parts.h"
 
+namespace vq4 {
+
 // Number 129: two red ring meshes and a spark, 6 units back along the blow.
 // n is handed on by the number table and not used.
-class CEffect0129 : public vq::CPartEffect {
+class CEffect0129 : public vq4::CPartEffect {
  public:
   CEffect0129();
   HRESULT Create(CManageD3D* environment, const float* position, const float* direction, float unusedN, float x);
@@ -21,7 +23,7 @@ class CEffect0129 : public vq::CPartEffect {
 };
 
 // Number 148: one cyan ring mesh, 5 units back along the blow.
-class CEffect0148 : public vq::CPartEffect {
+class CEffect0148 : public vq4::CPartEffect {
  public:
   CEffect0148();
   HRESULT Create(CManageD3D* environment, const float* position, const float* direction, float unusedN, float x);
@@ -33,7 +35,7 @@ class CEffect0148 : public vq::CPartEffect {
 };
 
 // Number 149: two orange ring meshes, each at its own roll.
-class CEffect0149 : public vq::CPartEffect {
+class CEffect0149 : public vq4::CPartEffect {
  public:
   CEffect0149();
   HRESULT Create(CManageD3D* environment, const float* position, const float* direction, float unusedN, float x);
@@ -46,7 +48,7 @@ class CEffect0149 : public vq::CPartEffect {
 
 // Number 170: a ray burst made only with detail; without it the effect
 // lives its lifetime and draws nothing. k picks the quarter of the texture.
-class CEffect0170 : public vq::CPartEffect {
+class CEffect0170 : public vq4::CPartEffect {
  public:
   CEffect0170();
   HRESULT Create(CManageD3D* environment, const float* position, const float* direction, int life, int k);
@@ -60,7 +62,7 @@ class CEffect0170 : public vq::CPartEffect {
 
 // Number 155: five rings rising from the ground one after another, each a
 // mesh and a flat disc.
-class CEffect0155 : public vq::CPartEffect {
+class CEffect0155 : public vq4::CPartEffect {
  public:
   static constexpr int kRings = 5;
   CEffect0155();
@@ -75,7 +77,7 @@ class CEffect0155 : public vq::CPartEffect {
 };
 
 // Number 156: a pillar of light falling onto a turning ring.
-class CEffect0156 : public vq::CPartEffect {
+class CEffect0156 : public vq4::CPartEffect {
  public:
   CEffect0156();
   HRESULT Create(CManageD3D* environment, const float* position, float x, const float* colour);
@@ -89,7 +91,7 @@ class CEffect0156 : public vq::CPartEffect {
 };
 
 // Number 180: a swirl turned by a direction and an optional extra turn.
-class CEffect0180 : public vq::CPartEffect {
+class CEffect0180 : public vq4::CPartEffect {
  public:
   CEffect0180();
   // The key is not kept: the effect is keyless.
@@ -102,3 +104,5 @@ class CEffect0180 : public vq::CPartEffect {
   float size_ = 0.0f;
   CD3DModelObj* mesh_ = nullptr;
 };
+
+}  // namespace vq4

@@ -6,6 +6,8 @@
 #include "virelquand4/effect/core/effect_helpers.h"
 #include "virelquand4/engine/draw/d3d_square.h"
 
+namespace vq4 {
+
 using namespace vq;
 
 namespace {
@@ -138,3 +140,5 @@ HRESULT CEffect0521::Update() {
 HRESULT CEffect0521::Draw() {
   return DrawOrder(g_pEffectD3D).Depth(0, 0).Render(rings_[0], rings_[1], rings_[2]).Result();
 }
+
+}  // namespace vq4

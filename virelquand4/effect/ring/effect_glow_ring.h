@@ -4,8 +4,10 @@
 // point (521).
 #include "virelquand4/effect/core/effect_parts.h"
 
+namespace vq4 {
+
 // Number 140: a ring lying flat on the ground, growing by x.
-class CEffect0140 : public vq::CPartEffect {
+class CEffect0140 : public vq4::CPartEffect {
  public:
   CEffect0140();
   HRESULT Create(CManageD3D* environment, int ownerKey, const float* position, int life, float x);
@@ -18,7 +20,7 @@ class CEffect0140 : public vq::CPartEffect {
 };
 
 // Number 136: a grey glow.
-class CEffect0136 : public vq::CPartEffect {
+class CEffect0136 : public vq4::CPartEffect {
  public:
   CEffect0136();
   HRESULT Create(CManageD3D* environment, const float* position);
@@ -26,7 +28,7 @@ class CEffect0136 : public vq::CPartEffect {
   HRESULT Draw() override;
 
  protected:
-  HRESULT CreateGlow(CManageD3D* environment, const float* position, const vq::Colour4& colour);
+  HRESULT CreateGlow(CManageD3D* environment, const float* position, const vq4::Colour4& colour);
   CD3DSquare* glow_ = nullptr;
 };
 
@@ -37,7 +39,7 @@ class CEffect0137 : public CEffect0136 {
 };
 
 // Number 192: two glows crossed at 45 and -45 degrees whose arms lengthen.
-class CEffect0192 : public vq::CPartEffect {
+class CEffect0192 : public vq4::CPartEffect {
  public:
   CEffect0192();
   HRESULT Create(CManageD3D* environment, const float* position);
@@ -50,7 +52,7 @@ class CEffect0192 : public vq::CPartEffect {
 
 // Number 521: three rings that contract onto the point one after another,
 // whitening as they close.
-class CEffect0521 : public vq::CPartEffect {
+class CEffect0521 : public vq4::CPartEffect {
  public:
   static constexpr int kRings = 3;
   CEffect0521();
@@ -63,3 +65,5 @@ class CEffect0521 : public vq::CPartEffect {
   float colour_[3] = {1.0f, 1.0f, 1.0f};
   CD3DSquare* rings_[kRings] = {};
 };
+
+}  // namespace vq4

@@ -5,6 +5,8 @@
 #include "virelquand4/engine/base/vector_helpers.h"
 #include "virelquand4/engine/mesh/d3d_model.h"
 
+namespace vq4 {
+
 using namespace vq;
 
 namespace {
@@ -120,3 +122,5 @@ HRESULT CEffect0147::Update() {
 }
 
 HRESULT CEffect0147::Draw() { return DrawMesh(beam_); }
+
+}  // namespace vq4

@@ -4,9 +4,11 @@
 // attack's key) and a beam that turns from blue toward red (147).
 #include "virelquand4/effect/core/effect_parts.h"
 
+namespace vq4 {
+
 // Number 134: the shock mesh turned by a rotation and an optional extra
 // turn, growing by x over the given lifetime.
-class CEffect0134 : public vq::CPartEffect {
+class CEffect0134 : public vq4::CPartEffect {
  public:
   CEffect0134();
   // The key is not kept: the effect is keyless.
@@ -32,7 +34,7 @@ class CEffect0191 : public CEffect0134 {
 };
 
 // Number 146: a cone that widens while it keeps its height, scrolling.
-class CEffect0146 : public vq::CPartEffect {
+class CEffect0146 : public vq4::CPartEffect {
  public:
   CEffect0146();
   HRESULT Create(CManageD3D* environment, int ownerKey, const float* position, const float* rotation, int life,
@@ -47,7 +49,7 @@ class CEffect0146 : public vq::CPartEffect {
 };
 
 // Number 147: a blue beam along the blow that turns red as far as n lets it.
-class CEffect0147 : public vq::CPartEffect {
+class CEffect0147 : public vq4::CPartEffect {
  public:
   CEffect0147();
   HRESULT Create(CManageD3D* environment, const float* position, const float* rotation, float n, float x);
@@ -58,3 +60,5 @@ class CEffect0147 : public vq::CPartEffect {
   float redness_ = 0.0f;  // k
   CD3DModelObj* beam_ = nullptr;
 };
+
+}  // namespace vq4

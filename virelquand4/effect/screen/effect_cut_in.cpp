@@ -6,6 +6,8 @@
 #include "virelquand4/effect/core/effect_helpers.h"
 #include "virelquand4/engine/draw/d3d_square.h"
 
+namespace vq4 {
+
 using namespace vq;
 
 CEffectCutIn::CEffectCutIn() {
@@ -60,3 +62,5 @@ HRESULT CEffectCutIn::Update() {
 HRESULT CEffectCutIn::Draw() {
   return DrawOrder(g_pEffectD3D, DrawOrder::kIgnoreFailures).Depth(0, 0).Render(band_, picture_).Result();
 }
+
+}  // namespace vq4

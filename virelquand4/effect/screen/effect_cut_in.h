@@ -5,10 +5,12 @@
 // the side-0 picture in its lower half.
 #include "virelquand4/effect/core/effect_parts.h"
 
+namespace vq4 {
+
 // The picture of cut-in k.
 inline constexpr char kCutInFormat[] = "obj/tex_cutin%02d.bmt";
 
-class CEffectCutIn : public vq::CPartEffect {
+class CEffectCutIn : public vq4::CPartEffect {
  public:
   CEffectCutIn();
   // picture: k of "obj/tex_cutin%02d.bmt"; colour of the band (null: white);
@@ -26,3 +28,5 @@ class CEffectCutIn : public vq::CPartEffect {
   float screenWidth_ = 0.0f;
   float screenHeight_ = 0.0f;
 };
+
+}  // namespace vq4

@@ -4,6 +4,8 @@
 #include "virelquand4/effect/core/effect_helpers.h"
 #include "virelquand4/engine/draw/d3d_square.h"
 
+namespace vq4 {
+
 using namespace vq;
 
 namespace {
@@ -31,8 +33,6 @@ void ApplyStretch(CD3DSquare* plane, const Stretch& s) {
 
 }  // namespace
 
-namespace vq {
-
 Stretch StretchEnvelope(float q, float baseWidth, float baseHeight) {
   if (q < 0.2f) {
     const float w = 5.0f * q;
@@ -44,8 +44,6 @@ Stretch StretchEnvelope(float q, float baseWidth, float baseHeight) {
   }
   return {1.0f, baseWidth, baseHeight};
 }
-
-}  // namespace vq
 
 // ---- CEffect0101 -----------------------------------------------------------------
 
@@ -182,3 +180,5 @@ HRESULT CEffect0102::Update() {
 }
 
 HRESULT CEffect0102::Draw() { return DrawOrder(g_pEffectD3D).Depth(0, 0).Render(banner_).PartResult(); }
+
+}  // namespace vq4

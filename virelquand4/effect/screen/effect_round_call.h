@@ -5,8 +5,10 @@
 // out of sheet textures, stretched, slid and faded by the frame.
 #include "virelquand4/effect/core/effect_parts.h"
 
+namespace vq4 {
+
 // Number 101.
-class CEffect0101 : public vq::CPartEffect {
+class CEffect0101 : public vq4::CPartEffect {
  public:
   CEffect0101();
   // n: the number the digit plane shows (1 for the sheet's first cell).
@@ -29,7 +31,7 @@ class CEffect0101 : public vq::CPartEffect {
 
 // Numbers 102 to 105: rows 0 to 3 (row 3 shows the sheet's rows 1 and 2
 // together).
-class CEffect0102 : public vq::CPartEffect {
+class CEffect0102 : public vq4::CPartEffect {
  public:
   CEffect0102();
   // E_INVALIDARG for a row outside 0 to 3.
@@ -41,7 +43,6 @@ class CEffect0102 : public vq::CPartEffect {
   CD3DSquare* banner_ = nullptr;
 };
 
-namespace vq {
 // The round call's stretch envelope of phase q (0 to 1) on a base size:
 // rising (q < 0.2) the plane arrives squashed flat and tall, falling
 // (q > 0.8) it leaves stretched wide; the weight w is 1 in between.
@@ -50,4 +51,5 @@ struct Stretch {
   float width, height;
 };
 Stretch StretchEnvelope(float q, float baseWidth, float baseHeight);
-}  // namespace vq
+
+}  // namespace vq4

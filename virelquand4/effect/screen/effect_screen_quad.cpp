@@ -6,6 +6,8 @@
 #include "virelquand4/engine/draw/d3d_square.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
 
+namespace vq4 {
+
 namespace {
 const float kOpaqueBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -28,7 +30,7 @@ HRESULT CEffectScreenQuad::CreatePlane(CManageD3D* environment, int vertexType, 
   Begin(environment, key, nullptr);
   screenWidth_ = environment->GetScreenWidth();
   screenHeight_ = environment->GetScreenHeight();
-  vq::PlaneDesc quad = vq::ScreenPlane(texture);
+  vq4::PlaneDesc quad = vq4::ScreenPlane(texture);
   quad.vertexType = vertexType;
   quad.At(screenWidth_ * 0.5f, screenHeight_ * 0.5f, 0.0f).Size(width, height).Colour(colour);
   plane_ = MakePlane("quad", quad);
@@ -41,7 +43,7 @@ HRESULT CEffectScreenQuad::Create(CManageD3D* environment, int life, const float
                      colour ? colour : kOpaqueBlack, nullptr);
 }
 
-HRESULT CEffectScreenQuad::Draw() { return vq::DrawOrder(g_pEffectD3D).Depth(0, 0).Render(plane_).PartResult(); }
+HRESULT CEffectScreenQuad::Draw() { return vq4::DrawOrder(g_pEffectD3D).Depth(0, 0).Render(plane_).PartResult(); }
 
 // ---- fades -------------------------------------------------------------------
 
@@ -59,7 +61,7 @@ CEffect0011::CEffect0011() { lifetime = 0; }
 
 HRESULT CEffect0011::Update() {
   if (int done = Step()) return done;
-  GetPlane()->SetAlpha(vq::TimeFraction(*this));
+  GetPlane()->SetAlpha(vq4::TimeFraction(*this));
   GetPlane()->Update();
   return 0;
 }
@@ -75,7 +77,7 @@ HRESULT CEffect0503::Create(CManageD3D* environment, int life, const float* colo
 
 HRESULT CEffect0503::Update() {
   if (int done = Step()) return done;
-  GetPlane()->SetAlpha(vq::EdgeEnvelope(frame, lifetime) * colour_[3]);
+  GetPlane()->SetAlpha(vq4::EdgeEnvelope(frame, lifetime) * colour_[3]);
   GetPlane()->Update();
   return 0;
 }
@@ -84,7 +86,7 @@ CEffect0505::CEffect0505() { blendMode = BLEND_DEST_COLOR; }
 
 HRESULT CEffect0505::Update() {
   if (int done = Step()) return done;
-  const float e = vq::EdgeEnvelope(frame, lifetime);
+  const float e = vq4::EdgeEnvelope(frame, lifetime);
   const float colour[4] = {e * colour_[0], e * colour_[1], e * colour_[2], (1.0f - e) * colour_[3]};
   GetPlane()->SetDiffuse(colour);
   GetPlane()->Update();
@@ -182,7 +184,7 @@ HRESULT CEffect0138::Create(CManageD3D* environment) {
 
 HRESULT CEffect0138::Update() {
   if (int done = Step()) return done;
-  const float t = vq::TimeFraction(*this);
+  const float t = vq4::TimeFraction(*this);
   CD3DSquare* plane = GetPlane();
   if (t <= 0.2f) {
     plane->SetAlpha(5.0f * t);
@@ -190,7 +192,7 @@ HRESULT CEffect0138::Update() {
     plane->SetAlpha(4.0f * (1.0f - t));
   }
   plane->SetScale(1.5f - 0.5f * t);
-  const int r = vq::RandMod(4);
+  const int r = vq4::RandMod(4);
   static const float kAngles[4] = {0.0f, 180.0f, 90.0f, 270.0f};
   plane->SetAngle(kAngles[r]);
   const float size[2] = {r < 2 ? screenWidth_ : screenHeight_, r < 2 ? screenHeight_ : screenWidth_};
@@ -198,3 +200,5 @@ HRESULT CEffect0138::Update() {
   plane->Update();
   return 0;
 }
+
+}  // namespace vq4

@@ -4,10 +4,12 @@
 // the overlay that follows a fighter's value (520) and the flash (138).
 #include "virelquand4/effect/core/effect_parts.h"
 
+namespace vq4 {
+
 // Numbers 500 to 502: a quad that keeps its colour for its lifetime. It is
 // also the base of the other classes here, which share its plane (the part
 // "quad"), its creation and its draw.
-class CEffectScreenQuad : public vq::CPartEffect {
+class CEffectScreenQuad : public vq4::CPartEffect {
  public:
   CEffectScreenQuad();
 
@@ -106,3 +108,5 @@ class CEffect0138 : public CEffectScreenQuad {
   HRESULT Create(CManageD3D* environment);
   HRESULT Update() override;
 };
+
+}  // namespace vq4

@@ -7,6 +7,8 @@
 #include "virelquand4/engine/draw/d3d_square.h"
 #include "virelquand4/engine/mesh/d3d_model.h"
 
+namespace vq4 {
+
 using namespace vq;
 
 namespace {
@@ -279,3 +281,5 @@ HRESULT CEffect1411::Update() {
 }
 
 HRESULT CEffect1411::Draw() { return DrawMesh(mesh_); }
+
+}  // namespace vq4

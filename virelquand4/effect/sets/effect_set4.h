@@ -6,9 +6,11 @@
 // effect's life; a null one is refused at creation.
 #include "virelquand4/effect/core/effect_parts.h"
 
+namespace vq4 {
+
 // Number 1402: an aura mesh on a followed point, or placed by a followed
 // matrix once SetTarget gives one.
-class CEffect1402 : public vq::CPartEffect {
+class CEffect1402 : public vq4::CPartEffect {
  public:
   CEffect1402();
   HRESULT Create(CManageD3D* environment, int ownerKey, const float* followed, int life, float x);
@@ -26,7 +28,7 @@ class CEffect1402 : public vq::CPartEffect {
 };
 
 // Number 1403: a column that rises and narrows below a followed point.
-class CEffect1403 : public vq::CPartEffect {
+class CEffect1403 : public vq4::CPartEffect {
  public:
   CEffect1403();
   HRESULT Create(CManageD3D* environment, int ownerKey, const float* followed, int life, float x);
@@ -41,7 +43,7 @@ class CEffect1403 : public vq::CPartEffect {
 
 // Number 1404: a glow and four rings that shrink one after another, at the
 // point of creation.
-class CEffect1404 : public vq::CPartEffect {
+class CEffect1404 : public vq4::CPartEffect {
  public:
   static constexpr int kRings = 4;
   CEffect1404();
@@ -57,7 +59,7 @@ class CEffect1404 : public vq::CPartEffect {
 
 // Number 1406: a flickering flame on the ground under a followed point: a
 // new quarter of its texture every update.
-class CEffect1406 : public vq::CPartEffect {
+class CEffect1406 : public vq4::CPartEffect {
  public:
   CEffect1406();
   HRESULT Create(CManageD3D* environment, int ownerKey, const float* followed, int life, float x);
@@ -73,7 +75,7 @@ class CEffect1406 : public vq::CPartEffect {
 // Number 1407: an eruption on the ground: a flat glow, three columns that
 // rise one after another and, with detail, a shadow and a glow disc. It
 // ends only by age (owner key 0).
-class CEffect1407 : public vq::CPartEffect {
+class CEffect1407 : public vq4::CPartEffect {
  public:
   static constexpr int kColumns = 3;
   CEffect1407();
@@ -90,7 +92,7 @@ class CEffect1407 : public vq::CPartEffect {
 };
 
 // Number 1408: a mesh on a followed point, turned once, swelling.
-class CEffect1408 : public vq::CPartEffect {
+class CEffect1408 : public vq4::CPartEffect {
  public:
   CEffect1408();
   HRESULT Create(CManageD3D* environment, int ownerKey, const float* followed, const float* rotation,
@@ -105,7 +107,7 @@ class CEffect1408 : public vq::CPartEffect {
 };
 
 // Number 1411: a mesh on a followed point at a random tilt.
-class CEffect1411 : public vq::CPartEffect {
+class CEffect1411 : public vq4::CPartEffect {
  public:
   CEffect1411();
   HRESULT Create(CManageD3D* environment, int ownerKey, const float* followed, int life, float x);
@@ -116,3 +118,5 @@ class CEffect1411 : public vq::CPartEffect {
   const float* followed_ = nullptr;
   CD3DModelObj* mesh_ = nullptr;
 };
+
+}  // namespace vq4

@@ -4,6 +4,8 @@
 #include "virelquand4/engine/base/vector_helpers.h"
 #include "virelquand4/engine/mesh/d3d_model.h"
 
+namespace vq4 {
+
 using namespace vq;
 
 namespace {
@@ -63,3 +65,5 @@ HRESULT CEffect1502::Update() {
 }
 
 HRESULT CEffect1502::Draw() { return DrawSolid(mesh_); }
+
+}  // namespace vq4

@@ -4,8 +4,10 @@
 // attack's key.
 #include "virelquand4/effect/core/effect_parts.h"
 
+namespace vq4 {
+
 // Number 1501: a mesh that stands where it was made for its lifetime.
-class CEffect1501 : public vq::CPartEffect {
+class CEffect1501 : public vq4::CPartEffect {
  public:
   CEffect1501();
   HRESULT Create(CManageD3D* environment, int ownerKey, const float* position, const float* rotation, int life);
@@ -18,7 +20,7 @@ class CEffect1501 : public vq::CPartEffect {
 
 // Number 1502: a tumbling mesh thrown at speed x under gravity. It ages two
 // frames per update, so it lives about half its given lifetime.
-class CEffect1502 : public vq::CPartEffect {
+class CEffect1502 : public vq4::CPartEffect {
  public:
   CEffect1502();
   // launch: (q x, x, q z) turned by the rotation is the launch velocity
@@ -35,3 +37,5 @@ class CEffect1502 : public vq::CPartEffect {
   D3DXVECTOR3 velocity_{0, 0, 0};
   CD3DModelObj* mesh_ = nullptr;
 };
+
+}  // namespace vq4

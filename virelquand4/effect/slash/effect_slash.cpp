@@ -7,6 +7,8 @@
 #include "virelquand4/engine/base/vector_helpers.h"
 #include "virelquand4/engine/draw/d3d_square.h"
 
+namespace vq4 {
+
 using namespace vq;
 
 // ---- 190 -------------------------------------------------------------------------------
@@ -93,3 +95,5 @@ HRESULT CEffect0200::Draw() {
   DrawOrder(g_pEffectD3D, DrawOrder::kIgnoreFailures).Depth(0, 0).Render(front_, back_);
   return 0;
 }
+
+}  // namespace vq4

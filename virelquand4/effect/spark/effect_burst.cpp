@@ -8,6 +8,8 @@
 #include "virelquand4/engine/draw/d3d_square.h"
 #include "virelquand4/engine/mesh/d3d_model.h"
 
+namespace vq4 {
+
 using namespace vq;
 
 namespace {
@@ -236,3 +238,5 @@ HRESULT CEffect0145::Update() {
 HRESULT CEffect0145::Draw() {
   return DrawOrder(g_pEffectD3D).Depth(0, static_cast<DWORD>(depthTest_)).Render(dust_).PartResult();
 }
+
+}  // namespace vq4

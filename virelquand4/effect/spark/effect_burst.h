@@ -3,9 +3,11 @@
 // (113, 120), a ray burst (131) and the dust puff of a landing (145).
 #include "virelquand4/effect/core/effect_parts.h"
 
+namespace vq4 {
+
 // Number 113: with detail two shock meshes turned along the blow; a burst, a
 // warm star (detail) and a spark, over 36 frames.
-class CEffect0113 : public vq::CPartEffect {
+class CEffect0113 : public vq4::CPartEffect {
  public:
   CEffect0113();
   HRESULT Create(CManageD3D* environment, const float* position, const float* vector);
@@ -22,7 +24,7 @@ class CEffect0113 : public vq::CPartEffect {
 
 // Number 120: a shock mesh along the blow, sparks, stars and a ring (some
 // with detail), over 24 frames; the bursts last the first 18.
-class CEffect0120 : public vq::CPartEffect {
+class CEffect0120 : public vq4::CPartEffect {
  public:
   CEffect0120();
   HRESULT Create(CManageD3D* environment, const float* position, const float* vector);
@@ -41,7 +43,7 @@ class CEffect0120 : public vq::CPartEffect {
 
 // Number 131: a blue-white glow, ring and core sized by x, and with detail
 // eight flickering rays.
-class CEffect0131 : public vq::CPartEffect {
+class CEffect0131 : public vq4::CPartEffect {
  public:
   static constexpr int kRays = 8;
   CEffect0131();
@@ -59,7 +61,7 @@ class CEffect0131 : public vq::CPartEffect {
 
 // Number 145: a dust puff just above the ground, whiter on field 2; carries
 // its attack's key.
-class CEffect0145 : public vq::CPartEffect {
+class CEffect0145 : public vq4::CPartEffect {
  public:
   CEffect0145();
   HRESULT Create(CManageD3D* environment, int ownerKey, const float* position, int life, float x, int field,
@@ -72,3 +74,5 @@ class CEffect0145 : public vq::CPartEffect {
   int depthTest_ = 1;
   CD3DSquare* dust_ = nullptr;  // A
 };
+
+}  // namespace vq4

@@ -3,13 +3,13 @@
 #include "virelquand4/effect/core/effect_draw.h"
 #include "virelquand4/engine/draw/d3d_square.h"
 
+namespace vq4 {
+
 using namespace vq;
 
-namespace vq {
 const char kSparkSheet[] = "obj/tex_sys53.bmt";
 const UvRect kSparkStreak = {0.0f, 0.0f, 1.0f, 0.25f};
 const UvRect kSparkBurst = {0.0f, 0.25f, 1.0f, 1.0f};
-}  // namespace vq
 
 namespace {
 
@@ -270,3 +270,5 @@ HRESULT CEffect0179::Update() {
 }
 
 HRESULT CEffect0179::Draw() { return DrawFlat(spark_, star_); }
+
+}  // namespace vq4

@@ -5,15 +5,15 @@
 // flat rings. All keyless (owner key -1) and additive.
 #include "virelquand4/effect/core/effect_parts.h"
 
+namespace vq4 {
+
 // The sheet of most sparks: a streak in its top quarter, a star burst below.
-namespace vq {
 extern const char kSparkSheet[];
 extern const UvRect kSparkStreak;
 extern const UvRect kSparkBurst;
-}  // namespace vq
 
 // Number 111: a star burst, and with detail a star.
-class CEffect0111 : public vq::CPartEffect {
+class CEffect0111 : public vq4::CPartEffect {
  public:
   CEffect0111();
   HRESULT Create(CManageD3D* environment, const float* position);
@@ -33,7 +33,7 @@ class CEffect0112 : public CEffect0111 {
 
 // Numbers 114 (angle 0) and 117 (angle 90): a streak stretching across a
 // burst.
-class CEffect0114 : public vq::CPartEffect {
+class CEffect0114 : public vq4::CPartEffect {
  public:
   CEffect0114();
   HRESULT Create(CManageD3D* environment, const float* position, float angle);
@@ -57,7 +57,7 @@ class CEffect0115 : public CEffect0114 {
 
 // Numbers 116 (angle 0) and 119 (angle 90): a long streak and a burst, and
 // with detail two flat rings turned along the streak, toward the side.
-class CEffect0116 : public vq::CPartEffect {
+class CEffect0116 : public vq4::CPartEffect {
  public:
   CEffect0116();
   HRESULT Create(CManageD3D* environment, const float* position, const float* vector, float angle, int side);
@@ -72,7 +72,7 @@ class CEffect0116 : public vq::CPartEffect {
 };
 
 // Number 121: a spark and two flat rings at a random tilt.
-class CEffect0121 : public vq::CPartEffect {
+class CEffect0121 : public vq4::CPartEffect {
  public:
   CEffect0121();
   HRESULT Create(CManageD3D* environment, const float* position);
@@ -86,7 +86,7 @@ class CEffect0121 : public vq::CPartEffect {
 };
 
 // Number 133: two stars.
-class CEffect0133 : public vq::CPartEffect {
+class CEffect0133 : public vq4::CPartEffect {
  public:
   CEffect0133();
   HRESULT Create(CManageD3D* environment, const float* position);
@@ -99,7 +99,7 @@ class CEffect0133 : public vq::CPartEffect {
 };
 
 // Number 171: a glow sized by x, and with detail a warm star.
-class CEffect0171 : public vq::CPartEffect {
+class CEffect0171 : public vq4::CPartEffect {
  public:
   CEffect0171();
   HRESULT Create(CManageD3D* environment, const float* position, float x);
@@ -113,7 +113,7 @@ class CEffect0171 : public vq::CPartEffect {
 };
 
 // Number 172: a glow sized by x and a thinning streak.
-class CEffect0172 : public vq::CPartEffect {
+class CEffect0172 : public vq4::CPartEffect {
  public:
   CEffect0172();
   HRESULT Create(CManageD3D* environment, const float* position, float x);
@@ -127,7 +127,7 @@ class CEffect0172 : public vq::CPartEffect {
 };
 
 // Number 179: a spark sized by x, and with detail an orange star.
-class CEffect0179 : public vq::CPartEffect {
+class CEffect0179 : public vq4::CPartEffect {
  public:
   CEffect0179();
   HRESULT Create(CManageD3D* environment, const float* position, float x);
@@ -139,3 +139,5 @@ class CEffect0179 : public vq::CPartEffect {
   CD3DSquare* spark_ = nullptr;  // A
   CD3DSquare* star_ = nullptr;   // B (detail)
 };
+
+}  // namespace vq4

@@ -6,6 +6,8 @@
 #include "virelquand4/engine/core/log.h"
 #include "virelquand4/engine/draw/manage_texture.h"
 
+namespace vq4 {
+
 namespace {
 
 const char kTextureFailed[] = "平面オブジェクトクラス：クラス生成：テクスチャの生成に失敗しました。\n";
@@ -200,3 +202,5 @@ HRESULT CEffectTrail::Draw() {
   }
   return 0;
 }
+
+}  // namespace vq4

@@ -12,6 +12,8 @@
 #include "virelquand4/effect/core/effect.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
 
+namespace vq4 {
+
 class CEffectTrail : public CEffect {
  public:
   static constexpr int kPairs = 4;
@@ -59,3 +61,5 @@ class CEffectTrail : public CEffect {
   // The buffers could not be made: the trail ends at its next step.
   bool broken_ = false;
 };
+
+}  // namespace vq4

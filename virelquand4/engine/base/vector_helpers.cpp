@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace vq4 {
+
 namespace {
 constexpr float kDegToRad = 0.0174532925199f;
 }
@@ -67,3 +69,5 @@ D3DXVECTOR2* ProjectToScreen(D3DXVECTOR2* out, const D3DXVECTOR3* point, const D
   out->y = (1.0f - cy * t) * height * 0.5f;
   return out;
 }
+
+}  // namespace vq4

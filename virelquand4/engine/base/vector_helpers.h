@@ -4,6 +4,8 @@
 #include "platform/d3dx/d3dx_math.h"
 #include "virelquand4/engine/core/wrap_angle.h"
 
+namespace vq4 {
+
 // floor(x × 100 + 0.5) × 0.01: positions are kept to hundredths.
 float RoundHundredth(float x);
 void RoundVector(D3DXVECTOR3* v);
@@ -21,3 +23,5 @@ D3DXVECTOR3* RotateVectorAxis(D3DXVECTOR3* out, const D3DXVECTOR3* in, const D3D
 // projection on a screen of width × height; no clipping, w = 0 divides by 1.
 D3DXVECTOR2* ProjectToScreen(D3DXVECTOR2* out, const D3DXVECTOR3* point, const D3DXMATRIX* m, float width,
                              float height);
+
+}  // namespace vq4

@@ -1,5 +1,7 @@
 #include "virelquand4/engine/draw/d3d_object.h"
 
+namespace vq4 {
+
 CD3DObject::CD3DObject()
     : environment(nullptr),
       device(nullptr),
@@ -11,3 +13,5 @@ CD3DObject::CD3DObject()
 CD3DObject::~CD3DObject() = default;
 
 HRESULT CD3DObject::Render() { return S_OK; }
+
+}  // namespace vq4

@@ -5,6 +5,8 @@
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3dx/d3dx_math.h"
 
+namespace vq4 {
+
 class CManageD3D;
 
 class CD3DObject {
@@ -30,3 +32,5 @@ class CD3DObject {
   int blendMode;
   int visible;
 };
+
+}  // namespace vq4

@@ -8,6 +8,8 @@
 #include "virelquand4/engine/draw/manage_texture.h"
 #include "virelquand4/engine/base/vector_helpers.h"
 
+namespace vq4 {
+
 CD3DSquare::CD3DSquare() : textureIndex(0), vertexBuffer(nullptr) {}
 
 CD3DSquare::~CD3DSquare() {
@@ -146,3 +148,5 @@ HRESULT CD3DSquare::Render() {
   environment->SetVertexShader(vertexType);
   return device->DrawPrimitive(D3DPT_TRIANGLEFAN, 0, 2);
 }
+
+}  // namespace vq4

@@ -6,6 +6,8 @@
 #include "virelquand4/engine/core/square_state.h"
 #include "virelquand4/engine/draw/d3d_object.h"
 
+namespace vq4 {
+
 class CD3DSquare : public CD3DObject, public vq::SquareState {
  public:
   CD3DSquare();
@@ -36,3 +38,5 @@ class CD3DSquare : public CD3DObject, public vq::SquareState {
   int textureIndex;
   IDirect3DVertexBuffer9* vertexBuffer;
 };
+
+}  // namespace vq4

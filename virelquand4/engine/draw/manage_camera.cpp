@@ -3,6 +3,8 @@
 #include "virelquand4/engine/base/vector_helpers.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
 
+namespace vq4 {
+
 CManageCamera::CManageCamera() : vq::EnvironmentCamera<CManageD3D>(4.0f / 3.0f) {}
 
 CManageCamera::~CManageCamera() = default;
@@ -13,3 +15,5 @@ HRESULT CManageCamera::Update(int apply, unsigned n) {
   if (AdvanceFov(n) && apply && FAILED(ApplyProjection(4.0f / 3.0f))) return E_FAIL;
   return S_OK;
 }
+
+}  // namespace vq4

@@ -4,6 +4,8 @@
 // environment as the view and, while the field of view moves, the projection.
 #include "virelquand4/engine/core/environment_camera.h"
 
+namespace vq4 {
+
 class CManageD3D;
 
 class CManageCamera : public vq::EnvironmentCamera<CManageD3D> {
@@ -16,3 +18,5 @@ class CManageCamera : public vq::EnvironmentCamera<CManageD3D> {
   // view (and, while the field of view moves, the projection at 4 / 3).
   HRESULT Update(int apply, unsigned steps);
 };
+
+}  // namespace vq4

@@ -6,6 +6,8 @@
 #include "virelquand4/engine/core/log.h"
 #include "virelquand4/engine/draw/manage_texture.h"
 
+namespace vq4 {
+
 namespace {
 
 // Constant registers: c0-c3 world x view x projection, transposed (screen
@@ -363,3 +365,5 @@ HRESULT CManageD3D::RestoreTransforms() {
 HRESULT CManageD3D::AddKeepTexture(const char* name) { return kept.Add(textureManager, name); }
 
 HRESULT CManageD3D::ClearKeepTextures() { return kept.Clear(textureManager); }
+
+}  // namespace vq4

@@ -10,6 +10,8 @@
 #include "virelquand4/engine/core/kept_textures.h"
 #include "virelquand4/engine/core/vertex_types.h"
 
+namespace vq4 {
+
 class CManageTexture;
 
 class CManageD3D {
@@ -97,3 +99,5 @@ class CManageD3D {
   float screenWidth = 640.0f;
   float screenHeight = 480.0f;
 };
+
+}  // namespace vq4

@@ -1,5 +1,7 @@
 #include "virelquand4/engine/draw/manage_texture.h"
 
+namespace vq4 {
+
 HRESULT CManageTexture::Find(int* number, const char* fileName) {
   if (!number) return E_POINTER;
   *number = 0;
@@ -12,3 +14,5 @@ HRESULT CManageTexture::Find(int* number, const char* fileName) {
   }
   return E_FAIL;
 }
+
+}  // namespace vq4

@@ -6,6 +6,8 @@
 #include "platform/d3d9/d3d9.h"
 #include "virelquand4/engine/image/texture_store.h"
 
+namespace vq4 {
+
 using TextureSlot = vq::TextureSlotOf<IDirect3DTexture9>;
 
 class CManageTexture
@@ -14,3 +16,5 @@ class CManageTexture
   // Looks a loaded name up without counting a reference.
   HRESULT Find(int* number, const char* fileName);
 };
+
+}  // namespace vq4

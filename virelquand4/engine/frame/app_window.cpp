@@ -2,6 +2,8 @@
 
 #include "virelquand4/engine/core/log.h"
 
+namespace vq4 {
+
 namespace {
 CAppWindow* g_application = nullptr;
 }
@@ -98,3 +100,5 @@ HRESULT CAppWindow::Execute(HINSTANCE inst) {
   Terminate();
   return S_OK;
 }
+
+}  // namespace vq4

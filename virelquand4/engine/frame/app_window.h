@@ -6,6 +6,8 @@
 
 #include "platform/win/winuser.h"
 
+namespace vq4 {
+
 class CAppWindow {
  public:
   CAppWindow();
@@ -43,3 +45,5 @@ class CAppWindow {
   int width = 640;
   int height = 480;
 };
+
+}  // namespace vq4

@@ -9,12 +9,13 @@
 #include "virelquand4/engine/draw/manage_d3d.h"
 #include "virelquand4/engine/draw/manage_texture.h"
 
+namespace vq4 {
+
 namespace {
 
 constexpr D3DRENDERSTATETYPE kDefaultStates[] = {D3DRS_CULLMODE,  D3DRS_CLIPPING,  D3DRS_ZWRITEENABLE,
                                                  D3DRS_ZENABLE,   D3DRS_ALPHAREF,  D3DRS_ALPHAFUNC,
                                                  D3DRS_ALPHATESTENABLE, D3DRS_LIGHTING};
-
 
 }  // namespace
 
@@ -356,3 +357,5 @@ HRESULT CD3DAppFrame::RestoreStates() {
       env->RestoreTextureStageState(stage, static_cast<D3DTEXTURESTAGESTATETYPE>(type));
   return S_OK;
 }
+
+}  // namespace vq4

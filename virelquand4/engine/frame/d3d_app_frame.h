@@ -8,6 +8,8 @@
 #include "virelquand4/engine/frame/app_window.h"
 #include "virelquand4/engine/frame/d3d_device_base.h"
 
+namespace vq4 {
+
 class CManageD3D;
 
 class CD3DAppFrame : public CAppWindow, public CD3DDeviceBase {
@@ -92,3 +94,5 @@ class CD3DAppFrame : public CAppWindow, public CD3DDeviceBase {
 
 // How long after a display switch further switch requests are swallowed.
 constexpr DWORD kSwitchSettleMs = 500;
+
+}  // namespace vq4

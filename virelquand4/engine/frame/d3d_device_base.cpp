@@ -8,6 +8,8 @@
 #include "platform/win/window_services.h"
 #include "virelquand4/engine/core/log.h"
 
+namespace vq4 {
+
 CD3DDeviceBase::CD3DDeviceBase() { std::memset(adapters, 0, sizeof adapters); }
 
 CD3DDeviceBase::~CD3DDeviceBase() {
@@ -170,3 +172,5 @@ HRESULT CD3DDeviceBase::FatalError(HRESULT code, int) {
   SendMessageA(window, WM_CLOSE, 0, 0);
   return code;
 }
+
+}  // namespace vq4

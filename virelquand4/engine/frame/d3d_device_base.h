@@ -6,6 +6,8 @@
 #include "platform/win/winuser.h"
 #include "virelquand4/engine/core/device_list.h"
 
+namespace vq4 {
+
 using D3DDeviceInfo = vq::DeviceInfoOf<D3DCAPS9>;
 using D3DAdapterInfo = vq::AdapterInfoOf<D3DADAPTER_IDENTIFIER9, D3DCAPS9>;
 
@@ -64,3 +66,5 @@ class CD3DDeviceBase {
   D3DPRESENT_PARAMETERS presentParameters{};
   int colourDepth = 16;
 };
+
+}  // namespace vq4

@@ -13,6 +13,8 @@
 #include "virelquand4/engine/base/vector_helpers.h"
 #include "virelquand4/engine/meshfile/x_mesh_reader.h"
 
+namespace vq4 {
+
 namespace {
 
 using namespace model_text;
@@ -311,3 +313,5 @@ HRESULT CD3DModel::RenderMaterial(const MeshData& mesh, const MeshMaterial& mate
   }
   return S_OK;
 }
+
+}  // namespace vq4

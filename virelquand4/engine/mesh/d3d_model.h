@@ -16,6 +16,8 @@
 #include "virelquand4/engine/meshfile/mesh_vertices.h"
 #include "virelquand4/engine/meshfile/model_steps.h"
 
+namespace vq4 {
+
 class CD3DModel : public CD3DObject {
  public:
   static constexpr int kMaxAliases = TextureAliases::kMax;
@@ -99,3 +101,4 @@ class CD3DModel : public CD3DObject {
 // The mesh object that effects and stages create.
 class CD3DModelObj : public CD3DModel {};
 
+}  // namespace vq4

@@ -7,6 +7,8 @@
 #include "virelquand4/engine/mesh/mesh_file.h"
 #include "virelquand4/engine/mesh/x_skin_reader.h"
 
+namespace vq4 {
+
 namespace {
 
 const char kNameTooShort[] = "スキンメッシュクラス：読み込み（準備）：ファイル名が短すぎます。\n";
@@ -115,3 +117,5 @@ HRESULT CD3DSkinModel::Advance(float step) {
   if (step > 0.0f && UpdateSkin() < 0) return E_FAIL;
   return CD3DModel::Update();
 }
+
+}  // namespace vq4

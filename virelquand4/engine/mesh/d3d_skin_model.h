@@ -6,6 +6,8 @@
 #include "virelquand4/engine/mesh/d3d_model.h"
 #include "virelquand4/engine/mesh/skin_skeleton.h"
 
+namespace vq4 {
+
 class CD3DSkinModel : public CD3DModel {
  public:
   CD3DSkinModel();
@@ -38,3 +40,5 @@ class CD3DSkinModel : public CD3DModel {
 
   SkinSkeleton skeleton;
 };
+
+}  // namespace vq4

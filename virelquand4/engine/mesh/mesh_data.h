@@ -13,6 +13,8 @@
 struct IDirect3DIndexBuffer9;
 struct IDirect3DVertexBuffer9;
 
+namespace vq4 {
+
 // The shared mesh records with this edition's device buffers.
 struct MeshData : MeshGeometry {
   IDirect3DIndexBuffer9* indexBuffer = nullptr;
@@ -81,3 +83,5 @@ inline D3DXMATRIX IdentityMatrix() {
 inline SkinBone::SkinBone() : local(IdentityMatrix()), combined(IdentityMatrix()), offset(IdentityMatrix()),
                               work(IdentityMatrix()) {}
 inline SkinWeightGroup::SkinWeightGroup() : offset(IdentityMatrix()) {}
+
+}  // namespace vq4

@@ -1,5 +1,7 @@
 #include "virelquand4/engine/mesh/mesh_file.h"
 
+namespace vq4 {
+
 namespace {
 
 constexpr std::size_t kMinBoneBytes = 1 + 64 + 4;
@@ -89,3 +91,5 @@ bool ReadSmdSkeleton(ByteCursor& in, DWORD vertexCount, SmdSkeleton* out) {
   }
   return true;
 }
+
+}  // namespace vq4

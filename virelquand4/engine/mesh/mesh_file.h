@@ -9,6 +9,8 @@
 #include "virelquand4/engine/mesh/mesh_data.h"
 #include "virelquand4/engine/meshfile/nmd_mesh.h"
 
+namespace vq4 {
+
 // The skeleton of an SMD file, read after the mesh part.
 struct SmdSkeleton {
   std::vector<SkinBone> bones;
@@ -28,3 +30,5 @@ constexpr DWORD kMaxSkinBones = 100;
 constexpr DWORD kMaxWeightGroups = 100;
 constexpr DWORD kMaxSkinAnimations = 200;
 constexpr DWORD kMaxMeshes = 5;
+
+}  // namespace vq4

@@ -6,6 +6,8 @@
 #include "virelquand4/engine/core/log.h"
 #include "virelquand4/engine/base/vector_helpers.h"
 
+namespace vq4 {
+
 namespace {
 
 const char kNoSuchAnimation[] =
@@ -335,3 +337,5 @@ HRESULT SkinSkeleton::SetSpringBone(const SpringBoneParams* params) {
   springBase_ = springTip_ = springVelocity_ = D3DXVECTOR3(0, 0, 0);
   return S_OK;
 }
+
+}  // namespace vq4

@@ -7,6 +7,8 @@
 
 #include "virelquand4/engine/mesh/mesh_data.h"
 
+namespace vq4 {
+
 class SkinSkeleton {
  public:
   SkinSkeleton();
@@ -82,3 +84,5 @@ class SkinSkeleton {
   D3DXVECTOR3 springVelocity_{0, 0, 0};
   int springReset_ = 1;
 };
+
+}  // namespace vq4

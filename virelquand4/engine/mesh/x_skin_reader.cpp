@@ -5,6 +5,8 @@
 #include "virelquand4/engine/mesh/mesh_file.h"
 #include "virelquand4/engine/meshfile/x_mesh_reader.h"
 
+namespace vq4 {
+
 namespace {
 
 using xmesh::Fail;
@@ -335,3 +337,5 @@ HRESULT XSkinReader::ReadAnimation(TextScanner& in, SkinAnimation* animation) {
   }
   return Fail(kUnsupported);
 }
+
+}  // namespace vq4

@@ -9,6 +9,8 @@
 #include "virelquand4/engine/mesh/mesh_data.h"
 #include "virelquand4/engine/files/text_scanner.h"
 
+namespace vq4 {
+
 class XSkinReader {
  public:
   std::vector<std::unique_ptr<MeshData>> meshes;
@@ -34,3 +36,5 @@ class XSkinReader {
   // could hold keys of the smallest size.
   std::size_t keyRecordsLeft_ = 0;
 };
+
+}  // namespace vq4

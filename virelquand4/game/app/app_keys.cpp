@@ -3,6 +3,8 @@
 #include "platform/win/winuser.h"
 #include "virelquand4/engine/frame/app_window.h"
 
+namespace vq4 {
+
 bool IsKeyDownInWindow(HWND window, int virtualKey) {
   if (!window || GetForegroundWindow() != window) return false;
   return (GetAsyncKeyState(virtualKey) & 0x8000) != 0;
@@ -14,3 +16,5 @@ bool IsAppKeyDown(int virtualKey) {
 }
 
 bool IsAppEscapeDown() { return IsAppKeyDown(VK_ESCAPE); }
+
+}  // namespace vq4

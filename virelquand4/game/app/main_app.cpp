@@ -14,6 +14,8 @@
 #include "virelquand4/game/modes/mode_base.h"
 #include "virelquand4/game/system/record_file.h"
 
+namespace vq4 {
+
 namespace {
 
 void Silent(const char* text) { WriteLog(0, 1, text); }
@@ -132,3 +134,5 @@ HRESULT CMainApp::Draw() {
   device->Present(nullptr, nullptr, nullptr, nullptr);
   return S_OK;
 }
+
+}  // namespace vq4

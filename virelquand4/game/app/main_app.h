@@ -7,6 +7,8 @@
 #include "virelquand4/game/app/mode_factory.h"
 #include "virelquand4/game/system/config_file.h"
 
+namespace vq4 {
+
 class CManageSystem;
 class CModeBase;
 struct ModeOutcome;
@@ -87,3 +89,5 @@ class CMainApp : public CD3DAppFrame {
   // float, 60 steps of 16.666666 ms would already pass 1000.
   double playClock;
 };
+
+}  // namespace vq4

@@ -12,6 +12,8 @@
 #include "virelquand4/game/modes/mode_record.h"
 #include "virelquand4/game/modes/mode_title_menu.h"
 
+namespace vq4 {
+
 namespace {
 
 template <typename Mode>
@@ -53,3 +55,5 @@ void CModeFactory::SetRow(const ModeFactoryRow& row) {
     }
   rows_.push_back(row);
 }
+
+}  // namespace vq4

@@ -5,6 +5,8 @@
 // the title menu. Tests replace rows with modes of their own.
 #include <vector>
 
+namespace vq4 {
+
 class CModeBase;
 
 struct ModeFactoryRow {
@@ -30,3 +32,5 @@ class CModeFactory {
  private:
   std::vector<ModeFactoryRow> rows_;
 };
+
+}  // namespace vq4

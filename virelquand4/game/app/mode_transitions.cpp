@@ -17,6 +17,8 @@
 #include "virelquand4/game/system/manage_sound.h"
 #include "virelquand4/game/system/manage_system.h"
 
+namespace vq4 {
+
 namespace {
 
 void Silent(const char* text) { WriteLog(0, 1, text); }
@@ -387,3 +389,5 @@ HRESULT CMainApp::ChangeMode(int m) {
   modeNumber = m;
   return S_OK;
 }
+
+}  // namespace vq4

@@ -8,6 +8,8 @@
 #include "virelquand4/engine/files/manage_random.h"
 #include "virelquand4/game/app/main_app.h"
 
+using namespace vq4;
+
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand) {
   timeBeginPeriod(1);
   // Destroyed last, when the routine returns: the current mode, the game

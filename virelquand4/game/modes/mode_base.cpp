@@ -6,6 +6,8 @@
 #include "virelquand4/engine/draw/manage_d3d.h"
 #include "virelquand4/game/system/manage_system.h"
 
+namespace vq4 {
+
 CModeBase::CModeBase()
     : env(nullptr),
       system(nullptr),
@@ -62,3 +64,5 @@ void CModeBase::BeginScreen() {
   env->ChangeRenderState(D3DRS_ZWRITEENABLE, FALSE);
   env->ChangeRenderState(D3DRS_ZENABLE, FALSE);
 }
+
+}  // namespace vq4

@@ -5,6 +5,8 @@
 // effect manager for its screen fades.
 #include "platform/core/win32_types.h"
 
+namespace vq4 {
+
 class CManageD3D;
 class CManageSystem;
 class CManageEffect;
@@ -57,3 +59,5 @@ class CModeBase {
   unsigned frameCounter;
   unsigned fadeLength;
 };
+
+}  // namespace vq4

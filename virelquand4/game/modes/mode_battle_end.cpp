@@ -20,6 +20,8 @@
 #include "virelquand4/game/system/manage_sound.h"
 #include "virelquand4/game/system/manage_system.h"
 
+namespace vq4 {
+
 namespace {
 
 void Silent(const char* text) { WriteLog(0, 1, text); }
@@ -352,3 +354,5 @@ HRESULT CModeBattleEnd::Draw() {
   return DrawPrompt(0.5f, top, 256.5f, top + 32.0f, 256.0f, 32.0f, 480.0f * static_cast<float>(winner) + 160.0f, 579.0f,
                     1.0f);
 }
+
+}  // namespace vq4

@@ -8,8 +8,11 @@
 #include "platform/d3d9/d3d9.h"
 #include "virelquand4/game/modes/mode_base.h"
 
-class CD3DSquare;
 class CD3DTextFont;
+
+namespace vq4 {
+
+class CD3DSquare;
 class CDrawNumber;
 
 class CModeBattleEnd : public CModeBase {
@@ -61,3 +64,5 @@ class CModeBattleEnd : public CModeBase {
   std::string firstLine;
   std::string secondLine;
 };
+
+}  // namespace vq4

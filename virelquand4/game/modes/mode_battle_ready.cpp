@@ -14,6 +14,8 @@
 #include "virelquand4/game/system/manage_sound.h"
 #include "virelquand4/game/system/manage_system.h"
 
+namespace vq4 {
+
 namespace {
 
 void Silent(const char* text) { WriteLog(0, 1, text); }
@@ -291,3 +293,5 @@ HRESULT CModeBattleReady::Draw() {
     if (FAILED(DrawPlane(plane))) return E_FAIL;
   return S_OK;
 }
+
+}  // namespace vq4

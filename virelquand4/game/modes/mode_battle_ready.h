@@ -9,6 +9,8 @@
 
 #include "virelquand4/game/modes/mode_base.h"
 
+namespace vq4 {
+
 class CD3DSquare;
 
 class CModeBattleReady : public CModeBase {
@@ -53,3 +55,5 @@ class CModeBattleReady : public CModeBase {
   CD3DSquare* streaks[2];
   unsigned runStep;
 };
+
+}  // namespace vq4

@@ -15,6 +15,8 @@
 #include "virelquand4/game/net/manage_net.h"
 #include "virelquand4/game/system/manage_sound.h"
 
+namespace vq4 {
+
 namespace {
 
 void Silent(const char* text) { WriteLog(0, 1, text); }
@@ -629,3 +631,5 @@ HRESULT CModeCharacterSelect::Draw() {
   }
   return S_OK;
 }
+
+}  // namespace vq4

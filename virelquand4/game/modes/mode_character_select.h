@@ -7,6 +7,8 @@
 #include "virelquand4/game/modes/mode_base.h"
 #include "virelquand4/game/system/manage_system.h"
 
+namespace vq4 {
+
 class CD3DSquare;
 
 class CModeCharacterSelect : public CModeBase {
@@ -96,3 +98,5 @@ class CModeCharacterSelect : public CModeBase {
   int stageItems;
   int randomMode[2];
 };
+
+}  // namespace vq4

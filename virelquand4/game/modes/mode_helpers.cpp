@@ -11,6 +11,8 @@
 #include "virelquand4/game/system/manage_sound.h"
 #include "virelquand4/game/system/manage_system.h"
 
+namespace vq4 {
+
 bool MenuTriggered(const CManageSystem* system, int player, int input) {
   return system && system->input && system->input->IsTriggered(player, input) != 0;
 }
@@ -104,3 +106,5 @@ bool ClearTextTexture(IDirect3DTexture9* texture) {
   texture->UnlockRect(0);
   return true;
 }
+
+}  // namespace vq4

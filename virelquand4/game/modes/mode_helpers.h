@@ -7,6 +7,8 @@
 
 #include "platform/d3d9/d3d9.h"
 
+namespace vq4 {
+
 class CManageD3D;
 class CManageSystem;
 class CD3DSquare;
@@ -60,3 +62,5 @@ std::string PictureName(const char* stemFormat, int number);
 IDirect3DTexture9* CreateTextTexture(CManageD3D* environment, UINT width, UINT height);
 // Clears every texel to transparent; false when the texture cannot be locked.
 bool ClearTextTexture(IDirect3DTexture9* texture);
+
+}  // namespace vq4

@@ -16,6 +16,8 @@
 #include "virelquand4/game/net/manage_net.h"
 #include "virelquand4/game/system/manage_system.h"
 
+namespace vq4 {
+
 namespace {
 
 void Silent(const char* text) { WriteLog(0, 1, text); }
@@ -565,3 +567,5 @@ HRESULT CModeNetBattle::Draw() {
   }
   return S_OK;
 }
+
+}  // namespace vq4

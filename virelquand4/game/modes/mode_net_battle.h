@@ -10,8 +10,11 @@
 #include "platform/d3d9/d3d9.h"
 #include "virelquand4/game/modes/mode_base.h"
 
-class CD3DSquare;
 class CD3DTextFont;
+
+namespace vq4 {
+
+class CD3DSquare;
 class CDrawNumber;
 class CManageNet;
 
@@ -104,3 +107,5 @@ class CModeNetBattle : public CModeBase {
   std::string lineTexts[kLines];
   std::string messageText;
 };
+
+}  // namespace vq4

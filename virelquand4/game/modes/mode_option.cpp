@@ -14,6 +14,8 @@
 #include "virelquand4/game/system/manage_sound.h"
 #include "virelquand4/game/system/manage_system.h"
 
+namespace vq4 {
+
 namespace {
 
 void Silent(const char* text) { WriteLog(0, 1, text); }
@@ -284,3 +286,5 @@ HRESULT CModeOption::Draw() {
   }
   return S_OK;
 }
+
+}  // namespace vq4

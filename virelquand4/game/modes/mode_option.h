@@ -5,6 +5,8 @@
 #include "virelquand4/game/modes/mode_base.h"
 #include "virelquand4/game/system/config_file.h"
 
+namespace vq4 {
+
 class CD3DSquare;
 
 class CModeOption : public CModeBase {
@@ -54,3 +56,5 @@ class CModeOption : public CModeBase {
   int cursor;
   int itemCount;
 };
+
+}  // namespace vq4

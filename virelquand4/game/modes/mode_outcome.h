@@ -5,6 +5,8 @@
 #include "virelquand4/battle/replay/round_stats.h"
 #include "virelquand4/game/system/config_file.h"
 
+namespace vq4 {
+
 // A side's words at the end of character select.
 struct SelectSideRecord {
   int cursor;  // the character chosen (under the cursor)
@@ -30,3 +32,5 @@ struct ModeOutcome {
   // Record viewer: a replay was chosen and loaded for playback.
   int playbackStarted = 0;
 };
+
+}  // namespace vq4

@@ -17,6 +17,8 @@
 #include "virelquand4/game/system/manage_system.h"
 #include "virelquand4/game/system/roster.h"
 
+namespace vq4 {
+
 namespace {
 
 void Silent(const char* text) { WriteLog(0, 1, text); }
@@ -667,3 +669,5 @@ HRESULT CModeRecord::Draw() {
   }
   return S_OK;
 }
+
+}  // namespace vq4

@@ -10,8 +10,11 @@
 #include "virelquand4/game/modes/mode_base.h"
 #include "virelquand4/game/modes/replay_list.h"
 
-class CD3DSquare;
 class CD3DTextFont;
+
+namespace vq4 {
+
+class CD3DSquare;
 class CDrawNumber;
 
 class CModeRecord : public CModeBase {
@@ -108,3 +111,5 @@ class CModeRecord : public CModeBase {
   ReplaySummary summaries[kLines];
   int playbackStarted;
 };
+
+}  // namespace vq4

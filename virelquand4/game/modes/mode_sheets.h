@@ -1,4 +1,7 @@
 #pragma once
+
+namespace vq4 {
+
 // Where the mode screens find their pieces on their picture sheets, in texels.
 // The demo data paints its sheets from the same table, so the pictures and the
 // code that cuts them agree.
@@ -124,3 +127,5 @@ constexpr int kLobbyPeerStates = 3;  // unknown, waiting, busy
 constexpr Rect LobbyStateIcon(int state) { return {0.0f, 70.0f + 30.0f * state, 100.0f, 100.0f + 30.0f * state}; }
 
 }  // namespace sheets
+
+}  // namespace vq4

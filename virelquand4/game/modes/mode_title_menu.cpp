@@ -17,6 +17,8 @@
 #include "virelquand4/game/system/manage_sound.h"
 #include "virelquand4/game/system/manage_system.h"
 
+namespace vq4 {
+
 namespace {
 
 constexpr const char* kAtlas = "obj/tex_sys44.bmt";
@@ -286,3 +288,5 @@ HRESULT CModeTitleMenu::Draw() {
   }
   return S_OK;
 }
+
+}  // namespace vq4

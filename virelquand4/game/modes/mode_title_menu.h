@@ -6,8 +6,11 @@
 #include "platform/d3d9/d3d9.h"
 #include "virelquand4/game/modes/mode_base.h"
 
-class CD3DSquare;
 class CD3DTextFont;
+
+namespace vq4 {
+
+class CD3DSquare;
 
 class CModeTitleMenu : public CModeBase {
  public:
@@ -56,3 +59,5 @@ class CModeTitleMenu : public CModeBase {
   CD3DSquare* versionPlane;
   IDirect3DTexture9* versionTexture;
 };
+
+}  // namespace vq4

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace vq4 {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -43,3 +45,5 @@ bool ReplayList::ScanFolder(const std::string& folder, const std::string& relati
   }
   return true;
 }
+
+}  // namespace vq4

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace vq4 {
+
 class ReplayList {
  public:
   static constexpr std::size_t kMaxFiles = 1000;
@@ -25,3 +27,5 @@ class ReplayList {
 
   std::vector<std::string> names_;
 };
+
+}  // namespace vq4

@@ -7,6 +7,8 @@
 
 #include "platform/core/le_bytes.h"
 
+namespace vq4 {
+
 namespace {
 
 // Reads the file front to back; nothing is ever read past its end.
@@ -84,3 +86,5 @@ WinMessageResult ChooseWinMessage(const BYTE* data, std::size_t size, int grade,
   }
   return WinMessageResult::kNone;
 }
+
+}  // namespace vq4

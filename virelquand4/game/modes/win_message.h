@@ -12,6 +12,8 @@ inline constexpr char kWinMessageFormat[] = "dat/msg_chr%02d.dat";
 
 #include "platform/core/win32_types.h"
 
+namespace vq4 {
+
 constexpr int kAnyOpponent = 99;
 // Lines longer than this are cut.
 constexpr std::size_t kWinMessageLineMax = 999;
@@ -41,3 +43,5 @@ int Percentage(int part, int whole);
 // the bytes that are there.
 WinMessageResult ChooseWinMessage(const BYTE* data, std::size_t size, int grade, int opponent, unsigned pick,
                                   WinMessage* out);
+
+}  // namespace vq4

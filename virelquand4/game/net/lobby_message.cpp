@@ -4,6 +4,8 @@
 
 #include "platform/core/le_bytes.h"
 
+namespace vq4 {
+
 namespace {
 
 int TextLength(const char* text, int max) {
@@ -129,3 +131,5 @@ LobbySettings ClampLobbySettings(const LobbySettings& s) {
     out.word[i] = s.word[i] < kSettingLow[i] ? kSettingLow[i] : s.word[i] > kSettingHigh[i] ? kSettingHigh[i] : s.word[i];
   return out;
 }
+
+}  // namespace vq4

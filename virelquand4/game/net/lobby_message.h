@@ -8,6 +8,8 @@
 #include "platform/core/win32_types.h"
 #include "virelquand4/game/net/net_info.h"
 
+namespace vq4 {
+
 constexpr int kNetEditionCode = 3904;
 constexpr int kNetPacketSize = 1024;
 constexpr int kNetInputWords = 5;
@@ -76,3 +78,5 @@ bool ValidLobbySettings(const LobbySettings& settings);
 // Each word pulled into its range; both machines clamp the same words, so a
 // peer with a hand-edited "config.dat" still plays the same battle.
 LobbySettings ClampLobbySettings(const LobbySettings& settings);
+
+}  // namespace vq4

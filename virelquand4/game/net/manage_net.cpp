@@ -8,6 +8,8 @@
 #include "platform/core/mmtime.h"
 #include "virelquand4/engine/core/log.h"
 
+namespace vq4 {
+
 namespace {
 
 void Shown(const char* text) { WriteLog(1, 1, text); }
@@ -585,3 +587,5 @@ HRESULT CManageNet::ExchangeInput(std::int32_t own, std::int32_t* ownWord, std::
     waiting = 1;
   return S_OK;
 }
+
+}  // namespace vq4

@@ -21,6 +21,8 @@
 #include "virelquand4/game/net/lobby_message.h"
 #include "virelquand4/game/net/net_info.h"
 
+namespace vq4 {
+
 // The buffer of one send and one receive.
 struct NetPacket {
   sockaddr_in address;
@@ -272,3 +274,5 @@ class CManageNet {
   static constexpr int kStatusSenders = 32;
   StatusReplyTime statusReplies_[kStatusSenders];
 };
+
+}  // namespace vq4

@@ -7,6 +7,8 @@
 #include "virelquand4/engine/core/log.h"
 #include "virelquand4/game/net/manage_net.h"
 
+namespace vq4 {
+
 namespace {
 
 void Shown(const char* text) { WriteLog(1, 1, text); }
@@ -346,3 +348,5 @@ void CManageNet::SyncSendThread() {
   CloseHandle(event);
   syncThread.finished = 1;
 }
+
+}  // namespace vq4

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+namespace vq4 {
+
 namespace {
 
 constexpr int kEnd = -1;
@@ -163,3 +165,5 @@ NetInfoError ParseNetInfo(const BYTE* data, std::size_t size, NetInfo& out) {
   }
   return NetInfoError::kNone;
 }
+
+}  // namespace vq4

@@ -7,6 +7,8 @@
 
 #include "platform/core/win32_types.h"
 
+namespace vq4 {
+
 constexpr int kNetDefaultPort = 9999;
 constexpr int kNetMaxPeers = 100;
 constexpr int kNetNameSize = 20;     // 19 characters and the terminator
@@ -44,3 +46,5 @@ int BoundNetPort(int port);
 // Parses the whole text of "net.txt". On an error `out` holds what was read
 // before it.
 NetInfoError ParseNetInfo(const BYTE* data, std::size_t size, NetInfo& out);
+
+}  // namespace vq4

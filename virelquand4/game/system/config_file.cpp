@@ -8,6 +8,8 @@
 #include "platform/core/le_bytes.h"
 #include "virelquand4/engine/core/log.h"
 
+namespace vq4 {
+
 namespace {
 
 constexpr std::int32_t kDefaultBlock[kConfigBlockWords] = {
@@ -141,3 +143,5 @@ HRESULT SaveConfigFile(const ConfigBlock& block, const char* path) {
   }
   return S_OK;
 }
+
+}  // namespace vq4

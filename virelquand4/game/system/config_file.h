@@ -7,6 +7,8 @@
 
 #include "platform/core/win32_types.h"
 
+namespace vq4 {
+
 constexpr int kConfigBlockWords = 46;
 constexpr int kConfigFileWords = 53;
 constexpr std::size_t kConfigFileSize = kConfigFileWords * 4;  // 212 bytes
@@ -69,3 +71,5 @@ HRESULT LoadConfigFile(ConfigBlock& block, DisplaySettings& display, const char*
 // Replaces "config.dat" by the block's image without ever leaving a partial
 // file behind. 0 or E_FAIL.
 HRESULT SaveConfigFile(const ConfigBlock& block, const char* path = kConfigFileName);
+
+}  // namespace vq4

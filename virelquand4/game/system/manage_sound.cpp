@@ -14,6 +14,8 @@
 #include "virelquand4/engine/sound/sound_bank.h"
 #include "virelquand4/engine/sound/stream_buffer.h"
 
+namespace vq4 {
+
 CManageSound::CManageSound() = default;
 
 CManageSound::~CManageSound() {
@@ -180,3 +182,5 @@ HRESULT CManageSound::SetSeVolume(int volume) {
   if (bank) bank->SetPlayVolume(VolumeToAttenuation(volume));
   return S_OK;
 }
+
+}  // namespace vq4

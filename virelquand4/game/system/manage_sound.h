@@ -10,6 +10,8 @@ class CSoundBank;
 class COggMemSource;
 class CStreamBuffer;
 
+namespace vq4 {
+
 class CManageSound {
  public:
   static constexpr int kSeCount = 1000;     // effect numbers 1 to 999
@@ -87,3 +89,5 @@ class CManageSound {
   int loopTrack = 0;
   int otherTrack = 0;
 };
+
+}  // namespace vq4

@@ -11,6 +11,8 @@
 #include "virelquand4/game/system/manage_sound.h"
 #include "virelquand4/game/system/roster.h"
 
+namespace vq4 {
+
 namespace {
 
 void Silent(const char* text) { WriteLog(0, 1, text); }
@@ -253,3 +255,5 @@ void CManageSystem::ValidateLastSelection() {
     if (static_cast<unsigned>(sel[2]) >= static_cast<unsigned>(rules.colourCount[sel[0]])) sel[2] = 0;
   }
 }
+
+}  // namespace vq4

@@ -14,8 +14,11 @@
 #include "virelquand4/game/system/record_file.h"
 
 class CManageInput;
-class CManageSound;
 class CManageReplay;
+
+namespace vq4 {
+
+class CManageSound;
 class CManageCamera;
 class CManageAttack;
 class CManageEffect;
@@ -185,3 +188,5 @@ class CManageSystem {
   std::string recordPath_ = kRecordFileName;
   NetOptions netOptions_;
 };
+
+}  // namespace vq4

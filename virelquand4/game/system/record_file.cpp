@@ -6,6 +6,8 @@
 
 #include "platform/core/le_bytes.h"
 
+namespace vq4 {
+
 void SetDefaultRecords(RecordData& records) {
   std::memset(&records, 0, sizeof records);
   records.header = kRecordHeaderWord;
@@ -32,3 +34,5 @@ bool ReadRecordImage(const BYTE* data, std::size_t size, RecordData& records) {
   if (static_cast<std::uint32_t>(records.lastStage) > 3u) records.lastStage = 0;
   return true;
 }
+
+}  // namespace vq4

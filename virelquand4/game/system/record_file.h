@@ -6,6 +6,8 @@
 
 #include "platform/core/win32_types.h"
 
+namespace vq4 {
+
 constexpr int kRecordCharacters = 20;
 constexpr int kRecordRowWords = 33;
 constexpr int kRecordFileWords = 791;
@@ -47,3 +49,5 @@ void BuildRecordImage(const RecordData& records, BYTE (&image)[kRecordFileSize])
 // than the file or without the magic "rcd_" (letter case ignored). A last
 // stage outside 0..3 becomes 0.
 bool ReadRecordImage(const BYTE* data, std::size_t size, RecordData& records);
+
+}  // namespace vq4

@@ -1,5 +1,7 @@
 #include "virelquand4/game/system/roster.h"
 
+namespace vq4 {
+
 bool IsRosterSelection(const BattleRules& rules, int character, int variant, int colour) {
   const int count =
       rules.characterCount > 0 && rules.characterCount <= kCharacterCount ? rules.characterCount : kCharacterCount;
@@ -12,3 +14,5 @@ bool IsDefaultRosterCharacter(int character) {
   static const bool kSelectable[kCharacterCount] = {true, true, false, false, true, true, false, false, false, false};
   return character >= 0 && character < kCharacterCount && kSelectable[character];
 }
+
+}  // namespace vq4

@@ -4,9 +4,13 @@
 // selection) are checked with it before they name a file, a voice or a row.
 #include "virelquand4/game/system/manage_system.h"
 
+namespace vq4 {
+
 // The roster the game starts with: the characters offered, each in
 // kDefaultColourCount colours.
 bool IsDefaultRosterCharacter(int character);
 constexpr int kDefaultColourCount = 2;
 
 bool IsRosterSelection(const BattleRules& rules, int character, int variant, int colour);
+
+}  // namespace vq4

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+using namespace vq3;
+
 namespace {
 
 constexpr float kEps = 1e-5f;
@@ -35,7 +37,6 @@ TEST(WrapAnglesTest, WrapsEachComponent) {
   WrapAngles(&a);
   ExpectNear(a, D3DXVECTOR3(180, 170, -179));
 }
-
 
 class RotationTest : public ::testing::TestWithParam<D3DXVECTOR3> {};
 

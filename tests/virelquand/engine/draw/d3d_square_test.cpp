@@ -13,6 +13,8 @@
 #include "virelquand/engine/draw/manage_d3d.h"
 #include "virelquand/engine/draw/manage_texture.h"
 
+using namespace vq3;
+
 namespace {
 
 using platform::d3d8::Call;

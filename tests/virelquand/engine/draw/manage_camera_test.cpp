@@ -11,6 +11,8 @@
 #include "tests/support/d3d8_test_env.h"
 #include "virelquand/engine/draw/manage_d3d.h"
 
+using namespace vq3;
+
 namespace {
 
 using platform::d3d8::Call;

@@ -12,6 +12,8 @@
 #include "demo/writers/texture_writers.h"
 #include "tests/support/d3d8_test_env.h"
 
+using namespace vq3;
+
 namespace {
 
 using platform::d3d8::Call;

@@ -14,6 +14,8 @@
 #include "tests/support/pixels.h"
 #include "virelquand/engine/draw/manage_d3d.h"
 
+using namespace vq3;
+
 namespace {
 
 constexpr int kSize = 32;

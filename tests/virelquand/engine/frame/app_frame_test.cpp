@@ -19,6 +19,8 @@
 #include "platform/win/window_services.h"
 #include "tests/support/log_capture.h"
 
+using namespace vq3;
+
 namespace {
 
 using platform::d3d8::Call;

@@ -19,6 +19,8 @@
 #include "tests/support/scratch_dir.h"
 #include "virelquand4/engine/files/ext_file.h"
 
+using namespace vq3;
+
 namespace {
 
 using vq::test::BoneKey;

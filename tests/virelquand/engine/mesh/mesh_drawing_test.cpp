@@ -16,6 +16,8 @@
 #include "virelquand/engine/draw/manage_texture.h"
 #include "virelquand/engine/mesh/d3d_model.h"
 
+using namespace vq3;
+
 namespace {
 
 constexpr int kWidth = 160, kHeight = 120;

@@ -6,6 +6,8 @@
 #include "virelquand4/engine/sound/sound_bank.h"
 #include "tests/support/log_capture.h"
 
+using namespace vq3;
+
 namespace {
 
 HWND Window() { return reinterpret_cast<HWND>(1); }

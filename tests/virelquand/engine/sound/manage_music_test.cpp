@@ -11,6 +11,8 @@
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sound_mix.h"
 
+using namespace vq3;
+
 namespace {
 
 HWND Window() { return reinterpret_cast<HWND>(1); }

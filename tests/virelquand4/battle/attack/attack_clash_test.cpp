@@ -8,6 +8,8 @@
 
 #include "tests/virelquand4/battle/attack/attack_test_support.h"
 
+using namespace vq4;
+
 namespace {
 
 using attack_test::AttackFixture;
@@ -159,7 +161,7 @@ TEST_F(AttackClashTest, AFailingEffectEndsTheTestAtOnce) {
       {131, 0, [](const EffectAddArgs&, CEffect** made) -> HRESULT { *made = nullptr; return E_OUTOFMEMORY; },
        "Failing", &effect_arg::DescribeArgs<>},
   };
-  vq::SetEffectRowsForTest(kRows);
+  vq4::SetEffectRowsForTest(kRows);
   ASSERT_EQ(Put(attacks_, 0.0f, 3), 0);
   ASSERT_EQ(Put(attacks_, 0.0f, 3), 0);
   ASSERT_EQ(Put(other_, 1.0f, 3), 0);

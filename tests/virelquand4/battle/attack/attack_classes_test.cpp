@@ -17,6 +17,8 @@
 #include "virelquand4/battle/attack/classes/attack_volley.h"
 #include "virelquand4/effect/core/effect_helpers.h"
 
+using namespace vq4;
+
 namespace {
 
 using attack_test::AttackFixture;
@@ -198,7 +200,7 @@ TEST_F(AttackBehaviourTest, TheWhirlPassesItsDurationAndGrowthToItsEffects) {
   attacks_.SetValue(kOwn, 0.25f);
   auto* effect = static_cast<RecordedEffect*>(effects_.GetHead());
   EXPECT_EQ(effect->durations, std::vector<int>{30});
-  EXPECT_EQ(effect->values, std::vector<std::int32_t>{vq::FloatBits(0.25f)});
+  EXPECT_EQ(effect->values, std::vector<std::int32_t>{vq4::FloatBits(0.25f)});
   CAttack* a = attacks_.GetHead();
   EXPECT_EQ(a->frame, 0u);
   EXPECT_EQ(a->params.duration, 30);

@@ -10,6 +10,8 @@
 
 #include "tests/support/log_capture.h"
 
+using namespace vq4;
+
 namespace {
 
 using Values = std::array<std::int16_t, kAttackScriptValueCount>;

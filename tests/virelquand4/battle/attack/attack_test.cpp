@@ -4,6 +4,8 @@
 
 #include <vector>
 
+using namespace vq4;
+
 namespace {
 
 // The base alone: a stationary sphere whose update is the base step.

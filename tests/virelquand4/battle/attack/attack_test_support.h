@@ -28,6 +28,9 @@
 #include "virelquand4/engine/files/manage_random.h"
 #include "virelquand4/game/system/manage_sound.h"
 
+// Test code names the later edition's classes as the game does.
+using namespace vq4;
+
 namespace attack_test {
 
 // One CManageEffect::Add that reached a recording row.
@@ -151,14 +154,14 @@ class AttackFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     g_journal = Journal{};
-    vq::SetEffectRowsForTest(kRecordingRows);
+    vq4::SetEffectRowsForTest(kRecordingRows);
     vq::SRand(1);
     environment_ = SharedDevice::Environment();
     ASSERT_NE(environment_, nullptr);
     ASSERT_EQ(effects_.Create(environment_, 0xF), 0);
     ASSERT_EQ(attacks_.Create(environment_, &effects_, nullptr), 0);
   }
-  void TearDown() override { vq::SetEffectRowsForTest({}); }
+  void TearDown() override { vq4::SetEffectRowsForTest({}); }
 
   // A block as a script builds it, with the given duration, radius (a
   // multiple of 0.1) and level.

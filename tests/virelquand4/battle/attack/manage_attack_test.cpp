@@ -12,6 +12,8 @@
 #include "tests/virelquand4/battle/attack/attack_test_support.h"
 #include "virelquand4/engine/draw/d3d_square.h"
 
+using namespace vq4;
+
 namespace {
 
 using attack_test::AttackFixture;
@@ -172,7 +174,7 @@ TEST_F(ManageAttackTest, AFailingAttackStopsTheWalk) {
       {1112, 0, [](const EffectAddArgs&, CEffect** made) -> HRESULT { *made = nullptr; return E_OUTOFMEMORY; },
        "Failing", &effect_arg::DescribeArgs<>},
   };
-  vq::SetEffectRowsForTest(kRows);
+  vq4::SetEffectRowsForTest(kRows);
   ASSERT_EQ(Add(1, 1101, Block(30)), 0);
   ASSERT_EQ(Add(1, 2, Block(30)), 0);
   log_.Clear();

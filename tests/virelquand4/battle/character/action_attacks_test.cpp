@@ -10,6 +10,8 @@
 #include "virelquand4/battle/attack/classes/attack_charge.h"
 #include "virelquand4/battle/attack/classes/attack_set1.h"
 
+using namespace vq4;
+
 namespace fighter_test {
 namespace {
 

@@ -110,7 +110,7 @@ class EffectOpcodeTest : public CharacterTest {
  protected:
   void SetUp() override {
     CharacterTest::SetUp();
-    vq::SetEffectRowsForTest(kRows);
+    vq4::SetEffectRowsForTest(kRows);
   }
   void RunTable(const EffectCase* cases, std::size_t count) {
     ServeFighter(FighterFile());

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+using namespace vq4;
+
 namespace {
 
 TEST(ActionStream, StartsEmpty) {

@@ -24,6 +24,9 @@
 #include "virelquand4/engine/draw/manage_camera.h"
 #include "virelquand4/engine/files/manage_random.h"
 
+// Test code names the later edition's classes as the game does.
+using namespace vq4;
+
 namespace fighter_test {
 
 // The motions of the test fighter, in order; 13 of them at least, as the
@@ -253,7 +256,7 @@ class CharacterTest : public ::testing::Test {
     Targets().clear();
     Unknown() = UnknownSeen{};
     previousUnknown_ = SetUnknownOpcodeHandler(CatchUnknown);
-    vq::SetEffectRowsForTest(kRecordingRows);
+    vq4::SetEffectRowsForTest(kRecordingRows);
     ASSERT_EQ(own_[0].Create(Env(0), 0), S_OK);
     ASSERT_EQ(own_[1].Create(Env(1), 0), S_OK);
     ASSERT_EQ(system_.Create(Env(2), 0), S_OK);
@@ -266,7 +269,7 @@ class CharacterTest : public ::testing::Test {
     context_.SetCamera(1, &cameras_[1]);
   }
   void TearDown() override {
-    vq::SetEffectRowsForTest({});
+    vq4::SetEffectRowsForTest({});
     SetUnknownOpcodeHandler(previousUnknown_);
   }
 

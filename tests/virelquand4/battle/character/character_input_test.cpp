@@ -30,7 +30,7 @@ class InputTest : public CharacterTest {
  protected:
   void SetUp() override {
     CharacterTest::SetUp();
-    vq::SetEffectRowsForTest(kRows);
+    vq4::SetEffectRowsForTest(kRows);
     MakePair();
     Start(50, "Mark 0; Repeat");
     fighter_.cancelState = 0;

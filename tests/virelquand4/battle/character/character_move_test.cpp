@@ -9,6 +9,8 @@
 #include "tests/virelquand4/battle/character/character_fixture.h"
 #include "virelquand4/engine/base/vector_helpers.h"
 
+using namespace vq4;
+
 namespace fighter_test {
 namespace {
 

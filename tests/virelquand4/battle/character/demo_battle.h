@@ -24,6 +24,9 @@
 #include "virelquand4/engine/files/ext_file.h"
 #include "virelquand4/engine/files/manage_random.h"
 
+// Test code names the later edition's classes as the game does.
+using namespace vq4;
+
 namespace demo_battle {
 
 // Unknown opcodes met by the scripts, counted while a handler is installed.

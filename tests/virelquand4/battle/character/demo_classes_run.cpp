@@ -16,6 +16,8 @@
 #include "virelquand4/battle/attack/attack_numbers.h"
 #include "virelquand4/effect/core/effect_numbers.h"
 
+using namespace vq4;
+
 namespace {
 
 // Effect 1103 (character 0's sparks) counted, in place of its class.
@@ -136,9 +138,9 @@ TEST_F(DemoSpecial, TheClassesExtrasRunInABattle) {
     ASSERT_EQ(zero.weapons.size(), 1u);
     EXPECT_FLOAT_EQ(zero.weapons[0].alpha, 1.0f);
     g_sparks = 0;
-    vq::SetEffectRowsForTest(kSparkRows);
+    vq4::SetEffectRowsForTest(kSparkRows);
     for (int step = 0; step < 20; ++step) ASSERT_EQ(battle.Step(kIdle), S_OK);
-    vq::SetEffectRowsForTest({});
+    vq4::SetEffectRowsForTest({});
     EXPECT_EQ(g_sparks, 4);  // the blade sparks every fifth step
 
     // Character 3: the rapid shot (action 78) is refused until the focus runs.

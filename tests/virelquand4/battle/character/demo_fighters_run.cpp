@@ -15,6 +15,8 @@
 #include "virelquand4/battle/character/subclasses/character_subclasses.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
 
+using namespace vq4;
+
 namespace {
 
 int g_unknown = 0;

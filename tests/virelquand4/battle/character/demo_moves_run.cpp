@@ -23,6 +23,8 @@
 #include "virelquand4/engine/files/ext_file.h"
 #include "virelquand4/engine/files/manage_random.h"
 
+using namespace vq4;
+
 namespace {
 
 using demo_battle::DemoBattle;

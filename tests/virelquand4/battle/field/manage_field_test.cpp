@@ -19,6 +19,8 @@
 #include "virelquand4/effect/core/effect_numbers.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
 
+using namespace vq4;
+
 namespace {
 
 using writers::FieldMesh;
@@ -260,9 +262,9 @@ TEST_F(FieldTest, AmbienceDrawsItsChancesEveryStep) {
   using namespace effect_arg;
   static const EffectNumberRow kRowsThatMakeNothing[] = {OpenRow<N>(601, "Mist"), OpenRow<N>(602, "Mist"),
                                                         OpenRow<N>(603, "Fall")};
-  vq::SetEffectRowsForTest(kRowsThatMakeNothing);
+  vq4::SetEffectRowsForTest(kRowsThatMakeNothing);
   struct GameRowsAgain {
-    ~GameRowsAgain() { vq::SetEffectRowsForTest({}); }
+    ~GameRowsAgain() { vq4::SetEffectRowsForTest({}); }
   } gameRowsAgain;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);

@@ -26,6 +26,8 @@
 #include "virelquand4/effect/spark/effect_hit_spark.h"
 #include "virelquand4/game/modes/mode_outcome.h"
 
+using namespace vq4;
+
 namespace {
 
 using vq::test::BattleRunner;

@@ -6,6 +6,8 @@
 #include "virelquand4/battle/mode/battle_setup.h"
 #include "virelquand4/game/system/manage_system.h"
 
+using namespace vq4;
+
 namespace {
 
 TEST(BattleSetup, RoundTimeAndSpeedSettings) {

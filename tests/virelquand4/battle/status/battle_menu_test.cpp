@@ -20,6 +20,8 @@
 #include "virelquand4/engine/draw/manage_d3d.h"
 #include "virelquand4/engine/input/manage_input.h"
 
+using namespace vq4;
+
 namespace {
 
 using namespace battle_menu;

@@ -18,6 +18,8 @@
 #include "virelquand4/game/net/manage_net.h"
 #include "virelquand4/game/system/manage_system.h"
 
+using namespace vq4;
+
 namespace {
 
 using platform::d3d9::Call;

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace vq4;
+
 namespace {
 
 using namespace status_layout;

@@ -23,6 +23,8 @@
 #include "virelquand4/engine/draw/manage_d3d.h"
 #include "virelquand4/engine/draw/manage_texture.h"
 
+using namespace vq4;
+
 namespace {
 
 constexpr int kWidth = 800, kHeight = 600;

@@ -7,6 +7,8 @@
 
 #include "tests/virelquand4/effect/effect_fixture.h"
 
+using namespace vq4;
+
 namespace {
 
 using vq::test::AddCall;
@@ -141,7 +143,7 @@ TEST_F(Set1Test, BallStretchesAndGrowsByKey) {
   UseFlags(kEffectFlagDetail);
   ASSERT_EQ(Add(1101, b), S_OK);
   ASSERT_TRUE(StepTo(10));
-  manager_.SetValue(9, vq::FloatBits(0.5f));
+  manager_.SetValue(9, vq4::FloatBits(0.5f));
   auto* ball = dynamic_cast<CEffect1101*>(Newest());
   ASSERT_NE(ball, nullptr);
   EXPECT_FLOAT_EQ(ball->Growth(), 1.0f);
@@ -158,7 +160,7 @@ TEST_F(Set1Test, BlackBallIgnoresItsAttack) {
   ASSERT_EQ(Add(1114, a), S_OK);
   ASSERT_TRUE(StepTo(12));
   manager_.SetDuration(9, 30);
-  manager_.SetValue(9, vq::FloatBits(0.5f));
+  manager_.SetValue(9, vq4::FloatBits(0.5f));
   EXPECT_EQ(Newest()->lifetime, 40);
   ASSERT_TRUE(StepTo(20));
   EXPECT_FLOAT_EQ(Newest()->FindMesh("inner")->GetScale().x, 10.5f);

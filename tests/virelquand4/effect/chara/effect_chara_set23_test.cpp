@@ -7,6 +7,8 @@
 #include "virelquand4/effect/chara/effect_set2.h"
 #include "virelquand4/effect/chara/effect_set3.h"
 
+using namespace vq4;
+
 namespace {
 
 using vq::test::AddCall;

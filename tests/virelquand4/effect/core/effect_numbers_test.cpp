@@ -11,6 +11,8 @@
 #include "tests/support/log_capture.h"
 #include "virelquand4/effect/core/manage_effect.h"
 
+using namespace vq4;
+
 namespace {
 
 struct ExpectedRow {

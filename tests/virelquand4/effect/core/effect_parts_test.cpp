@@ -6,13 +6,15 @@
 #include "virelquand4/effect/core/effect_draw.h"
 #include "virelquand4/engine/draw/manage_texture.h"
 
+using namespace vq4;
+
 namespace {
 
 // A test effect built from descriptions the test hands it.
-class Sample : public vq::CPartEffect {
+class Sample : public vq4::CPartEffect {
  public:
-  HRESULT Build(CManageD3D* environment, const float* at, const std::vector<vq::PlaneDesc>& planes,
-                const std::vector<vq::MeshDesc>& meshes) {
+  HRESULT Build(CManageD3D* environment, const float* at, const std::vector<vq4::PlaneDesc>& planes,
+                const std::vector<vq4::MeshDesc>& meshes) {
     Begin(environment, 12, at);
     for (std::size_t i = 0; i < planes.size(); ++i) made.push_back(MakePlane("plane" + std::to_string(i), planes[i]));
     for (std::size_t i = 0; i < meshes.size(); ++i)
@@ -33,8 +35,8 @@ TEST_F(PartsTest, PlaneDescriptionsReachThePlanes) {
   effect.blendMode = BLEND_ADD;
   const float at[3] = {1, 2, 3};
   ASSERT_EQ(effect.Build(&environment_, at,
-                         {vq::Sprite("obj/tex_sys61.bmt"),
-                          vq::Disc("obj/tex_sys13.bmt", 90, 10, 20)
+                         {vq4::Sprite("obj/tex_sys61.bmt"),
+                          vq4::Disc("obj/tex_sys13.bmt", 90, 10, 20)
                               .At(4, 5, 6)
                               .Size(2, 3)
                               .Colour(0.1f, 0.2f, 0.3f, 0.4f)
@@ -44,7 +46,7 @@ TEST_F(PartsTest, PlaneDescriptionsReachThePlanes) {
                               .Extent(0, 0, 2, 2)
                               .Blend(BLEND_ALPHA)
                               .Hidden(),
-                          vq::ScreenPlane("obj/tex_sys07.bmt")},
+                          vq4::ScreenPlane("obj/tex_sys07.bmt")},
                          {}),
             S_OK);
   EXPECT_EQ(g_pEffectD3D, &environment_);
@@ -87,8 +89,8 @@ TEST_F(PartsTest, MeshDescriptionsReachTheMeshes) {
   effect.blendMode = BLEND_ADD;
   const float at[3] = {1, 2, 3};
   ASSERT_EQ(effect.Build(&environment_, at, {},
-                         {vq::Mesh("obj/mod_sys001.nmd"),
-                          vq::Mesh("obj/mod_eff081.nmd", VERTEXTYPE_V_T)
+                         {vq4::Mesh("obj/mod_sys001.nmd"),
+                          vq4::Mesh("obj/mod_eff081.nmd", VERTEXTYPE_V_T)
                               .At(D3DVECTOR{4, 5, 6})
                               .Rotation(10, 20, 30)
                               .Scale(1, 2, 3)
@@ -119,16 +121,16 @@ TEST_F(PartsTest, FirstFailingPartStopsTheRest) {
   vq::test::LogCapture log;
   {
     Sample single;
-    EXPECT_EQ(single.Build(&environment_, nullptr, {vq::Sprite("obj/missing.bmt")}, {}), E_FAIL);
+    EXPECT_EQ(single.Build(&environment_, nullptr, {vq4::Sprite("obj/missing.bmt")}, {}), E_FAIL);
   }
   const std::size_t oneFailure = log.Count();
   ASSERT_GT(oneFailure, 0u);
   log.Clear();
   Sample effect;
   EXPECT_EQ(effect.Build(&environment_, nullptr,
-                         {vq::Sprite("obj/tex_sys61.bmt"), vq::Sprite("obj/missing.bmt"),
-                          vq::Sprite("obj/also_missing.bmt")},
-                         {vq::Mesh("obj/mod_sys001.nmd")}),
+                         {vq4::Sprite("obj/tex_sys61.bmt"), vq4::Sprite("obj/missing.bmt"),
+                          vq4::Sprite("obj/also_missing.bmt")},
+                         {vq4::Mesh("obj/mod_sys001.nmd")}),
             E_FAIL);
   EXPECT_NE(effect.made[0], nullptr);
   EXPECT_EQ(effect.made[1], nullptr);
@@ -147,7 +149,7 @@ TEST_F(PartsTest, DestroyingTheEffectReleasesItsParts) {
   const int before = textures->Slot(texture).referenceCount;
   {
     Sample effect;
-    ASSERT_EQ(effect.Build(&environment_, nullptr, {vq::Sprite("obj/tex_sys61.bmt"), vq::Sprite("obj/tex_sys61.bmt")},
+    ASSERT_EQ(effect.Build(&environment_, nullptr, {vq4::Sprite("obj/tex_sys61.bmt"), vq4::Sprite("obj/tex_sys61.bmt")},
                            {}),
               S_OK);
     EXPECT_EQ(textures->Slot(texture).referenceCount, before + 2);
@@ -161,20 +163,20 @@ TEST_F(PartsTest, DestroyingTheEffectReleasesItsParts) {
 TEST_F(PartsTest, DrawOrderStopsAtTheFirstFailure) {
   vq::test::LogCapture log;
   Sample effect;
-  vq::PlaneDesc broken = vq::Sprite(nullptr);
+  vq4::PlaneDesc broken = vq4::Sprite(nullptr);
   broken.vertexType = 9;
   ASSERT_EQ(effect.Build(&environment_, nullptr,
-                         {vq::Sprite("obj/tex_sys61.bmt"), broken, vq::Sprite("obj/tex_sys61.bmt")}, {}),
+                         {vq4::Sprite("obj/tex_sys61.bmt"), broken, vq4::Sprite("obj/tex_sys61.bmt")}, {}),
             S_OK);
   CD3DSquare* good = effect.made[0];
   CD3DSquare* bad = effect.made[1];
   CD3DSquare* last = effect.made[2];
-  auto trace = [&](vq::DrawOrder::Failures failures, HRESULT* result, HRESULT* partResult) {
+  auto trace = [&](vq4::DrawOrder::Failures failures, HRESULT* result, HRESULT* partResult) {
     environment_.SetRenderState(D3DRS_ZWRITEENABLE, 7);
     environment_.SetRenderState(D3DRS_ZENABLE, 7);
     platform::d3d9::ClearRecordedCalls();
     platform::d3d9::StartRecording();
-    vq::DrawOrder draw(&environment_, failures);
+    vq4::DrawOrder draw(&environment_, failures);
     draw.Depth(0, 1).Render(good, static_cast<CD3DSquare*>(nullptr)).ZTest(0).Render(bad, last);
     platform::d3d9::StopRecording();
     *result = draw.Result();
@@ -182,10 +184,10 @@ TEST_F(PartsTest, DrawOrderStopsAtTheFirstFailure) {
     return vq::test::RecordedCallsOf(platform::d3d9::Call::DrawPrimitive).size();
   };
   HRESULT result = 0, partResult = 0;
-  EXPECT_EQ(trace(vq::DrawOrder::kStopAtFailure, &result, &partResult), 1u);
+  EXPECT_EQ(trace(vq4::DrawOrder::kStopAtFailure, &result, &partResult), 1u);
   EXPECT_EQ(result, E_FAIL);
   EXPECT_TRUE(FAILED(partResult));
-  EXPECT_EQ(trace(vq::DrawOrder::kIgnoreFailures, &result, &partResult), 2u);
+  EXPECT_EQ(trace(vq4::DrawOrder::kIgnoreFailures, &result, &partResult), 2u);
   EXPECT_EQ(result, S_OK);
   EXPECT_EQ(partResult, S_OK);
   EXPECT_TRUE(log.Has("平面オブジェクトクラス：レンダリング：頂点の種類が不正です。\n", 1));
@@ -196,7 +198,7 @@ TEST_F(PartsTest, DrawOrderSetsTheDepthStatesInOrder) {
   environment_.SetRenderState(D3DRS_ZENABLE, 7);
   platform::d3d9::ClearRecordedCalls();
   platform::d3d9::StartRecording();
-  vq::DrawOrder(&environment_).Depth(1, 0).ZWrite(0).ZTest(1).ZTest(1);
+  vq4::DrawOrder(&environment_).Depth(1, 0).ZWrite(0).ZTest(1).ZTest(1);
   platform::d3d9::StopRecording();
   std::vector<std::pair<DWORD, DWORD>> states;
   for (const auto& c : vq::test::RecordedCallsOf(platform::d3d9::Call::SetRenderState)) states.push_back({c.a, c.b});
@@ -207,14 +209,14 @@ TEST_F(PartsTest, DrawOrderSetsTheDepthStatesInOrder) {
 
 TEST(PartSetters, VectorsAndSetters) {
   const float v[3] = {1, 2, 3};
-  EXPECT_EQ(vq::VectorOrZero(v), D3DXVECTOR3(1, 2, 3));
-  EXPECT_EQ(vq::VectorOrZero(nullptr), D3DXVECTOR3(0, 0, 0));
+  EXPECT_EQ(vq4::VectorOrZero(v), D3DXVECTOR3(1, 2, 3));
+  EXPECT_EQ(vq4::VectorOrZero(nullptr), D3DXVECTOR3(0, 0, 0));
   g_effectDetail = 0;
   int part = 0;
-  EXPECT_FALSE(vq::DetailLive(&part));
+  EXPECT_FALSE(vq4::DetailLive(&part));
   g_effectDetail = 1;
-  EXPECT_TRUE(vq::DetailLive(&part));
-  EXPECT_FALSE(vq::DetailLive(nullptr));
+  EXPECT_TRUE(vq4::DetailLive(&part));
+  EXPECT_FALSE(vq4::DetailLive(nullptr));
 }
 
 }  // namespace

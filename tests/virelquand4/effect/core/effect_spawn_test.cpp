@@ -8,6 +8,8 @@
 #include "tests/virelquand4/effect/effect_fixture.h"
 #include "virelquand4/effect/core/effect_numbers.h"
 
+using namespace vq4;
+
 namespace {
 
 using vq::test::AddCall;

@@ -10,6 +10,8 @@
 #include "tests/support/log_capture.h"
 #include "virelquand4/effect/core/effect_numbers.h"
 
+using namespace vq4;
+
 namespace {
 
 // The manager and these test effects only pass the environment on; they
@@ -161,7 +163,7 @@ class ManageEffectTest : public ::testing::Test {
     ASSERT_EQ(manager_.Create(env_, 0), 0);
   }
   void TearDown() override {
-    vq::SetEffectRowsForTest({});
+    vq4::SetEffectRowsForTest({});
     g_effectDetail = 1;
     g_effectFieldNumber = 0;
   }
@@ -333,11 +335,11 @@ TEST_F(ManageEffectTest, PerKeyOperationsAndTheirMinusOneRules) {
   EXPECT_EQ(c->targets, (std::vector<std::pair<void*, int>>{{&target, 2}}));
   EXPECT_EQ(c->durations, std::vector<int>{13});
 
-  EXPECT_EQ(manager_.SetValue(7, vq::FloatBits(2.5f)), 0);
+  EXPECT_EQ(manager_.SetValue(7, vq4::FloatBits(2.5f)), 0);
   EXPECT_EQ(manager_.SetDuration(7, 30), 0);
   EXPECT_EQ(manager_.SetParam(0, 5, 1), 0);
-  EXPECT_EQ(a->values, std::vector<std::int32_t>{vq::FloatBits(2.5f)});
-  EXPECT_EQ(vq::BitsFloat(b->values.at(0)), 2.5f);
+  EXPECT_EQ(a->values, std::vector<std::int32_t>{vq4::FloatBits(2.5f)});
+  EXPECT_EQ(vq4::BitsFloat(b->values.at(0)), 2.5f);
   EXPECT_EQ(a->durations, (std::vector<int>{13, 30}));
   EXPECT_EQ(c->durations, std::vector<int>{13});
   EXPECT_EQ(d->params, (std::vector<std::pair<std::intptr_t, int>>{{5, 1}}));
@@ -479,7 +481,7 @@ TEST_F(ManageEffectTest, DestructorDestroysEverythingSilently) {
 // ---- Add --------------------------------------------------------------------
 
 TEST_F(ManageEffectTest, ZeroAndUnlistedNumbers) {
-  vq::SetEffectRowsForTest(kProbeRows);
+  vq4::SetEffectRowsForTest(kProbeRows);
   EXPECT_EQ(manager_.Add(0, 0, nullptr, nullptr, 0, 0, nullptr, nullptr, 0), 0);
   EXPECT_EQ(manager_.Add(0, 9999, nullptr, nullptr, 0, 0, nullptr, nullptr, 0), 1);
   EXPECT_EQ(manager_.Add(0, -3, nullptr, nullptr, 0, 0, nullptr, nullptr, 0), 1);
@@ -489,7 +491,7 @@ TEST_F(ManageEffectTest, ZeroAndUnlistedNumbers) {
 }
 
 TEST_F(ManageEffectTest, GatedNumbersNeedTheirBit) {
-  vq::SetEffectRowsForTest(kProbeRows);
+  vq4::SetEffectRowsForTest(kProbeRows);
   EXPECT_EQ(manager_.Add(0, 6, nullptr, nullptr, 9, 0, nullptr, nullptr, 0), 0);
   EXPECT_EQ(manager_.Add(0, 7, nullptr, nullptr, 9, 0, nullptr, nullptr, 0), 0);
   EXPECT_EQ(manager_.GetHead(), nullptr);
@@ -505,7 +507,7 @@ TEST_F(ManageEffectTest, GatedNumbersNeedTheirBit) {
 }
 
 TEST_F(ManageEffectTest, AddHandsTheConvertedArguments) {
-  vq::SetEffectRowsForTest(kProbeRows);
+  vq4::SetEffectRowsForTest(kProbeRows);
   g_effectFieldNumber = 4;
   D3DVECTOR position{1, 2, 3};
   D3DVECTOR vector{4, 5, 6};
@@ -530,7 +532,7 @@ TEST_F(ManageEffectTest, AddHandsTheConvertedArguments) {
 }
 
 TEST_F(ManageEffectTest, AddAppendsInOrder) {
-  vq::SetEffectRowsForTest(kProbeRows);
+  vq4::SetEffectRowsForTest(kProbeRows);
   for (int n : {3, 4, 5}) EXPECT_EQ(manager_.Add(0, 4, nullptr, nullptr, n, 0, nullptr, nullptr, 0), 0);
   std::vector<int> lifetimes;
   for (CEffect* e = manager_.GetHead(); e; e = e->next) lifetimes.push_back(e->lifetime);
@@ -538,7 +540,7 @@ TEST_F(ManageEffectTest, AddAppendsInOrder) {
 }
 
 TEST_F(ManageEffectTest, FailingCreateIsLoggedAndAppendsNothing) {
-  vq::SetEffectRowsForTest(kProbeRows);
+  vq4::SetEffectRowsForTest(kProbeRows);
   AddProbe(1, 10, 0);
   EXPECT_EQ(manager_.Add(0, 3, nullptr, nullptr, E_OUTOFMEMORY, 0, nullptr, nullptr, 0), E_FAIL);
   EXPECT_EQ(g_record.calls, 1);
@@ -555,7 +557,7 @@ TEST_F(ManageEffectTest, FailingCreateIsLoggedAndAppendsNothing) {
 }
 
 TEST_F(ManageEffectTest, FailedAllocationIsLoggedAndAppendsNothing) {
-  vq::SetEffectRowsForTest(kProbeRows);
+  vq4::SetEffectRowsForTest(kProbeRows);
   EXPECT_EQ(manager_.Add(0, 2, nullptr, nullptr, 0, 0, nullptr, nullptr, 0), E_FAIL);
   EXPECT_EQ(manager_.GetHead(), nullptr);
   ASSERT_EQ(log_.Count(), 1u);
@@ -564,7 +566,7 @@ TEST_F(ManageEffectTest, FailedAllocationIsLoggedAndAppendsNothing) {
 }
 
 TEST_F(ManageEffectTest, DetailFlagFollowsTheAddingManager) {
-  vq::SetEffectRowsForTest(kProbeRows);
+  vq4::SetEffectRowsForTest(kProbeRows);
   CManageEffect detailed;
   ASSERT_EQ(detailed.Create(env_, 0xFFFF), 0);
   EXPECT_EQ(detailed.Add(0, 4, nullptr, nullptr, 5, 0, nullptr, nullptr, 0), 0);

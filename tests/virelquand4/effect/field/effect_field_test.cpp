@@ -8,6 +8,8 @@
 
 #include "tests/virelquand4/effect/effect_fixture.h"
 
+using namespace vq4;
+
 namespace {
 
 using vq::test::AddCall;

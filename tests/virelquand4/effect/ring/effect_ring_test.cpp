@@ -6,6 +6,8 @@
 #include "virelquand4/effect/ring/effect_shock_mesh.h"
 #include "virelquand4/engine/base/vector_helpers.h"
 
+using namespace vq4;
+
 namespace {
 
 using vq::test::AddCall;

@@ -5,6 +5,8 @@
 #include "tests/virelquand4/effect/effect_fixture.h"
 #include "virelquand4/effect/spark/effect_burst.h"
 
+using namespace vq4;
+
 namespace {
 
 using vq::test::AddCall;

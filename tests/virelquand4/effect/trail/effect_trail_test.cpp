@@ -10,6 +10,8 @@
 #include "tests/virelquand4/effect/effect_fixture.h"
 #include "virelquand4/engine/draw/manage_texture.h"
 
+using namespace vq4;
+
 namespace {
 
 using Point = std::array<float, 3>;

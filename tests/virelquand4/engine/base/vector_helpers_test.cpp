@@ -5,6 +5,8 @@
 #include <cmath>
 #include <ostream>
 
+using namespace vq4;
+
 namespace {
 
 constexpr float kEps = 1e-5f;

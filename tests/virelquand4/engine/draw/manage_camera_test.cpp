@@ -11,6 +11,8 @@
 #include "virelquand4/engine/core/log.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
 
+using namespace vq4;
+
 namespace {
 
 void ExpectNear(const D3DXVECTOR3& a, const D3DXVECTOR3& b, float tolerance = 1e-3f) {

@@ -9,6 +9,8 @@
 #include "demo/writers/texture_writers.h"
 #include "tests/support/d3d_test_env.h"
 
+using namespace vq4;
+
 namespace {
 
 using platform::d3d9::Call;

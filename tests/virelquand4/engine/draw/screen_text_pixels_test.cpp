@@ -15,6 +15,8 @@
 #include "virelquand4/engine/font/d3d_text_font.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
 
+using namespace vq4;
+
 namespace {
 
 DWORD Rgb(DWORD argb) { return argb & 0xFFFFFFu; }

@@ -19,6 +19,8 @@
 #include "virelquand4/engine/frame/d3d_app_frame.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
 
+using namespace vq4;
+
 namespace {
 
 using platform::d3d9::Call;

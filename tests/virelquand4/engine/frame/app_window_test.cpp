@@ -9,6 +9,8 @@
 #include "tests/support/log_capture.h"
 #include "virelquand4/engine/frame/app_window.h"
 
+using namespace vq4;
+
 namespace {
 
 // The plain window: the test's Create closes it at once, so Run's loop ends.

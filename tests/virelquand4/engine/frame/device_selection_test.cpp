@@ -11,6 +11,8 @@
 #include "tests/support/log_capture.h"
 #include "virelquand4/engine/frame/d3d_device_base.h"
 
+using namespace vq4;
+
 namespace {
 
 using platform::d3d9::AdapterShape;

@@ -6,6 +6,8 @@
 #include "virelquand4/engine/core/frame_clock.h"
 #include "virelquand4/engine/frame/d3d_app_frame.h"
 
+using namespace vq4;
+
 namespace {
 
 // A driven clock on which each yield of the polling loop lasts 1 ms, so that

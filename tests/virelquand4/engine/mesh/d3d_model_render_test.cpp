@@ -16,6 +16,8 @@
 #include "virelquand4/engine/draw/manage_d3d.h"
 #include "virelquand4/engine/draw/manage_texture.h"
 
+using namespace vq4;
+
 namespace {
 
 using platform::d3d9::Call;

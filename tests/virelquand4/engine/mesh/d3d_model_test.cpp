@@ -17,11 +17,12 @@
 #include "virelquand4/engine/mesh/d3d_skin_model.h"
 #include "virelquand4/engine/files/ext_file.h"
 
+using namespace vq4;
+
 namespace {
 
 using vq::test::Quad;
 using vq::test::Walker;
-
 
 // Serves its files through the process-wide archive reader, in a folder of its own.
 class ModelTest : public ::testing::Test {

@@ -9,6 +9,8 @@
 
 #include "demo/writers/mesh_writers.h"
 
+using namespace vq4;
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;

@@ -11,6 +11,8 @@
 #include "tests/support/log_capture.h"
 #include "virelquand4/engine/mesh/mesh_file.h"
 
+using namespace vq4;
+
 namespace {
 
 using writers::SmdBoneKey;

@@ -15,6 +15,8 @@
 #include "virelquand4/engine/meshfile/mesh_normals.h"
 #include "virelquand4/engine/mesh/x_skin_reader.h"
 
+using namespace vq4;
+
 namespace {
 
 // Works in a folder of its own and records what is shown.

@@ -8,6 +8,8 @@
 #include "platform/win/winuser.h"
 #include "virelquand4/engine/frame/app_window.h"
 
+using namespace vq4;
+
 namespace {
 
 class AppKeysTest : public testing::Test {

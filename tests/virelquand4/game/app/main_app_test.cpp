@@ -31,6 +31,8 @@
 #include "virelquand4/game/modes/mode_title_menu.h"
 #include "virelquand4/game/app/win_main.h"
 
+using namespace vq4;
+
 namespace {
 
 const HWND kWindow = reinterpret_cast<HWND>(0x7171);

@@ -28,6 +28,8 @@
 #include "virelquand4/game/system/config_file.h"
 #include "virelquand4/game/system/manage_system.h"
 
+using namespace vq4;
+
 namespace {
 
 // The application without its window; the test owns what it attaches.

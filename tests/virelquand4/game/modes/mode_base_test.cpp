@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace vq4;
+
 namespace {
 
 // Opens the phase fields that a derived mode sets.

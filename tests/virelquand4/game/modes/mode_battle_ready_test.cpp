@@ -9,6 +9,8 @@
 #include "virelquand4/engine/draw/d3d_square.h"
 #include "virelquand4/engine/sound/sound_bank.h"
 
+using namespace vq4;
+
 namespace {
 
 using Mode = CModeBattleReady;

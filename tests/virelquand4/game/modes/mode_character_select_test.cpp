@@ -10,6 +10,8 @@
 #include "virelquand4/game/modes/mode_outcome.h"
 #include "virelquand4/game/net/manage_net.h"
 
+using namespace vq4;
+
 namespace {
 
 using vq::test::kKeys;

@@ -18,6 +18,8 @@
 #include "tests/virelquand4/game/net/net_test_util.h"
 #include "virelquand4/game/net/manage_net.h"
 
+using namespace vq4;
+
 namespace {
 
 constexpr int kZ = DIK_Z, kX = DIK_X, kC = DIK_C, kV = DIK_V;

@@ -11,6 +11,8 @@
 #include "virelquand4/engine/sound/sound_buffer.h"
 #include "virelquand4/game/modes/mode_outcome.h"
 
+using namespace vq4;
+
 namespace {
 
 using vq::test::kKeys;

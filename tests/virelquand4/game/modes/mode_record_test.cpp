@@ -14,6 +14,8 @@
 #include "virelquand4/engine/draw/d3d_square.h"
 #include "virelquand4/game/modes/mode_outcome.h"
 
+using namespace vq4;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -16,6 +16,8 @@
 #include "virelquand4/game/system/manage_sound.h"
 #include "virelquand4/game/system/manage_system.h"
 
+using namespace vq4;
+
 namespace {
 
 // Player 0's and player 1's default keys.

@@ -11,6 +11,8 @@
 
 #include "tests/support/scratch_dir.h"
 
+using namespace vq4;
+
 namespace {
 
 namespace fs = std::filesystem;

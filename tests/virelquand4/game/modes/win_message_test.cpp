@@ -6,6 +6,8 @@
 
 #include "demo/writers/message_writer.h"
 
+using namespace vq4;
+
 namespace {
 
 using writers::MessageEntry;

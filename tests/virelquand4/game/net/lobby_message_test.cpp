@@ -9,6 +9,8 @@
 
 #include "demo/writers/byte_io.h"
 
+using namespace vq4;
+
 namespace {
 
 std::vector<BYTE> Bytes(std::initializer_list<int> v) {

@@ -14,6 +14,8 @@
 #include "tests/support/log_capture.h"
 #include "virelquand4/game/net/manage_net.h"
 
+using namespace vq4;
+
 namespace {
 
 sockaddr_in Address(int a, int b, int c, int d, int port) {

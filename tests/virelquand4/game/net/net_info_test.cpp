@@ -5,6 +5,8 @@
 
 #include <string>
 
+using namespace vq4;
+
 namespace {
 
 NetInfoError Parse(const std::string& text, NetInfo& info) {

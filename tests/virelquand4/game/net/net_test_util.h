@@ -13,6 +13,9 @@
 #include "tests/support/loopback.h"
 #include "virelquand4/game/net/manage_net.h"
 
+// Test code names the later edition's classes as the game does.
+using namespace vq4;
+
 namespace nettest {
 
 // `count` loopback UDP ports in the range net.txt accepts that are free now.

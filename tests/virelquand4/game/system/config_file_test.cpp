@@ -15,6 +15,8 @@
 #include "tests/support/scratch_dir.h"
 #include "tests/support/log_capture.h"
 
+using namespace vq4;
+
 namespace {
 
 constexpr const char* kBadConfig = "メイン：コンフィグの読み込み：コンフィグ情報が不正です。\n";

@@ -17,6 +17,8 @@
 #include "virelquand4/engine/sound/sound_bank.h"
 #include "virelquand4/engine/sound/stream_buffer.h"
 
+using namespace vq4;
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;

@@ -12,6 +12,8 @@
 #include "tests/support/log_capture.h"
 #include "virelquand4/game/system/manage_system.h"
 
+using namespace vq4;
+
 namespace {
 
 using Words = std::array<std::int32_t, writers::kRecordWords>;

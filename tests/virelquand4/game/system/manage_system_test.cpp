@@ -27,6 +27,8 @@
 #include "virelquand4/engine/input/manage_input.h"
 #include "virelquand4/game/system/manage_sound.h"
 
+using namespace vq4;
+
 namespace {
 
 const HWND kWindow = reinterpret_cast<HWND>(0x5150);

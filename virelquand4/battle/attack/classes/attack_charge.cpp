@@ -6,6 +6,8 @@
 #include "virelquand4/battle/attack/classes/attack_common.h"
 #include "virelquand4/effect/core/manage_effect.h"
 
+namespace vq4 {
+
 using attack::AddEffect;
 
 namespace {
@@ -88,3 +90,5 @@ HRESULT CAttack1313::Update() {
   }
   return attack::LifeStep(*this, 10, true);
 }
+
+}  // namespace vq4

@@ -5,6 +5,8 @@
 #include "platform/d3dx/d3dx_math.h"
 #include "virelquand4/battle/attack/attack.h"
 
+namespace vq4 {
+
 class CAttack1313 : public CAttack {
  public:
   enum Mode { kCharging, kReleased };
@@ -26,3 +28,5 @@ class CAttack1313 : public CAttack {
   void TurnToTarget();
   HRESULT Launch();
 };
+
+}  // namespace vq4

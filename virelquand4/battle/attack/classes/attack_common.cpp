@@ -8,6 +8,8 @@
 #include "virelquand4/engine/base/vector_helpers.h"
 #include "virelquand4/game/system/manage_sound.h"
 
+namespace vq4 {
+
 namespace attack {
 
 HRESULT AddEffect(CAttack& a, int key, int number, const float* position, const float* vector, int n, float x,
@@ -53,7 +55,7 @@ D3DXVECTOR3 AimAngles(const D3DXVECTOR3& v) {
 }
 
 HRESULT ShotFlash(CAttack& a, const D3DXVECTOR3& aim, float offset, float x) {
-  const D3DXVECTOR3 turn(-aim.x, aim.y + 180.0f, static_cast<float>(vq::RandMod(360)));
+  const D3DXVECTOR3 turn(-aim.x, aim.y + 180.0f, static_cast<float>(vq4::RandMod(360)));
   const D3DXVECTOR3 at = a.position + Turned(D3DXVECTOR3(0.0f, 0.0f, offset), turn);
   return AddEffect(a, a.key, 191, at, turn, 16, x);
 }
@@ -70,3 +72,5 @@ D3DXVECTOR3 Turned(const D3DXVECTOR3& v, const D3DXVECTOR3& angles) {
 }
 
 }  // namespace attack
+
+}  // namespace vq4

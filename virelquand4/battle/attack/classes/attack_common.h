@@ -4,6 +4,8 @@
 #include "platform/d3dx/d3dx_math.h"
 #include "virelquand4/battle/attack/attack.h"
 
+namespace vq4 {
+
 namespace attack {
 
 // An effect through the attack's effect manager; E_FAIL when the manager
@@ -42,3 +44,5 @@ inline D3DXVECTOR3 Vec(const float* p) { return D3DXVECTOR3(p[0], p[1], p[2]); }
 D3DXVECTOR3 Turned(const D3DXVECTOR3& v, const D3DXVECTOR3& angles);
 
 }  // namespace attack
+
+}  // namespace vq4

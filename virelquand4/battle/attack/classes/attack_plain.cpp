@@ -2,6 +2,8 @@
 
 #include "virelquand4/battle/attack/classes/attack_common.h"
 
+namespace vq4 {
+
 HRESULT CAttack0001::Create(int attackKey, const AttackParams* block, const float* followedPoint) {
   if (FAILED(Begin(attackKey, block, followedPoint))) return E_POINTER;
   followed = followedPoint;
@@ -33,3 +35,5 @@ HRESULT CAttack1201::Update() {
   if (hold == 0) active = 1;
   return result;
 }
+
+}  // namespace vq4

@@ -3,6 +3,8 @@
 // owner (1), a stationary sphere (2), and a delayed stationary trap (1201).
 #include "virelquand4/battle/attack/attack.h"
 
+namespace vq4 {
+
 // Follows the point (read each step, before the life step); ends at its
 // duration.
 class CAttack0001 : public CAttack {
@@ -26,3 +28,5 @@ class CAttack1201 : public CAttack {
   HRESULT Create(int attackKey, const AttackParams* block, const float* point);
   HRESULT Update() override;
 };
+
+}  // namespace vq4

@@ -4,9 +4,10 @@
 #include "virelquand4/effect/core/effect_helpers.h"
 #include "virelquand4/effect/core/manage_effect.h"
 
+namespace vq4 {
+
 using attack::AddEffect;
 using attack::GroundPoint;
-
 
 // ---- 1101 ------------------------------------------------------------------
 
@@ -33,9 +34,9 @@ HRESULT CAttack1101::Update() {
         return E_FAIL;
       if (frame % 5 == 4) {
         D3DXVECTOR3 turn;
-        turn.x = static_cast<float>(vq::RandMod(360));
-        turn.y = static_cast<float>(vq::RandMod(360));
-        turn.z = static_cast<float>(vq::RandMod(360));
+        turn.x = static_cast<float>(vq4::RandMod(360));
+        turn.y = static_cast<float>(vq4::RandMod(360));
+        turn.z = static_cast<float>(vq4::RandMod(360));
         const D3DXVECTOR3 at = position + attack::Turned(D3DXVECTOR3(0.0f, 0.0f, params.radius + 1.0f), turn);
         if (FAILED(attack::Spark(*this, 1103, at))) return E_FAIL;
       }
@@ -61,7 +62,7 @@ HRESULT CAttack1101::SetDuration(int n) {
 
 HRESULT CAttack1101::SetValue(float value) {
   growth = value;
-  effectManager->SetValue(key, vq::FloatBits(value));
+  effectManager->SetValue(key, vq4::FloatBits(value));
   return 0;
 }
 
@@ -141,3 +142,5 @@ HRESULT CAttack1109::Update() {
   }
   return attack::LifeStep(*this, 40, false);
 }
+
+}  // namespace vq4

@@ -5,6 +5,8 @@
 #include "platform/d3dx/d3dx_math.h"
 #include "virelquand4/battle/attack/attack.h"
 
+namespace vq4 {
+
 // Travels by its velocity and grows by its growth; whirl, rings and sparks
 // around it; lives 40 steps past its duration so its effects can finish.
 class CAttack1101 : public CAttack {
@@ -67,3 +69,5 @@ class CAttack1109 : public CAttack {
   HRESULT Create(CManageEffect* effects, int attackKey, const AttackParams* block, const float* point);
   HRESULT Update() override;
 };
+
+}  // namespace vq4

@@ -2,6 +2,8 @@
 
 #include "virelquand4/battle/attack/classes/attack_common.h"
 
+namespace vq4 {
+
 using attack::AddEffect;
 
 // ---- 1401 ------------------------------------------------------------------
@@ -87,3 +89,5 @@ HRESULT CAttack1404::Update() {
   }
   return Step();
 }
+
+}  // namespace vq4

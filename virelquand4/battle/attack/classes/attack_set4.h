@@ -4,6 +4,8 @@
 #include "platform/d3dx/d3dx_math.h"
 #include "virelquand4/battle/attack/attack.h"
 
+namespace vq4 {
+
 // Travels by its velocity over a ground wave, puffing smoke that shrinks as
 // it ages; deletes its key's effects at its end and lives 10 steps more.
 class CAttack1401 : public CAttack {
@@ -44,3 +46,5 @@ class CAttack1404 : public CAttack {
 
   D3DXVECTOR3 velocity{0.0f, 0.0f, 0.0f};
 };
+
+}  // namespace vq4

@@ -4,6 +4,8 @@
 #include "virelquand4/battle/character/battle_sounds.h"
 #include "virelquand4/effect/core/manage_effect.h"
 
+namespace vq4 {
+
 using attack::AddEffect;
 
 namespace {
@@ -107,3 +109,5 @@ HRESULT CAttack1603::Update() {
   if (hold == 1 && !active && FAILED(GoOff())) return E_FAIL;
   return attack::LifeStep(*this, 5, false);
 }
+
+}  // namespace vq4

@@ -5,6 +5,8 @@
 #include "platform/d3dx/d3dx_math.h"
 #include "virelquand4/battle/attack/attack.h"
 
+namespace vq4 {
+
 // Flies along the owner's facing at speed 5 while active and above the
 // ground, and lands; lives 5 steps past its duration.
 class CAttack1601 : public CAttack {
@@ -51,3 +53,5 @@ class CAttack1603 : public CAttack {
   HRESULT Fly();
   HRESULT GoOff();
 };
+
+}  // namespace vq4

@@ -4,6 +4,8 @@
 #include "virelquand4/effect/core/effect_helpers.h"
 #include "virelquand4/effect/core/manage_effect.h"
 
+namespace vq4 {
+
 using attack::AddEffect;
 
 namespace {
@@ -135,3 +137,5 @@ HRESULT CAttack1312::Update() {
   }
   return attack::LifeStep(*this, 10, true);
 }
+
+}  // namespace vq4

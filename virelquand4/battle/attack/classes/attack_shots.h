@@ -5,6 +5,8 @@
 #include "platform/d3dx/d3dx_math.h"
 #include "virelquand4/battle/attack/attack.h"
 
+namespace vq4 {
+
 // Aimed by SetVector, which shows the bolt; flies while above the ground and
 // lands. At its end it deletes its key's effects and lives 10 steps more.
 class CAttack1301 : public CAttack {
@@ -77,3 +79,5 @@ class CAttack1312 : public CAttack {
   D3DXVECTOR3 velocity{0.0f, 0.0f, 0.0f};
   D3DXVECTOR3 aim{0.0f, 0.0f, 0.0f};
 };
+
+}  // namespace vq4

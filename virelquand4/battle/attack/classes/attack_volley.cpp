@@ -3,6 +3,8 @@
 #include "virelquand4/battle/attack/classes/attack_common.h"
 #include "virelquand4/engine/files/manage_random.h"
 
+namespace vq4 {
+
 using attack::AddEffect;
 
 namespace {
@@ -69,3 +71,5 @@ HRESULT CAttack1307::Update() {
   }
   return attack::LifeStep(*this, 10, true);
 }
+
+}  // namespace vq4

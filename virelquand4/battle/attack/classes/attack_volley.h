@@ -5,6 +5,8 @@
 #include "platform/d3dx/d3dx_math.h"
 #include "virelquand4/battle/attack/attack.h"
 
+namespace vq4 {
+
 class CAttack1307 : public CAttack {
  public:
   static constexpr int kCount = 20;
@@ -26,3 +28,5 @@ class CAttack1307 : public CAttack {
   HRESULT Gather();
   HRESULT Fire();
 };
+
+}  // namespace vq4

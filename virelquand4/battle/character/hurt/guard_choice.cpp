@@ -2,6 +2,8 @@
 
 #include "virelquand4/engine/files/manage_random.h"
 
+namespace vq4 {
+
 namespace {
 
 class Chooser {
@@ -167,3 +169,5 @@ bool MayGuardFrom(int a) {
 }
 
 GuardAnswer ChooseGuard(const GuardSituation& s) { return Chooser(s).Run(); }
+
+}  // namespace vq4

@@ -5,6 +5,8 @@
 // situation; the hurt judgement applies what it returns.
 #include "platform/core/win32_types.h"
 
+namespace vq4 {
+
 // Outcome codes of the hurt judgement (also the hit marks attacks record).
 enum HurtOutcome {
   kOutcomeHit = 1,
@@ -63,3 +65,5 @@ bool MayGuardFrom(int action);
 // The decision for one attack. The computer draws from the process-wide
 // random table (a missing table counts as values of 0).
 GuardAnswer ChooseGuard(const GuardSituation& s);
+
+}  // namespace vq4

@@ -6,6 +6,8 @@
 #include "virelquand4/battle/character/character.h"
 #include "virelquand4/battle/character/hurt/guard_choice.h"
 
+namespace vq4 {
+
 namespace {
 
 constexpr int kJustGuardPause = 23;
@@ -72,3 +74,5 @@ HRESULT CCharacter::ProcessHit(CManageSystem* ctx, CCharacter* opponent) {
   }
   return S_OK;
 }
+
+}  // namespace vq4

@@ -18,6 +18,8 @@
 #include "virelquand4/battle/character/hurt/reaction_script.h"
 #include "virelquand4/engine/draw/manage_camera.h"
 
+namespace vq4 {
+
 namespace {
 
 // By attack level 0..5.
@@ -559,3 +561,5 @@ HRESULT CCharacter::JudgeHurt(CManageSystem* ctx, CCharacter* opponent) {
   previousInputWord = inputWord;
   return S_OK;
 }
+
+}  // namespace vq4

@@ -6,6 +6,8 @@
 
 #include "virelquand4/battle/character/hurt/guard_choice.h"
 
+namespace vq4 {
+
 namespace {
 
 // Steps of the reaction by level, for each kind of outcome.
@@ -233,3 +235,5 @@ class Builder {
 }  // namespace
 
 Reaction BuildReaction(const ReactionSituation& s) { return Builder(s).Run(); }
+
+}  // namespace vq4

@@ -10,6 +10,8 @@
 
 #include "platform/core/win32_types.h"
 
+namespace vq4 {
+
 struct ReactionSituation {
   int result = 1;  // outcome code; a guard that left no vitality counts as a hit
   int level = 0;   // 0..5
@@ -51,3 +53,5 @@ struct Reaction {
 };
 
 Reaction BuildReaction(const ReactionSituation& s);
+
+}  // namespace vq4

@@ -8,6 +8,8 @@
 #include "virelquand4/battle/character/subclasses/character_subclasses.h"
 #include "virelquand4/engine/draw/d3d_square.h"
 
+namespace vq4 {
+
 namespace {
 
 constexpr float kDegree = 0.017453292f;
@@ -127,3 +129,5 @@ HRESULT CCharacter05::SetExtraValue(int index, float a, float, float, float, flo
   extraValue[index] = static_cast<int>(std::clamp(a, -2147483520.0f, 2147483520.0f));
   return S_OK;
 }
+
+}  // namespace vq4

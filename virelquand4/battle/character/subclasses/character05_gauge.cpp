@@ -7,6 +7,8 @@
 #include "virelquand4/engine/draw/d3d_square.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
 
+namespace vq4 {
+
 namespace {
 
 const char kPlaneFailed[] = "キャラクタークラス：クラス生成：ゲージ用板ポリゴンの読み込みに失敗しました。\n";
@@ -107,3 +109,5 @@ HRESULT CCharacter05::DrawGaugeFrame() {
   }
   return S_OK;
 }
+
+}  // namespace vq4

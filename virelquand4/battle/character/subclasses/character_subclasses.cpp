@@ -4,6 +4,8 @@
 #include "virelquand4/battle/character/character_links.h"
 #include "virelquand4/engine/core/log.h"
 
+namespace vq4 {
+
 namespace {
 
 const char kNoWeaponSegment[] = "キャラクタークラス：クラス生成：武器 0 とその先の点がありません。\n";
@@ -70,3 +72,5 @@ int CCharacter03::CheckCondition(DWORD flagsA, DWORD) {
   if ((flagsA & 0x10000) != 0) return scriptCounter[0] > 0 ? 1 : 0;
   return scriptCounter[0] <= 0 ? 1 : 0;
 }
+
+}  // namespace vq4

@@ -8,6 +8,8 @@
 
 #include "virelquand4/battle/character/character.h"
 
+namespace vq4 {
+
 class CD3DSquare;
 
 // The class the battle creates for a character number: 0, 3 and 5 have
@@ -73,3 +75,5 @@ class CCharacter05 : public CCharacter {
  private:
   D3DXVECTOR3 spark_{0.0f, 0.0f, 0.0f};
 };
+
+}  // namespace vq4

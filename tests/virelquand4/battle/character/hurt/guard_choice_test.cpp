@@ -10,6 +10,8 @@
 #include "tests/support/random_table.h"
 #include "virelquand4/battle/character/hurt/guard_choice.h"
 
+using namespace vq4;
+
 namespace {
 
 struct GuardCase {

@@ -15,6 +15,9 @@
 #include "virelquand4/battle/attack/attack_params.h"
 #include "virelquand4/battle/attack/manage_attack.h"
 
+// Test code names the later edition's classes as the game does.
+using namespace vq4;
+
 namespace fighter_test {
 
 inline const EffectNumberRow kHurtRecordingRows[] = {
@@ -41,7 +44,7 @@ class HurtTest : public CharacterTest {
  protected:
   void SetUp() override {
     CharacterTest::SetUp();
-    vq::SetEffectRowsForTest(kHurtRecordingRows);
+    vq4::SetEffectRowsForTest(kHurtRecordingRows);
     environment_ = vq::test::SharedDevice::Environment();
     ASSERT_NE(environment_, nullptr);
     MakePair();

@@ -9,6 +9,8 @@
 
 #include "virelquand4/battle/character/hurt/reaction_script.h"
 
+using namespace vq4;
+
 namespace {
 
 constexpr int kFall = 13;  // motion indices of "fall_b" and "flow_u"

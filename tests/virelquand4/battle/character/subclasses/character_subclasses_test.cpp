@@ -15,6 +15,8 @@
 #include "virelquand4/battle/character/subclasses/character_subclasses.h"
 #include "virelquand4/engine/draw/d3d_square.h"
 
+using namespace vq4;
+
 namespace fighter_test {
 namespace {
 
@@ -33,7 +35,7 @@ class SubclassTest : public CharacterTest {
  protected:
   void SetUp() override {
     CharacterTest::SetUp();
-    vq::SetEffectRowsForTest(kSubclassRows);
+    vq4::SetEffectRowsForTest(kSubclassRows);
     context_.rules.effectFlags = 0;
   }
 
