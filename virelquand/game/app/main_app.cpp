@@ -107,7 +107,6 @@ HRESULT CMainApp::UpdateRecord(const BattleComboStats& combo) {
 }
 
 HRESULT CMainApp::CreateSound() {
-  Progress("・音管理クラスを初期化\n");
   const HRESULT result =
       vq3::CreateSound(window, settings.word[kConfigMusic], settings.word[kConfigSound], &music, &soundBank);
   return FAILED(result) ? E_FAIL : S_OK;
