@@ -13,7 +13,8 @@
 //                  depth test, the blend mode and the part's texture; the
 //                  first failed render stops the draw unless told otherwise.
 //   timeline.h     t = f / lifetime, windowed curves that leave a value alone
-//                  outside their window (FadeAbove, RiseBelow, Edges ...),
+//                  outside their window (FallEdge, RiseBelow, Edges ...),
+//                  fades set on every frame (Fade),
 //                  staggered phases, cells of sheets, colours.
 //   effect_inputs.h  null positions and vectors, followed points, random
 //                  ranges from caller values (guarded and logged).
@@ -30,7 +31,7 @@
 //     }
 //     HRESULT Draw() override {
 //       const float t = Time();
-//       if (auto a = FadeAbove(t, 0.5f, 2.0f)) glow_->SetAlpha(*a);
+//       glow_->SetAlpha(Fade(t, 0.5f, 2.0f));
 //       glow_->SetScale(60.0f * t);
 //       return DrawOrder(*this).Render(glow_).Result();
 //     }

@@ -5,7 +5,11 @@
 // frames and left alone outside it. The windowed curves here answer nothing
 // (nullopt) outside their window; a class applies them with
 //
-//   if (auto a = FadeAbove(t, 0.5f, 2.0f)) ring_->SetAlpha(*a);   // "fade 2 above 0.5"
+//   if (auto a = FallEdge(t, 0.75f, 4.0f)) mesh_->SetAlpha(*a);   // "alpha 4(1 - t) above 0.75"
+//
+// while a fade ("fade 2 above 0.5") sets its value on every frame:
+//
+//   ring_->SetAlpha(Fade(t, 0.5f, 2.0f));
 //
 // and the staggered phases answer nothing while a copy is not drawn:
 //
@@ -34,15 +38,12 @@ using vq::TimeFraction;
 using vq::UvRect;
 using vq::WarmFade;
 
-// "fade k above x": (1 - t) * k on frames with t above x; before, the value
-// stays as it was (1 for a plane made opaque).
-inline std::optional<float> FadeAbove(float t, float x, float k) { return FallEdge(t, x, k); }
-
-// "from x on": (1 - t) * k once t >= x.
-inline std::optional<float> FadeFrom(float t, float x, float k) {
-  if (t >= x) return k * (1.0f - t);
-  return std::nullopt;
-}
+// "fade k above x": (1 - t) * k on frames with t above x, 1 before. Set on
+// every frame, so that a plane drawn twice with other alphas (or held) shows
+// the same fade.
+inline float Fade(float t, float x, float k) { return vq::FadeTail(t, x, k); }
+// "k (1 - t) from x on (1 before)": the same with x itself fading.
+inline float FadeFrom(float t, float x, float k) { return t >= x ? k * (1.0f - t) : 1.0f; }
 
 // "k t below x": k * t while t < x.
 inline std::optional<float> RiseBelow(float t, float x, float k) {

@@ -56,7 +56,7 @@ HRESULT CGlowEffect::Create(CManageD3D* environment, int ownerKey, const float* 
 
 HRESULT CGlowEffect::Draw() {
   const float t = Time();
-  if (auto a = FadeAbove(t, row_.fadeAbove, row_.fadeSlope)) glow_->SetAlpha(*a);
+  glow_->SetAlpha(Fade(t, row_.fadeAbove, row_.fadeSlope));
   glow_->SetScale((t + row_.scaleOffset) * row_.scaleFactor * factor_);
   return DrawOrder(*this).ZTest(zTest_).Render(glow_).Result();
 }
@@ -145,7 +145,7 @@ HRESULT CEffect0131::Create(CManageD3D* environment, int ownerKey, const float* 
 HRESULT CEffect0131::Draw() {
   const float t = Time();
   DrawOrder draw(*this, DrawOrder::kIgnoreFailures);
-  if (auto a = FadeAbove(t, 0.5f, 2.0f)) glow_->SetAlpha(*a);
+  glow_->SetAlpha(Fade(t, 0.5f, 2.0f));
   SetUv(glow_, QuarterCell(1, 0));
   glow_->SetScale(20.0f * t * factor_);
   draw.Render(glow_);

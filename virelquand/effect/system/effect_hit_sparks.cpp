@@ -58,11 +58,11 @@ HRESULT CEffect0111::Create(CManageD3D* environment, int ownerKey, const float* 
 HRESULT CEffect0111::Draw() {
   const float t = Time();
   DrawOrder draw(*this);
-  if (auto a = FadeAbove(t, 0.5f, 2.0f)) ring_->SetAlpha(*a);
+  ring_->SetAlpha(Fade(t, 0.5f, 2.0f));
   ring_->SetScale((t + 0.5f) * 15.0f);
   draw.Render(ring_);
   if (ExtraLayers() && flare_) {
-    if (auto a = FadeAbove(t, 0.5f, 2.0f)) flare_->SetAlpha(*a);
+    flare_->SetAlpha(Fade(t, 0.5f, 2.0f));
     flare_->SetScale(EaseOut(t) * 7.0f);
     draw.Render(flare_);
   }
@@ -79,7 +79,7 @@ HRESULT CEffect0112::Create(CManageD3D* environment, int ownerKey, const float* 
 HRESULT CEffect0112::Draw() {
   const float t = Time();
   DrawOrder draw(*this);
-  if (auto a = FadeAbove(t, 0.5f, 2.0f)) ring_->SetAlpha(*a);
+  ring_->SetAlpha(Fade(t, 0.5f, 2.0f));
   ring_->SetScale((t + 0.5f) * 20.0f);
   draw.Render(ring_);
   if (t > 0.5f) flare_->SetDiffuse(WarmFade(t, 1.5f, 2.0f));
@@ -104,7 +104,7 @@ HRESULT CEffect0113::Draw() {
   // Ring and flares over the first 18 frames.
   if (frame < 18) {
     const float s = static_cast<float>(frame) / 18.0f;
-    if (auto a = FadeAbove(s, 0.75f, 4.0f)) ring_->SetAlpha(*a);
+    ring_->SetAlpha(Fade(s, 0.75f, 4.0f));
     ring_->SetScale((s + 0.5f) * 25.0f);
     draw.Render(ring_);
     for (CD3DSquare* flare : {flare1_, flare2_}) {
@@ -133,7 +133,7 @@ HRESULT CEffectSlash::Draw() {
   const float s = static_cast<float>(frame) / 18.0f;
   const float h = s > 0.75f ? 4.0f * (1.0f - s) : 1.0f;
   DrawOrder draw(*this);
-  if (auto a = FadeAbove(s, 0.5f, 2.0f)) ring_->SetAlpha(*a);
+  ring_->SetAlpha(Fade(s, 0.5f, 2.0f));
   SetSize(streak_, (s + 0.1f) * length_, width_ * h);
   draw.Render(streak_);
   ring_->SetScale((s + 0.5f) * ringScale_);
@@ -154,12 +154,12 @@ HRESULT CEffect0116::Draw() {
   const float t = Time();
   const float h = t > 0.75f ? 4.0f * (1.0f - t) : 1.0f;
   DrawOrder draw(*this);
-  if (auto a = FadeAbove(t, 0.5f, 2.0f)) ring_->SetAlpha(*a);
+  ring_->SetAlpha(Fade(t, 0.5f, 2.0f));
   SetSize(streak_, (t + 0.2f) * 100.0f, 18.0f * h);
   draw.Render(streak_);
   ring_->SetScale((t + 0.5f) * 25.0f);
   draw.Render(ring_);
-  if (auto a = FadeAbove(t, 0.25f, 1.333f)) ray_->SetAlpha(*a);
+  ray_->SetAlpha(Fade(t, 0.25f, 1.333f));
   ray_->SetScale(60.0f * t);
   draw.Render(ray_);
   return draw.Result();
@@ -186,7 +186,7 @@ HRESULT CEffect0117::Draw() {
   DrawOrder draw(*this);
   if (frame < 15) {
     const float s = static_cast<float>(frame) / 15.0f;
-    if (auto a = FadeAbove(s, 0.666f, 3.0f)) ring_->SetAlpha(*a);
+    ring_->SetAlpha(Fade(s, 0.666f, 3.0f));
     ring_->SetScale((s + 0.5f) * 25.0f);
     draw.Render(ring_);
   }
@@ -194,7 +194,7 @@ HRESULT CEffect0117::Draw() {
     if (frame < 20) {
       const float s = static_cast<float>(frame) / 20.0f;
       for (CD3DSquare* flare : flares_) {
-        if (auto a = FadeAbove(s, 0.75f, 4.0f)) flare->SetAlpha(*a);
+        if (auto a = FallEdge(s, 0.75f, 4.0f)) flare->SetAlpha(*a);
         flare->SetScale(EaseOut(s) * 60.0f);
         draw.Render(flare);
       }
@@ -207,7 +207,7 @@ HRESULT CEffect0117::Draw() {
   if (frame < 20) {
     const float s = static_cast<float>(frame) / 20.0f;
     for (CD3DSquare* ray : rays_) {
-      if (auto a = FadeFrom(s, 0.5f, 2.0f)) ray->SetAlpha(*a);
+      ray->SetAlpha(FadeFrom(s, 0.5f, 2.0f));
       ray->SetScale(50.0f * s);
       draw.Render(ray);
     }

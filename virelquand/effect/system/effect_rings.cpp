@@ -41,7 +41,7 @@ HRESULT CEffect0128::Draw() {
   } else {
     const float s = static_cast<float>(frame - 20) * 0.05f;
     for (CD3DSquare* ray : rays_) {
-      if (auto a = FadeAbove(s, 0.75f, 4.0f)) ray->SetAlpha(*a);
+      ray->SetAlpha(Fade(s, 0.75f, 4.0f));
       ray->SetScale(60.0f * s);
       draw.Render(ray);
     }
@@ -77,7 +77,7 @@ HRESULT CEffect0142::Create(CManageD3D* environment, int ownerKey, const float* 
 HRESULT CEffect0130::Draw() {
   const float t = Time();
   DrawOrder draw(*this);
-  if (auto a = FadeAbove(t, 0.5f, 2.0f)) disc_->SetAlpha(*a);
+  disc_->SetAlpha(Fade(t, 0.5f, 2.0f));
   disc_->SetScale((t + 0.2f) * factor_);
   SetRotation(disc_, rotation_);
   draw.Render(disc_);
@@ -130,7 +130,7 @@ HRESULT CEffect0150::Draw() {
   DrawOrder draw(*this);
   if (frame < 20) {
     const float s = static_cast<float>(frame) / 20.0f;
-    if (auto a = FadeAbove(s, 0.8f, 5.0f)) a_->SetAlpha(*a);
+    if (auto a = FallEdge(s, 0.8f, 5.0f)) a_->SetAlpha(*a);
     a_->SetScale(30.0f * s);
     draw.Render(a_);
     if (auto a = RiseUpTo(s, 0.5f, 2.0f)) b_->SetAlpha(*a);
@@ -139,7 +139,7 @@ HRESULT CEffect0150::Draw() {
     draw.Render(b_);
   }
   if (t >= 0.35f) {
-    if (auto a = FadeAbove(t, 0.8f, 5.0f)) c_->SetAlpha(*a);
+    if (auto a = FallEdge(t, 0.8f, 5.0f)) c_->SetAlpha(*a);
     c_->SetScale(100.0f * (t - 0.35f));
     draw.Render(c_);
   }
@@ -148,7 +148,7 @@ HRESULT CEffect0150::Draw() {
     if (!g) continue;
     CD3DSquare* streak = streaks_[i];
     if (auto a = RiseBelow(*g, 0.2f, 5.0f)) streak->SetAlpha(*a);
-    if (auto a = FadeAbove(*g, 0.8f, 5.0f)) streak->SetAlpha(*a);
+    if (auto a = FallEdge(*g, 0.8f, 5.0f)) streak->SetAlpha(*a);
     const float q = *g * *g;
     SetExtent(streak, 0.8f, 100.0f * (1.2f - q), 0.8f, 0.0f);
     if (q >= 0.5f)
@@ -181,7 +181,7 @@ HRESULT CEffect0151::Draw() {
   const float t = Time();
   DrawOrder draw(*this);
   const float s = static_cast<float>(frame) / 40.0f;
-  if (auto a = FadeAbove(s, 0.75f, 4.0f)) a_->SetAlpha(*a);
+  if (auto a = FallEdge(s, 0.75f, 4.0f)) a_->SetAlpha(*a);
   a_->SetScale(40.0f * s);
   draw.Render(a_);
   for (int k : {0, 10, 20}) {
@@ -192,7 +192,7 @@ HRESULT CEffect0151::Draw() {
     b_->SetAngle(45.0f * (1.0f - *g));
     draw.Render(b_);
   }
-  if (auto a = FadeAbove(t, 0.5f, 2.0f)) c_->SetAlpha(*a);
+  c_->SetAlpha(Fade(t, 0.5f, 2.0f));
   c_->SetScale(150.0f * (t + 0.2f));
   c_->SetAngle(135.0f * (1.0f - t));
   for (const D3DXVECTOR3& turn : {D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(180, 0, 0), D3DXVECTOR3(0, 90, 0),

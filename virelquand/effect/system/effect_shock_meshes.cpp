@@ -39,7 +39,7 @@ HRESULT CEffect0134::Create(CManageD3D* environment, int ownerKey, const float* 
 
 HRESULT CEffect0134::Draw() {
   const float t = Time();
-  if (auto a = FadeAbove(t, 0.75f, 4.0f)) cone_->SetAlpha(*a);
+  if (auto a = FallEdge(t, 0.75f, 4.0f)) cone_->SetAlpha(*a);
   cone_->SetScale((t + 0.2f) * size_);
   return DrawOrder(*this).ZTest(1).Render(cone_).PartResult();
 }
@@ -129,7 +129,7 @@ HRESULT CEffect0149::Create(CManageD3D* environment, int ownerKey, const float* 
 
 void CEffect0148::Animate() {
   const float t = Time();
-  if (auto a = FadeAbove(t, 0.75f, 4.0f)) swirl_->SetAlpha(*a);
+  if (auto a = FallEdge(t, 0.75f, 4.0f)) swirl_->SetAlpha(*a);
   Scroll(swirl_, -0.5f * t, 0.0f);
 }
 

@@ -25,13 +25,13 @@ HRESULT CEffect0118::Draw() {
   DrawOrder draw(*this);
   if (frame < 15) {
     const float s = static_cast<float>(frame) / 15.0f;
-    if (auto a = FadeAbove(s, 0.666f, 3.0f)) spark_->SetAlpha(*a);
+    if (auto a = FallEdge(s, 0.666f, 3.0f)) spark_->SetAlpha(*a);
     spark_->SetScale((s + 0.5f) * 40.0f);
     draw.Render(spark_);
   }
   if (frame < 20) {
     const float s = static_cast<float>(frame) * 0.05f;
-    if (auto a = FadeAbove(s, 0.5f, 2.0f)) ray_->SetAlpha(*a);
+    ray_->SetAlpha(Fade(s, 0.5f, 2.0f));
     ray_->SetScale(80.0f * s);
     draw.Render(ray_);
   }
@@ -63,7 +63,7 @@ HRESULT CEffect0120::Create(CManageD3D* environment, int ownerKey, const float* 
 
 HRESULT CEffect0120::Draw() {
   const float t = Time();
-  if (auto a = FadeAbove(t, 0.75f, 4.0f)) drop_->SetAlpha(*a);
+  drop_->SetAlpha(Fade(t, 0.75f, 4.0f));
   // The drop grows from its centre towards one corner.
   SetExtent(drop_, 0, 0, t * reach_, t * reach_);
   return DrawOrder(*this).Render(drop_).Result();
@@ -98,7 +98,7 @@ HRESULT CEffect0122::Create(CManageD3D* environment, int ownerKey, const float* 
 
 HRESULT CEffect0122::Draw() {
   const float t = Time();
-  if (auto a = FadeAbove(t, 0.5f, 2.0f)) drop_->SetAlpha(*a);
+  drop_->SetAlpha(Fade(t, 0.5f, 2.0f));
   SetExtent(drop_, 0, 0, t * reach_ + 5.0f, t * reach_ + 5.0f);
   SetPosition(drop_, start_.x, start_.y - 10.0f * t * t, start_.z);
   return DrawOrder(*this).Render(drop_).Result();

@@ -173,7 +173,7 @@ const FrameCase kFrames[] = {
     {"131 second rises", 131, true, {0}, Args(0, 2), 3, 1, Field::kAlpha, {0.75f}},
     {"131 second falls", 131, true, {0}, Args(0, 2), 4, 1, Field::kAlpha, {1}},
     {"131 second scale", 131, true, {0}, Args(0, 2), 4, 1, Field::kScale, {33}},
-    {"131 first keeps the second's alpha", 131, true, {0}, Args(0, 2), 10, 0, Field::kAlpha, {0.6875f}},
+    {"131 first opaque before its fade", 131, true, {0}, Args(0, 2), 10, 0, Field::kAlpha, {1}},
     {"131 first fades", 131, true, {0}, Args(0, 2), 11, 0, Field::kAlpha, {0.9f}},
     // 139, 145 (life 30, F 40) at height 2.
     {"139 on the ground", 139, true, {0}, Args(30, 40), 0, 0, Field::kPosition, {1, 2, 3}},
@@ -194,7 +194,7 @@ const FrameCase kFrames[] = {
     // 163 (life 20, F 5 x 4): draws: length, angle.
     {"163 shape", 163, true, {3, 77}, Coloured(20, 4, {0.2f, 0.4f, 0.6f, 0.8f}), 0, 0, Field::kSize, {1, 0.65f}},
     {"163 angle", 163, true, {3, 77}, Coloured(20, 4, {0.2f, 0.4f, 0.6f, 0.8f}), 0, 0, Field::kAngle, {77}},
-    {"163 keeps the caller's alpha before its fade", 163, true, {3, 77}, Coloured(20, 4, {0.2f, 0.4f, 0.6f, 0.8f}), 10, 0, Field::kColour, {0.2f, 0.4f, 0.6f, 0.8f}},
+    {"163 opaque before its fade", 163, true, {3, 77}, Coloured(20, 4, {0.2f, 0.4f, 0.6f, 0.8f}), 10, 0, Field::kColour, {0.2f, 0.4f, 0.6f, 1}},
     {"163 fades", 163, true, {3, 77}, Coloured(20, 4, {0.2f, 0.4f, 0.6f, 0.8f}), 11, 0, Field::kAlpha, {0.9f}},
     {"163 scale", 163, true, {3, 77}, Coloured(20, 4, {}), 11, 0, Field::kScale, {13}},
     // 162 (life 16).
