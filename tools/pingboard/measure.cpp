@@ -69,10 +69,12 @@ void Mythread::Execute() {
       if (!host.empty() && pinger_ && pinger_(host, roundTrip)) tallies[row - 1].Add(roundTrip);
       RowReport report{row, MakeRow(tallies[row - 1], pass)};
       if (!Pause(plan_.stepPauseMs)) return;
-      // Queued and told under the lock, so that nothing comes after Abandon returns.
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (abandoned_) return;
-      reports_.push_back(report);
+      {
+        // Queued under the lock, so that nothing is queued once Abandon has returned.
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (abandoned_) return;
+        reports_.push_back(report);
+      }
       if (wake_) wake_(report.figures.rating, row);
     }
   }

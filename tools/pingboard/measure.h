@@ -23,8 +23,7 @@ using Pinger = std::function<bool(const std::string& host, DWORD& roundTrip)>;
 // The board's echo: PingHost with time to live 30, 90 bytes of data, 2000 ms.
 bool BoardPing(const std::string& host, DWORD& roundTrip);
 
-// Told on the worker's thread, under its lock, after a row's figures were
-// queued: it must not call back into the worker.
+// Told on the worker's thread after a row's figures were queued.
 using RowWake = std::function<void(Rating rating, int row)>;
 
 inline constexpr DWORD kStepPauseMs = 300;
@@ -50,7 +49,7 @@ class Mythread {
 
   void Start();
   // Stops the worker at its next step (an echo under way ends first); from
-  // now on it queues and tells nothing.
+  // now on it queues nothing (a wake already under way may still come).
   void Abandon();
   bool Finished() const { return finished_.load(); }
   void Join();

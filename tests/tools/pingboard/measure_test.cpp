@@ -141,7 +141,9 @@ TEST(MeasureTest, RowsComeInOrderPassByPassWithTheirRatingMessage) {
   });
   worker.Start();
   ASSERT_TRUE(WaitFor([&] { return worker.Finished(); }));
+  worker.Join();
   const std::vector<pingboard::RowReport> reports = worker.TakeReports();
+  EXPECT_TRUE(worker.TakeReports().empty());
   ASSERT_EQ(reports.size(), 3u * pingboard::kRows);
   std::lock_guard<std::mutex> lock(mutex);
   ASSERT_EQ(told.size(), reports.size());
@@ -158,7 +160,6 @@ TEST(MeasureTest, RowsComeInOrderPassByPassWithTheirRatingMessage) {
     EXPECT_EQ(told[i].first, reports[i].figures.rating) << i;
     EXPECT_EQ(told[i].second, row) << i;
   }
-  EXPECT_TRUE(worker.TakeReports().empty());
 }
 
 // A pinger whose echoes wait until the test lets them go.
@@ -237,7 +238,7 @@ TEST(MeasureTest, AbandoningCutsTheWaitBetweenRows) {
   const pingboard::HostRow hosts = Hosts("h");
   for (const std::string& host : hosts) pinger.Set(host, {1});
   // A pause far longer than the wait below: only an abandon can end it.
-  pingboard::MeasureSession session(pinger.pinger(), 600000);
+  pingboard::MeasureSession session(pinger.pinger(), 60000);
   session.Start(hosts, 1, nullptr);
   ASSERT_TRUE(WaitFor([&] { return pinger.Calls(hosts[0]) == 1; }));
   session.Start(hosts, 1, nullptr);
