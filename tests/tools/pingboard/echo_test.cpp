@@ -1,9 +1,18 @@
 // The echo unit on this machine's loopback: a real echo to 127.0.0.1 over
-// the socket kind the system allows; names; and the unit when the system
-// allows no ICMP socket at all.
+// the socket kind the system allows (and over each kind where the test can
+// allow it); names; and the unit when the system allows no ICMP socket.
 #include <arpa/inet.h>
+#include <net/if.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
 
 #include "platform/core/messagebox.h"
 #include "tools/pingboard/echo.h"
@@ -67,6 +76,46 @@ TEST_F(EchoTest, RawSocketWhenDatagramSocketsAreRefused) {
     ASSERT_EQ(Ping("127.0.0.1", nullptr, &roundTrip), 1) << i;
     EXPECT_LT(roundTrip, pingboard::kBoardTimeoutMs);
   }
+}
+
+// In a child process with a network namespace of its own, where the test may
+// let every group use ICMP datagram sockets: the unprivileged path, whatever
+// this machine's own setting. Exit codes: 0 answered over a datagram socket,
+// kSkip when no namespace can be made here, else the step that failed.
+constexpr int kSkip = 77;
+int EchoInOwnNamespace() {
+  if (::unshare(CLONE_NEWNET) != 0) return kSkip;
+  const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  ifreq loopback{};
+  std::strcpy(loopback.ifr_name, "lo");
+  if (fd < 0 || ::ioctl(fd, SIOCGIFFLAGS, &loopback) != 0) return kSkip;
+  loopback.ifr_flags = static_cast<short>(loopback.ifr_flags | IFF_UP);
+  if (::ioctl(fd, SIOCSIFFLAGS, &loopback) != 0) return kSkip;
+  ::close(fd);
+  std::ofstream range("/proc/sys/net/ipv4/ping_group_range");
+  range << "0 2147483647\n";
+  range.close();
+  if (!range) return kSkip;
+  CPing::Instance().Reset();
+  if (pingboard::LoadIcmp() != 1) return 1;
+  if (CPing::Instance().kind() != IcmpSocketKind::kDatagram) return 2;
+  in_addr from{};
+  DWORD roundTrip = 0;
+  if (pingboard::PingHost("127.0.0.1", &from, &roundTrip, 30, 2000, 90) != 1) return 3;
+  if (ntohl(from.s_addr) != INADDR_LOOPBACK) return 4;
+  return 0;
+}
+
+TEST_F(EchoTest, DatagramSocketWhereTheSystemAllowsIt) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(EchoInOwnNamespace());
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == kSkip)
+    GTEST_SKIP() << "no network namespace of its own here (it needs CAP_SYS_ADMIN) to allow ICMP datagram sockets in";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no socket, 2: not a datagram socket, 3: no answer, 4: wrong address";
 }
 
 TEST_F(EchoTest, UnresolvableNameIsToldAndFails) {
