@@ -4,11 +4,6 @@
 // this test as the main thread and the peer.
 #include "tools/netpilot/game_manage.h"
 
-#include <signal.h>
-#include <sys/ptrace.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -20,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/scratch_dir.h"
+#include "tests/tools/netpilot/ptrace_check.h"
 #include "tools/netpilot/game_program.h"
 
 namespace netpilot {
@@ -244,25 +240,6 @@ TEST_F(NetpilotPoints, MemoryTheGameDoesNotHaveFailsThePoint) {
   EXPECT_FALSE(game.ActAtPoint(kInputGathered, r, memory)) << "not two players of ten inputs";
 }
 
-// Whether this system lets a program trace its child.
-std::string PtraceRefusal() {
-  std::ifstream scope("/proc/sys/kernel/yama/ptrace_scope");
-  int level = 0;
-  if (scope >> level && level >= 3) return "ptrace is switched off (kernel.yama.ptrace_scope = 3)";
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(3);
-    ::raise(SIGSTOP);
-    ::_exit(0);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (!WIFSTOPPED(status)) return "a child cannot be traced here (PTRACE_TRACEME refused)";
-  ::ptrace(PTRACE_CONT, child, nullptr, nullptr);
-  ::waitpid(child, &status, 0);
-  return "";
-}
-
 struct GameRun {
   std::vector<std::string> lines;
   std::vector<std::pair<uint32_t, uint32_t>> localInputs;  // word, peer-ahead flag
@@ -314,7 +291,7 @@ void WriteFile(const std::string& name, size_t size, const char* magic,
 uint16_t LocalPattern(int f) { return static_cast<uint16_t>(((f + 1) * 0x2B5u) & 0x3FF); }
 
 TEST(NetpilotTracedGame, EveryPointActsOnTheRunningGame) {
-  const std::string refusal = PtraceRefusal();
+  const std::string refusal = test::PtraceRefusal();
   if (!refusal.empty()) GTEST_SKIP() << refusal;
   for (const char* program : {NETPILOT_TEST_GAME, NETPILOT_TEST_GAME_PIE}) {
     for (int side : {1, 2}) {
@@ -353,8 +330,41 @@ TEST(NetpilotTracedGame, EveryPointActsOnTheRunningGame) {
   }
 }
 
+TEST(NetpilotTracedGame, FirstFaultIsTheGamesSecondEndsItAndSignalsAreNotCounted) {
+  const std::string refusal = test::PtraceRefusal();
+  if (!refusal.empty()) GTEST_SKIP() << refusal;
+  const struct {
+    const char* faults;
+    const char* signals;
+    const char* failure;
+    const char* last;
+  } cases[] = {
+      {"1", "3", "", "end"},
+      {"2", "0", "DBG not handled.\n", "seed 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("faults ") + c.faults + " signals " + c.signals);
+    fixtures::ScratchDir dir;
+    WriteFile("config.dat", 212, "cfg_", {});
+    WriteFile("record2.dat", 2804, "rcd_", {});
+    ::setenv("NETPILOT_TEST_FRAMES", "3", 1);
+    ::setenv("NETPILOT_TEST_FAULTS", c.faults, 1);
+    ::setenv("NETPILOT_TEST_SIGNALS", c.signals, 1);
+    const GameRun run = RunGame(NETPILOT_TEST_GAME, Match(1, 0), {});
+    ::unsetenv("NETPILOT_TEST_FAULTS");
+    ::unsetenv("NETPILOT_TEST_SIGNALS");
+    EXPECT_EQ(run.failure, c.failure);
+    ASSERT_FALSE(run.lines.empty());
+    EXPECT_EQ(run.lines.back(), c.last);
+    if (std::string(c.last) == "end") {
+      ASSERT_GT(run.lines.size(), 4u);
+      EXPECT_EQ(run.lines[4], "faults 1 signals 3");
+    }
+  }
+}
+
 TEST(NetpilotTracedGame, GameThatCannotStartIsReported) {
-  const std::string refusal = PtraceRefusal();
+  const std::string refusal = test::PtraceRefusal();
   if (!refusal.empty()) GTEST_SKIP() << refusal;
   fixtures::TempDir dir("netpilot_start");
   GameProgram program = CheckGameExe(NETPILOT_TEST_GAME, "virelquand");
@@ -370,7 +380,7 @@ TEST(NetpilotTracedGame, GameThatCannotStartIsReported) {
 }
 
 TEST(NetpilotTracedGame, EndingTheControllerEndsTheWaitingGame) {
-  const std::string refusal = PtraceRefusal();
+  const std::string refusal = test::PtraceRefusal();
   if (!refusal.empty()) GTEST_SKIP() << refusal;
   fixtures::ScratchDir dir;
   WriteFile("config.dat", 212, "cfg_", {});

@@ -23,6 +23,7 @@
 #include "tests/support/free_ports.h"
 #include "tests/support/sanitizer_options.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/tools/netpilot/ptrace_check.h"
 #include "tools/netpilot/network.h"
 
 extern char** environ;
@@ -114,12 +115,6 @@ int Port(int salt) {
   return ports.empty() ? 0 : ports[0];
 }
 
-bool Ptraceable() {
-  std::ifstream scope("/proc/sys/kernel/yama/ptrace_scope");
-  int level = 0;
-  return !(scope >> level && level >= 3);
-}
-
 // A peer in step: answers each input that arrives with its own next word,
 // until the other side quits. The words it sent.
 std::vector<uint16_t> Answer(network& peer, ThreadMessageQueue& messages, std::string* end) {
@@ -153,7 +148,8 @@ void OwnFiles(Player& p, int32_t rounds) {
 }
 
 TEST(NetpilotRun, HostPlaysATestGuest) {
-  if (!Ptraceable()) GTEST_SKIP() << "ptrace is switched off (kernel.yama.ptrace_scope = 3)";
+  const std::string refusal = test::PtraceRefusal();
+  if (!refusal.empty()) GTEST_SKIP() << refusal;
   const int port = Port(31);
   ASSERT_NE(port, 0);
   Player host("netpilot_host");
@@ -196,7 +192,8 @@ TEST(NetpilotRun, HostPlaysATestGuest) {
 }
 
 TEST(NetpilotRun, GuestPlaysATestHostWithTheHostsSettings) {
-  if (!Ptraceable()) GTEST_SKIP() << "ptrace is switched off (kernel.yama.ptrace_scope = 3)";
+  const std::string refusal = test::PtraceRefusal();
+  if (!refusal.empty()) GTEST_SKIP() << refusal;
   const int port = Port(37);
   ASSERT_NE(port, 0);
   ThreadMessageQueue messages;
@@ -232,7 +229,8 @@ TEST(NetpilotRun, GuestPlaysATestHostWithTheHostsSettings) {
 }
 
 TEST(NetpilotRun, TwoNetpilotsPlayOneMatchInStep) {
-  if (!Ptraceable()) GTEST_SKIP() << "ptrace is switched off (kernel.yama.ptrace_scope = 3)";
+  const std::string refusal = test::PtraceRefusal();
+  if (!refusal.empty()) GTEST_SKIP() << refusal;
   const int port = Port(41);
   ASSERT_NE(port, 0);
   Player host("netpilot_host"), guest("netpilot_guest");

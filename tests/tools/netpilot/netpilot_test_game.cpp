@@ -5,7 +5,12 @@
 // in the working folder, one line per event.
 //
 // NETPILOT_TEST_FRAMES: frames to run (12); NETPILOT_TEST_SALT: changes the
-// local input pattern (0), so that two copies play different inputs.
+// local input pattern (0), so that two copies play different inputs;
+// NETPILOT_TEST_FAULTS and NETPILOT_TEST_SIGNALS: illegal instructions the
+// game meets and signals it sends itself after the seed (0), each caught by a
+// handler of its own and counted on a line "faults F signals S".
+#include <setjmp.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -27,6 +32,28 @@ extern "C" __attribute__((used, visibility("default"))) const char* __asan_defau
 namespace {
 
 constexpr uint32_t kTableCount = 61;
+
+sigjmp_buf g_afterFault;
+volatile sig_atomic_t g_faults = 0, g_signals = 0;
+
+void OnFault(int) {
+  g_faults = g_faults + 1;
+  siglongjmp(g_afterFault, 1);
+}
+
+void OnSignal(int) { g_signals = g_signals + 1; }
+
+// Faults the game's own code raises and signals it sends itself, each caught.
+void MeetFaultsAndSignals(int faults, int signals) {
+  struct sigaction action {};
+  action.sa_handler = OnFault;
+  sigaction(SIGILL, &action, nullptr);
+  action.sa_handler = OnSignal;
+  sigaction(SIGUSR1, &action, nullptr);
+  for (int i = 0; i < signals; ++i) ::raise(SIGUSR1);
+  for (int i = 0; i < faults; ++i)
+    if (sigsetjmp(g_afterFault, 1) == 0) __builtin_trap();
+}
 
 int EnvNumber(const char* name, int fallback) {
   const char* v = std::getenv(name);
@@ -84,6 +111,12 @@ int main() {
   uint32_t position = 0;  // the table just loaded
   position = vq3_pilot_random_seed(position, static_cast<uint32_t>(::getpid()) % (kTableCount - 1) + 1);
   std::fprintf(out, "seed %u\n", position);
+  const int faults = EnvNumber("NETPILOT_TEST_FAULTS", 0), signals = EnvNumber("NETPILOT_TEST_SIGNALS", 0);
+  if (faults > 0 || signals > 0) {
+    std::fflush(out);
+    MeetFaultsAndSignals(faults, signals);
+    std::fprintf(out, "faults %d signals %d\n", static_cast<int>(g_faults), static_cast<int>(g_signals));
+  }
 
   const int frames = EnvNumber("NETPILOT_TEST_FRAMES", 12);
   const unsigned salt = static_cast<unsigned>(EnvNumber("NETPILOT_TEST_SALT", 0));
