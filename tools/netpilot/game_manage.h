@@ -49,7 +49,9 @@ class CGameManage {
   // false when the game's memory could not be read or written.
   bool ActAtPoint(CodePoint point, PointRegisters& regs, ChildMemory& memory);
   // The four rule words into the settings bytes at `bytes` (when `length`
-  // holds them), as whole 32-bit words.
+  // holds them), as whole 32-bit words: with the low halves alone, each
+  // machine's own upper halves would stay and the two games could replace
+  // different values by their defaults.
   bool WriteConfigFields(ChildMemory& memory, uint64_t bytes, uint64_t length);
   // The seven selection words into the record bytes (when `length` holds them).
   bool WriteRecordFields(ChildMemory& memory, uint64_t bytes, uint64_t length);
