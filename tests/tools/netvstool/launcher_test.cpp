@@ -290,6 +290,31 @@ TEST_F(LauncherPair, ClientWithNobodyToConnectToShowsConnectError) {
   EXPECT_FALSE(c().Enabled(kIdClientCancel));
 }
 
+TEST_F(LauncherPair, ConnectionOnItsWayLeavesTheDialogFree) {
+  // A server whose queue is full: the client's connection can neither be
+  // made nor refused for as long as the system keeps trying.
+  const int full = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<std::uint16_t>(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(full, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(::listen(full, 0), 0);
+  nvtest::RawPeer first;
+  ASSERT_TRUE(first.Connect(port));
+  ClientConnects();
+  const auto start = std::chrono::steady_clock::now();
+  TickFor({&c()}, 300);  // every tick returns: the dialog keeps drawing
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(c().ClientState(), 4);
+  EXPECT_EQ(c().ClientStatus(), "Wait server accept...");
+  EXPECT_TRUE(c().Enabled(kIdClientCancel));
+  c().Command(kIdClientCancel);
+  EXPECT_EQ(c().ClientState(), 0);
+  EXPECT_EQ(c().ClientStatus(), "Set information, and push \"Connect\".");
+  ::close(full);
+}
+
 TEST_F(LauncherPair, EntriesAreCheckedBeforeAnySocket) {
   struct Case {
     const char* what;
