@@ -292,6 +292,16 @@ TEST_F(AppRunTest, ClosingTearsEverythingDownInOrder) {
   EXPECT_TRUE(log_.Contains("合計テクスチャサイズの最大値"));
 }
 
+TEST_F(AppRunTest, ASecondCopyInTheSameFolderIsRefusedWithoutAMessage) {
+  WriteConfig(60);
+  Start();
+  CMainApp second;
+  const std::size_t lines = log_.Count();
+  EXPECT_EQ(second.Create(Instance()), -1);
+  EXPECT_EQ(log_.Count(), lines);
+  EXPECT_EQ(second.Window(), nullptr);
+}
+
 TEST(CommandLineTest, OnlyTheExactWordsStartANetworkBattle) {
   const std::pair<const char*, int> cases[] = {
       {"netvssv", kNetServer}, {"netvscl", kNetClient}, {"NETVSSV", kNetNone}, {"netvssv ", kNetNone},
