@@ -5,7 +5,8 @@
 //   part_effect.h  CPartEffect: Begin (environment, owner key, position),
 //                  MakePlane / MakeMesh from a description, Created; the
 //                  parts are owned and found again by name; setters for the
-//                  values the engine takes as arrays.
+//                  values the engine takes as arrays; ExtraLayers (bit 0 of
+//                  the current effect flags).
 //   part_desc.h    Billboard, FlatQuad, ScreenPicture, ScreenQuad and Mesh
 //                  descriptions with chained setters (Size, Uv, Angle,
 //                  Colour, Rotation, At, Scale, Blend).

@@ -1,5 +1,6 @@
 #include "virelquand/effect/kit/part_effect.h"
 
+#include "virelquand/effect/core/manage_effect.h"
 #include "virelquand/effect/kit/effect_inputs.h"
 #include "virelquand/engine/draw/d3d_square.h"
 #include "virelquand/engine/draw/manage_d3d.h"
@@ -105,6 +106,8 @@ std::vector<std::string> CPartEffect::PartNames() const {
   for (const Part& p : parts_) names.push_back(p.name);
   return names;
 }
+
+bool ExtraLayers() { return (g_currentEffectFlags & kEffectFlagExtra) != 0; }
 
 void SetSize(CD3DSquare* plane, float width, float height) {
   const float size[2] = {width, height};

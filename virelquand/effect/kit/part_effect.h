@@ -74,6 +74,11 @@ class CPartEffect : public CEffect {
   bool failed_ = false;
 };
 
+// Bit 0 of the current effect flags (the flags of the manager that added
+// last): a class makes its extra picture layer in Create only while it is
+// set, and draws a layer it made only while it is still set.
+bool ExtraLayers();
+
 // Part setters for values the engine takes as arrays.
 void SetSize(CD3DSquare* plane, float width, float height);
 void SetPosition(CD3DSquare* plane, float x, float y, float z);

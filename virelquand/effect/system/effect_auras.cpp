@@ -1,7 +1,5 @@
 #include "virelquand/effect/system/effect_auras.h"
 
-#include "virelquand/effect/system/effect_hit_sparks.h"
-
 namespace vq3 {
 
 namespace {

@@ -1,7 +1,5 @@
 #include "virelquand/effect/system/effect_hit_sparks.h"
 
-#include "virelquand/effect/core/manage_effect.h"
-
 namespace vq3 {
 
 namespace {
@@ -20,8 +18,6 @@ float Within22() { return static_cast<float>(RandMod(45)) - 22.5f; }
 float FlareLength(int base) { return static_cast<float>(base + RandMod(50)) / 100.0f; }
 
 }  // namespace
-
-bool ExtraLayers() { return (g_currentEffectFlags & kEffectFlagExtra) != 0; }
 
 RayShape RandomRayShape() {
   const float x = 1.0f + static_cast<float>(RandMod(10)) / 10.0f;

@@ -112,9 +112,6 @@ class CEffect0117 : public CHitSpark {
   CD3DSquare* glow_ = nullptr;
 };
 
-// Bit 0 of the current effect flags: the extra layers.
-bool ExtraLayers();
-
 // The random ray of the strong sparks: x = 1 + rand(10) / 10 wide and
 // x (2 + rand(5)) x / 10 long (drawn in that order).
 struct RayShape {
