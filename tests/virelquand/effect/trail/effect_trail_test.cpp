@@ -254,6 +254,15 @@ TEST_F(TrailTest, BufferFailuresEndTheTrailWithALogLine) {
         1));
   }
   {
+    // The ribbon is written into the buffer at creation too, so that a draw
+    // before the first step shows the points: a lock failing then fails the add.
+    vq3::test::LogCapture log;
+    platform::d3d8::FailNext(Call::LockBuffer, E_FAIL);
+    EXPECT_EQ(AddTrail(20, 10), E_FAIL);
+    EXPECT_EQ(manager_.GetHead(), nullptr);
+    EXPECT_TRUE(log.Contains("のロックに失敗しました。"));
+  }
+  {
     vq3::test::LogCapture log;
     vq3::test::TestArchive without(vq3::test::EffectFilesWithout("obj/tex_sys18.bmt"));
     EXPECT_EQ(AddTrail(20, 10), E_FAIL);
