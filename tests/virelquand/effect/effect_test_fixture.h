@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <span>
 #include <string>
 #include <vector>
@@ -57,22 +58,40 @@ inline std::vector<std::uint8_t> QuadMesh() {
   return writers::BuildNmd(m);
 }
 
-// Every texture and mesh the system and screen effects load.
-inline std::vector<writers::Dat1File> EffectFiles() {
-  std::vector<writers::Dat1File> files;
-  for (const char* t : {"tex_sys01", "tex_sys02", "tex_sys04", "tex_sys06", "tex_sys07", "tex_sys09", "tex_sys10",
-                        "tex_sys13", "tex_sys14", "tex_sys16", "tex_sys18", "tex_sys29", "tex_sys30", "tex_sys32",
-                        "tex_sys36", "tex_sys37", "tex_sys43", "tex_sys53", "tex_sys54", "tex_sys55", "tex_sys56",
-                        "tex_eff065", "tex_cutin003", "tex_cutin103", "tex_cutin000", "tex_cutin100"})
-    files.push_back({std::string("obj/") + t + ".bmt", WhiteTexture()});
-  for (const char* m : {"mod_sys001", "mod_sys003", "mod_sys004", "mod_sys005", "mod_sys006"})
-    files.push_back({std::string("obj/") + m + ".nmd", QuadMesh()});
+// Every texture and mesh the effects load: the system and screen effects'
+// pictures and meshes, the cut-ins, and the whole file band of every
+// character set ("obj/tex_eff001.bmt" to "obj/tex_eff260.bmt" and the meshes
+// alike), so that a set's tests need no list of their own. Made once.
+inline const std::vector<writers::Dat1File>& EffectFiles() {
+  static const std::vector<writers::Dat1File> files = [] {
+    std::vector<writers::Dat1File> list;
+    const std::vector<std::uint8_t> texture = WhiteTexture();
+    const std::vector<std::uint8_t> mesh = QuadMesh();
+    char name[40];
+    for (int n = 1; n <= 60; ++n) {
+      std::snprintf(name, sizeof name, "obj/tex_sys%02d.bmt", n);
+      list.push_back({name, texture});
+    }
+    for (int n = 1; n <= 10; ++n) {
+      std::snprintf(name, sizeof name, "obj/mod_sys%03d.nmd", n);
+      list.push_back({name, mesh});
+    }
+    for (int n = 1; n <= 260; ++n) {
+      std::snprintf(name, sizeof name, "obj/tex_eff%03d.bmt", n);
+      list.push_back({name, texture});
+      std::snprintf(name, sizeof name, "obj/mod_eff%03d.nmd", n);
+      list.push_back({name, mesh});
+    }
+    for (const char* t : {"tex_cutin003", "tex_cutin103", "tex_cutin000", "tex_cutin100"})
+      list.push_back({std::string("obj/") + t + ".bmt", texture});
+    return list;
+  }();
   return files;
 }
 
 inline std::vector<writers::Dat1File> EffectFilesWithout(const std::string& name) {
   std::vector<writers::Dat1File> files;
-  for (writers::Dat1File& f : EffectFiles())
+  for (const writers::Dat1File& f : EffectFiles())
     if (f.name != name) files.push_back(f);
   return files;
 }
@@ -87,6 +106,7 @@ struct RenderRecord {
   int zTest = 0;
   int boundTexture = 0;  // stage 0 at the render
   int partTexture = 0;
+  int pass = -1;  // a mesh's pass
   std::vector<float> scale;  // plane 1, mesh 3
   float angle = 0;
   std::vector<float> size;
@@ -121,9 +141,10 @@ class RenderRecorder : public RenderObserver {
     r.rotation = {plane.GetRotation().x, plane.GetRotation().y, plane.GetRotation().z};
     records.push_back(r);
   }
-  void BeforeRender(const CD3DModel& mesh) override {
+  void BeforeRender(const CD3DModel& mesh, int pass) override {
     RenderRecord r = States(&mesh);
     r.mesh = true;
+    r.pass = pass;
     r.partTexture = mesh.GetTextureIndex();
     r.scale = {mesh.GetScale().x, mesh.GetScale().y, mesh.GetScale().z};
     const D3DXCOLOR& c = mesh.GetColor();
@@ -163,7 +184,10 @@ struct AddCall {
 };
 
 // What a frame case reads of one render.
-enum class Field { kScale, kAngle, kSize, kExtent, kColour, kAlpha, kUv, kPosition, kRotation, kBlend, kZTest };
+enum class Field {
+  kScale, kAngle, kSize, kExtent, kColour, kAlpha, kUv, kPosition, kRotation, kBlend, kZTest, kZWrite, kPass,
+  kTranslucent, kTexture
+};
 
 // Number `number` added with `add` (bit 0 of the flags set when `extra`)
 // under the scripted generator, stepped and drawn up to `frame`: render
@@ -205,6 +229,11 @@ inline std::vector<float> ReadField(const RenderRecord& r, Field field) {
     case Field::kRotation: return r.rotation;
     case Field::kBlend: return {static_cast<float>(r.blend)};
     case Field::kZTest: return {static_cast<float>(r.zTest)};
+    case Field::kZWrite: return {static_cast<float>(r.zWrite)};
+    case Field::kPass: return {static_cast<float>(r.pass)};
+    case Field::kTranslucent: return {static_cast<float>(r.translucent)};
+    // 1 when the part's own texture is the one bound.
+    case Field::kTexture: return {r.boundTexture == r.partTexture ? 1.0f : 0.0f};
   }
   return {};
 }

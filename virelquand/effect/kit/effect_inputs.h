@@ -20,6 +20,14 @@ D3DXVECTOR3 RequiredVector(const float* v);
 // cannot overflow.
 int RandBelow(long long n);
 
+// A lifetime computed from a caller's value (n + 40, (n + rand mod n) / 2):
+// worked out wide and held to the int range, so that a huge script value
+// gives a long life rather than an overflow.
+inline int WideLifetime(long long frames) {
+  constexpr long long kMax = 0x7FFFFFFF, kMin = -kMax - 1;
+  return static_cast<int>(frames > kMax ? kMax : (frames < kMin ? kMin : frames));
+}
+
 // A point an effect reads on every step from its caller, who keeps it alive
 // while the effect lives (and ends the effect by key first). A null pointer
 // reads as the origin.
