@@ -5,6 +5,7 @@
 // bound before it is rendered).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "platform/core/crt_rand.h"
@@ -78,6 +79,39 @@ TEST_F(SetSpawnTest, EveryNumberRunsToItsEndOnTheDemoData) {
       }
       EXPECT_EQ(manager.GetHead(), nullptr) << "still running after " << frames << " frames";
       EXPECT_EQ(log.Count(), 0u) << (log.Lines().empty() ? "" : log.Lines().front().text);
+    }
+  }
+}
+
+// The demo meshes as the sets draw them: the lit ones (vertex type 2) carry
+// normals, and those drawn in the opaque pass (blend 0: 1501, 1502, 1615)
+// have no material marked translucent, so that the pass draws them.
+TEST_F(SetSpawnTest, DemoMeshesSuitTheirPasses) {
+  struct Case {
+    const char* file;
+    int vertexType;
+    bool opaque;
+  };
+  const Case cases[] = {
+      {"obj/mod_eff041.nmd", VERTEXTYPE_V_T, false}, {"obj/mod_eff042.nmd", VERTEXTYPE_V_T, false},
+      {"obj/mod_eff043.nmd", VERTEXTYPE_V_T, false}, {"obj/mod_eff081.nmd", VERTEXTYPE_V_T, true},
+      {"obj/mod_eff104.nmd", VERTEXTYPE_LV_T, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    CD3DModel mesh;
+    ASSERT_EQ(mesh.Create(&environment_, c.file, "obj/", c.vertexType), S_OK);
+    ASSERT_FALSE(mesh.GetMesh().vertices.empty());
+    for (const MeshVertex& v : mesh.GetMesh().vertices)
+      ASSERT_NEAR(std::sqrt(v.nx * v.nx + v.ny * v.ny + v.nz * v.nz), 1.0f, 1e-3f);
+    if (c.opaque) {
+      for (const CD3DModel::MaterialState& m : mesh.GetMaterialStates()) EXPECT_EQ(m.translucent, 0);
+      // The opaque pass draws it.
+      platform::d3d8::StartRecording();
+      platform::d3d8::ClearRecordedCalls();
+      ASSERT_EQ(mesh.Render(0, 0), S_OK);
+      EXPECT_FALSE(platform::d3d8::RecordedCallsOf(platform::d3d8::Call::DrawIndexedPrimitive).empty());
+      platform::d3d8::StopRecording();
     }
   }
 }
