@@ -42,8 +42,9 @@ Bytes ReticleSheet() {
 // turning blade's cell) and a curved one in the bottom half.
 Bytes BladeSheet() {
   Sheet sheet(128, 128, 0);
-  PaintLight(sheet, 0, 0, 128, 64, [](double u, double v) { return (0.7 + 0.3 * std::max(0.0, u)) * std::exp(-v * v * 6.0); },
-             0xFFFFFF);
+  PaintLight(
+      sheet, 0, 0, 128, 64,
+      [](double u, double v) { return (0.7 + 0.3 * std::max(0.0, u)) * std::exp(-v * v * 6.0); }, 0xFFFFFF);
   PaintLight(sheet, 0, 64, 128, 64,
              [](double u, double v) {
                const double arc = v - 0.5 * u * u + 0.2;

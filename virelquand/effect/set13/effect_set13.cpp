@@ -43,7 +43,8 @@ HRESULT CEffect1302::Create(CManageD3D* environment, int ownerKey, const float* 
 HRESULT CEffect1304::Create(CManageD3D* environment, int ownerKey, const float* followed, const float* rotation,
                             int life, int) {
   rotation_ = RequiredVector(rotation);
-  return MakeSolid(environment, ownerKey, followed, life, Mesh("obj/mod_eff043.nmd", VERTEXTYPE_V_T).Rotation(rotation_));
+  return MakeSolid(environment, ownerKey, followed, life,
+                   Mesh("obj/mod_eff043.nmd", VERTEXTYPE_V_T).Rotation(rotation_));
 }
 
 HRESULT CEffect1304::Draw() {
@@ -78,7 +79,8 @@ HRESULT CEffect1306::Create(CManageD3D* environment, int ownerKey, const float* 
   BeginRequired(environment, ownerKey, followed);
   followed_ = FollowedPoint(followed);
   lifetime = life;
-  mesh_ = MakeMesh("mesh", Mesh("obj/mod_eff044.nmd").Rotation(RequiredVector(rotation)).Scale(static_cast<float>(size)));
+  mesh_ = MakeMesh("mesh",
+                   Mesh("obj/mod_eff044.nmd").Rotation(RequiredVector(rotation)).Scale(static_cast<float>(size)));
   return Created();
 }
 

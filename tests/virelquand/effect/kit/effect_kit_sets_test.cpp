@@ -75,8 +75,9 @@ TEST_F(RingTableTest, AnglesAndWidthsAlternate) {
   }
   EXPECT_FLOAT_EQ(table.Angle(13), table.Angle(3));
   CD3DSquare plane;
-  ASSERT_EQ(plane.Create(&environment_, VERTEXTYPE_LV_T, nullptr, nullptr, nullptr, nullptr, 3, "obj/tex_eff002.bmt", 1),
-            S_OK);
+  ASSERT_EQ(
+      plane.Create(&environment_, VERTEXTYPE_LV_T, nullptr, nullptr, nullptr, nullptr, 3, "obj/tex_eff002.bmt", 1),
+      S_OK);
   table.Apply(&plane, 12);
   EXPECT_FLOAT_EQ(plane.GetAngle(), 21.0f);
   EXPECT_FLOAT_EQ(plane.GetExtent(0), 0.51f);
