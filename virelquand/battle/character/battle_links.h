@@ -1,0 +1,26 @@
+#pragma once
+// What a character asks of the battle's attack manager and field manager,
+// in one place. Both managers of this edition come with their own classes
+// later; until then the battle has none, a character steps without them, and
+// these answer as for a battle without attacks or field. Their bodies are
+// where the managers' calls go when the classes land.
+#include "platform/core/win32_types.h"
+
+namespace vq3 {
+
+class CManageAttack;
+class CManageEffect;
+class CManageField;
+
+// Whether ProcessAction refuses a null attack manager (E_POINTER, shown):
+// off while no attack manager exists.
+inline constexpr bool kAttackManagerRequired = false;
+
+// True while the manager holds an active attack.
+bool AnyAttackActive(CManageAttack* attacks);
+// Deletes the attacks of the key (the manager's DeleteByKey).
+void DeleteAttacksOfKey(CManageAttack* attacks, int key);
+// Sets the field manager's first (which 0) or second display switch.
+void SetFieldDisplay(CManageField** field, int which, int on);
+
+}  // namespace vq3
