@@ -236,7 +236,8 @@ R FullDamage(ActionRun& run, const int*) {
 
 R AddLife(ActionRun& run, const int* w) {
   CCharacter& c = run.self;
-  c.life += static_cast<int>(static_cast<float>(w[0]) * static_cast<float>(c.maxLife) * 0.0001f);
+  // In hundredths of a percent; in double, so that 2500 of 10000 is 2500.
+  c.life += static_cast<int>(static_cast<double>(w[0]) * c.maxLife * 0.0001);
   if (c.life > c.maxLife) c.life = c.maxLife;
   if (c.life < 0) c.life = 0;
   return R::kContinue;

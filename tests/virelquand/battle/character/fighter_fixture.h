@@ -141,7 +141,8 @@ inline writers::EarlierSklCharacter FighterFile() {
   c.scripts.assign(170, Words("Wait 1"));
   c.scripts[1] = Words("Motion stand; Mark 0; Wait 30; Repeat");
   c.scripts[70] = Words("Motion punch; Wait 6; GoTo 1");
-  c.scripts[99] = Words("Motion stand; Wait 2; GoTo 1");
+  // Action 99 opens a new round; its last word is never run.
+  c.scripts[99] = Words("Motion stand; Wait 2; EndScript");
   // Two targets that show whether reading went on after a change.
   c.scripts[80] = Words("SetVariable 0 7; Wait 100");
   c.scripts[81] = Words("SetVariable 1 9; Wait 100");
