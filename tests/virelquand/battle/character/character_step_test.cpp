@@ -485,7 +485,7 @@ TEST_F(CharacterStep, AutomaticActionsWaitForTheBlockingCountdowns) {
   c.blockB = 2;
   ASSERT_EQ(c.ChangeAction(44, nullptr, nullptr, nullptr, nullptr, nullptr, 1), S_OK);
   EXPECT_EQ(c.action, 1);
-  EXPECT_EQ(c.stream.Word(0), 41) << "the stream is untouched";
+  EXPECT_EQ(c.stream.Word(0), 20) << "the stream is untouched";
   EXPECT_FLOAT_EQ(c.mesh->GetMesh().materials[0].drawnDiffuse.r, 0.5f);
   c.blockB = 0;
   c.blockA = 1;

@@ -139,7 +139,8 @@ inline writers::EarlierSklCharacter FighterFile() {
   // Button 1 punches (action 70) from standing (action 1).
   c.commands = {Command(70, {0x1010}, 1, {1})};
   c.scripts.assign(170, Words("Wait 1"));
-  c.scripts[1] = Words("Motion stand; Mark 0; Wait 30; Repeat");
+  // Standing takes commands (command mode 0).
+  c.scripts[1] = Words("SetCommandMode 0; Motion stand; Mark 0; Wait 1; Repeat");
   c.scripts[70] = Words("Motion punch; Wait 6; GoTo 1");
   // Action 99 opens a new round; its last word is never run.
   c.scripts[99] = Words("Motion stand; Wait 2; EndScript");
@@ -279,7 +280,8 @@ class FighterTest : public ::testing::Test {
   }
 
   // The fighter (side 0) and its opponent (side 1, 30 ahead of it), both in
-  // action 1, with the records of their creation cleared.
+  // action 1 as its script leaves it (taking commands), with the records of
+  // their creation cleared.
   void MakePair(const writers::EarlierSklCharacter& file = FighterFile()) {
     ServeFighter(file);
     ASSERT_EQ(Make(fighter_, 0), S_OK);
@@ -287,6 +289,8 @@ class FighterTest : public ::testing::Test {
     opponent_.position = D3DXVECTOR3(0, 0, -30);
     fighter_.ChangeAction(1, nullptr, nullptr, nullptr, nullptr, nullptr, 1);
     opponent_.ChangeAction(1, nullptr, nullptr, nullptr, nullptr, nullptr, 1);
+    fighter_.commandMode = 0;
+    opponent_.commandMode = 0;
     Added().clear();
     log_.Clear();
   }
