@@ -60,6 +60,14 @@ TEST_F(ActionBody, StepsRisesAndVelocities) {
       // from its direction still goes towards it.
       {"49 towards the opponent", "StepFromOpponent 0 -10 0; Wait 9", 1,
        [](CCharacter& c, CCharacter&) { c.rotation.y = 180.0f; }, At(0, 0, -10)},
+      {"49 towards the opponent from the side", "StepFromOpponent 0 -10 0; Wait 9", 1,
+       [](CCharacter& c, CCharacter&) { c.rotation.y = 90.0f; }, At(0, 0, -10)},
+      {"49 off its direction", "StepFromOpponent 90 -10 0; Wait 9", 1,
+       [](CCharacter& c, CCharacter&) { c.rotation.y = 90.0f; },
+       [](const CCharacter& c, const CCharacter&) {
+         EXPECT_NEAR(std::fabs(c.position.x), 10.0f, 1e-4f);
+         EXPECT_NEAR(c.position.z, 0.0f, 1e-4f);
+       }},
       {"32 at once", "Rise 7 0; Wait 9", 1, [](CCharacter& c, CCharacter&) { c.velocity.y = 9; },
        [](const CCharacter& c, const CCharacter&) {
          EXPECT_FLOAT_EQ(c.position.y, 7.0f);
