@@ -1,9 +1,9 @@
 #pragma once
 // What a character asks of the battle's attack manager and field manager,
-// in one place. Both managers of this edition come with their own classes
-// later; until then the battle has none, a character steps without them, and
-// these answer as for a battle without attacks or field. Their bodies are
-// where the managers' calls go when the classes land.
+// in one place. The attack manager of this edition comes with its own class
+// later; until then the battle has none, a character steps without it, and
+// these answer as for a battle without attacks. Their bodies are where the
+// manager's calls go when the class lands.
 #include "platform/core/win32_types.h"
 
 namespace vq3 {
@@ -20,7 +20,8 @@ inline constexpr bool kAttackManagerRequired = false;
 bool AnyAttackActive(CManageAttack* attacks);
 // Deletes the attacks of the key (the manager's DeleteByKey).
 void DeleteAttacksOfKey(CManageAttack* attacks, int key);
-// Sets the field manager's first (which 0) or second display switch.
+// Sets the field manager's first (which 0: its meshes) or second display
+// switch (its ambient effects); nothing without a field.
 void SetFieldDisplay(CManageField** field, int which, int on);
 
 }  // namespace vq3

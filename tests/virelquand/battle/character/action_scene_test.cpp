@@ -7,6 +7,7 @@
 
 #include "tests/support/scripted_rand.h"
 #include "tests/virelquand/battle/character/fighter_fixture.h"
+#include "virelquand/battle/field/manage_field.h"
 
 namespace fighter3 {
 namespace {
@@ -88,13 +89,34 @@ TEST_F(ActionScene, Cameras) {
          EXPECT_FLOAT_EQ(fixedCamera_.eyeVelocity.y, 3.0f);
          EXPECT_FLOAT_EQ(fixedCamera_.targetVelocity.y, 4.0f);
        }},
-      {"200 and 201 take one word each", "FieldShown 0; FieldEffectsShown 1; SetVariable 0 1; Wait 9", 1, nullptr,
-       [](const CCharacter& c, const CCharacter&) { EXPECT_EQ(c.variables[0], 1); }},
+      {"200 and 201 without a field take one word each", "FieldShown 0; FieldEffectsShown 1; SetVariable 0 1; Wait 9",
+       1, nullptr, [](const CCharacter& c, const CCharacter&) { EXPECT_EQ(c.variables[0], 1); }},
       {"70 takes one word", "Sound 12; SetVariable 0 1; Wait 9", 1, nullptr,
        [](const CCharacter& c, const CCharacter&) { EXPECT_EQ(c.variables[0], 1); }},
   };
   RunCases(cases);
   EXPECT_EQ(table.Position(), 1u) << "one draw, by opcode 64";
+}
+
+TEST_F(ActionScene, FieldSwitches) {
+  MakePair();
+  CManageField field;
+  CManageField* slot = &field;
+  field.showField = 1;
+  field.showEffects = 1;
+  Start(70, "FieldShown 0; Wait 1; FieldEffectsShown 0; Wait 1; FieldShown 5; FieldEffectsShown -1; Wait 9");
+  auto step = [&] {
+    return fighter_.ProcessAction(&gameSystem_, &opponent_, nullptr, &effects_, &background_, &system_, &camera_,
+                                  &fixedCamera_, &slot);
+  };
+  ASSERT_EQ(step(), S_OK);
+  EXPECT_EQ(field.showField, 0);
+  EXPECT_EQ(field.showEffects, 1);
+  ASSERT_EQ(step(), S_OK);
+  EXPECT_EQ(field.showEffects, 0);
+  ASSERT_EQ(step(), S_OK);
+  EXPECT_EQ(field.showField, 1);
+  EXPECT_EQ(field.showEffects, 1);
 }
 
 TEST_F(ActionScene, VoicesByChanceAndCooldown) {
