@@ -396,10 +396,15 @@ class FailingExtra : public CCharacter {
 
 TEST_F(CharacterStep, WhatTheStepIsGivenIsChecked) {
   MakePair();
+  // The darkening runs before the checks: without an opponent it is centred
+  // on the character itself.
+  fighter_.darkening = 1500;
   EXPECT_EQ(fighter_.ProcessAction(&gameSystem_, nullptr, nullptr, &effects_, &background_, &system_, &camera_,
                                    &fixedCamera_, nullptr),
             E_POINTER);
   EXPECT_TRUE(log_.Has("キャラクタークラス：行動の処理：キャラクターオブジェクトにNULLを指定しました。\n", 1));
+  EXPECT_EQ(fighter_.darkeningMidpoint, fighter_.position);
+  EXPECT_EQ(CountAdded(200, kBackground), 2);
   EXPECT_EQ(fighter_.ProcessAction(&gameSystem_, &opponent_, nullptr, nullptr, &background_, &system_, &camera_,
                                    &fixedCamera_, nullptr),
             E_POINTER);
