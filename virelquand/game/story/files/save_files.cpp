@@ -42,9 +42,10 @@ bool TakeField(const BYTE* data, std::size_t size, std::size_t& at, char (&field
   const std::int32_t length = platform::ReadLeI32(data + at);
   at += 4;
   if (length < 0 || length > kNovelTextBytes || static_cast<std::size_t>(length) > size - at) return false;
+  // The text up to its terminator; what follows a zero is no text.
   std::memset(field, 0, sizeof field);
-  std::memcpy(field, data + at, static_cast<std::size_t>(length));
-  field[kNovelTextBytes - 1] = '\0';
+  const char* text = reinterpret_cast<const char*>(data + at);
+  std::memcpy(field, text, strnlen(text, std::min<std::size_t>(static_cast<std::size_t>(length), kNovelTextBytes - 1)));
   at += static_cast<std::size_t>(length);
   return true;
 }

@@ -37,9 +37,13 @@ class Cursor {
   // field always ends in a zero.
   bool Text(std::int32_t length, char (&field)[kNovelTextBytes]) {
     if (length < 0 || length > kNovelTextBytes || static_cast<std::size_t>(length) > left_) return false;
+    // The text up to its terminator; what follows a zero is no text.
     std::fill(std::begin(field), std::end(field), '\0');
-    for (std::int32_t i = 0; i < length; ++i) field[i] = static_cast<char>(static_cast<BYTE>(~data_[i]));
-    field[kNovelTextBytes - 1] = '\0';
+    for (std::int32_t i = 0; i < length && i < kNovelTextBytes - 1; ++i) {
+      const BYTE b = static_cast<BYTE>(~data_[i]);
+      if (b == 0) break;
+      field[i] = static_cast<char>(b);
+    }
     Skip(static_cast<std::size_t>(length));
     return true;
   }

@@ -100,6 +100,21 @@ TEST(NovelSaveImage, AFullFieldIsWrittenWithSeventyTwoBytesAndItsTerminator) {
   EXPECT_EQ(image.size(), 73u + 1u + kNovelSaveFixedBytes);
 }
 
+TEST(NovelSaveImage, ATextEndsAtItsFirstZeroAndWritesBackTheSame) {
+  writers::StorySaveSlot slot = SomeSlot();
+  slot.title = std::string("ab\0cd", 5);
+  slot.labelText = std::string("\0x", 2);
+  NovelSaveRecord read;
+  ASSERT_EQ(ReadSlot(writers::StorySaveSlotBytes(slot), read), NovelFileCheck::kRead);
+  EXPECT_EQ(std::string(read.title, sizeof read.title), std::string("ab") + std::string(71, '\0'));
+  EXPECT_EQ(read.labelText[1], '\0');
+  const std::vector<BYTE> image = BuildNovelSaveImage(read);
+  NovelSaveRecord again;
+  ASSERT_EQ(ReadNovelSaveImage(image.data(), image.size(), again), NovelFileCheck::kRead);
+  EXPECT_TRUE(SameRecord(again, read));
+  EXPECT_EQ(image.size(), 3u + 1u + kNovelSaveFixedBytes);
+}
+
 TEST(NovelSaveImage, EveryShortenedLengthIsRefusedAndTheRecordKept) {
   const Bytes whole = writers::StorySaveSlotBytes(SomeSlot());
   const NovelSaveRecord before = RecordOf(writers::StorySaveSlot{});

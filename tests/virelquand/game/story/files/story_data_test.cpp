@@ -142,6 +142,14 @@ TEST(NovelScenarioFile, TextsFillTheirFieldsToSeventyThreeBytesAndNoFurther) {
   }
 }
 
+TEST(NovelScenarioFile, ATextEndsAtItsFirstZero) {
+  writers::StoryScenario s = SomeScenario();
+  s.title = std::string("ab\0cd", 5);
+  NovelScenario read;
+  ASSERT_EQ(ReadScenario(writers::StoryScenarioBytes(s), read), NovelFileCheck::kRead);
+  EXPECT_EQ(std::string(read.title, sizeof read.title), std::string("ab") + std::string(71, '\0'));
+}
+
 TEST(NovelScenarioFile, EveryShortenedLengthIsRefusedAndLeavesAnEmptyScenario) {
   const Bytes whole = writers::StoryScenarioBytes(SomeScenario());
   for (std::size_t keep = 0; keep < whole.size(); ++keep) {
