@@ -145,14 +145,14 @@ NovelFileCheck ReadNovelStoryRecordImage(const BYTE* data, std::size_t size, Nov
   return NovelFileCheck::kRead;
 }
 
-NovelFileLoad LoadNovelSlotFile(int slot, NovelSaveRecord& record) {
+NovelFileLoad LoadNovelSlotFile(int slot, NovelSaveRecord& record, bool report) {
   char name[32];
   if (!NovelSaveFileName(slot, name)) return kNovelFileBadSlot;
   if (!platform::FileExists(name)) return kNovelFileMissing;
   std::vector<BYTE> data;
   if (!platform::ReadWholeFile(name, data) ||
       ReadNovelSaveImage(data.data(), data.size(), record) != NovelFileCheck::kRead) {
-    WriteLog(1, 1, kReadRefused);
+    if (report) WriteLog(1, 1, kReadRefused);
     return kNovelFileDamaged;
   }
   return kNovelFileRead;

@@ -76,11 +76,12 @@ enum NovelFileLoad {
   kNovelFileDamaged = 2,  // refused after a shown line; nothing changed
 };
 
-// Slot files, by their names in the working folder. A slot outside 0 to 99
-// is E_FAIL without a line.
-NovelFileLoad LoadNovelSlotFile(int slot, NovelSaveRecord& record);
-// 0, or E_FAIL after the shown line when the file cannot be written. The
-// folder is made when it is missing.
+// Slot files, by their names in the working folder. A damaged file is
+// reported with a shown line unless `report` is false.
+NovelFileLoad LoadNovelSlotFile(int slot, NovelSaveRecord& record, bool report = true);
+// 0, or E_FAIL after the shown line when the file cannot be written (or
+// without a line for a slot outside 0 to 99). The folder is made when it is
+// missing.
 HRESULT SaveNovelSlotFile(int slot, const NovelSaveRecord& record);
 
 // The story record. A damaged file is renamed to `keptPath` (so that the
