@@ -101,7 +101,7 @@ class StoryModeTest : public ::testing::Test {
   // Frames without input until the script waits for the player (or `limit`).
   int RunToWait(int limit = 200) {
     for (int i = 0; i < limit; ++i) {
-      if (mode_->Text().WaitKind() != vq3::kNovelNoWait && mode_->Text().WaitCounter() == 0) return i;
+      if (mode_->Text().WaitKind() != vq3::kNovelNoWait) return i;
       if (Frame() != S_OK) return -1;
     }
     return limit;
