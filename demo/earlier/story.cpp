@@ -212,10 +212,8 @@ writers::StoryScenario Scenario() {
 
   writers::StoryScenario scenario;
   scenario.title = Sjis("第一話　北の城へ");
-  scenario.labels = {{0, "", {}},
-                     {eve, Sjis("決戦前夜"), {}},
-                     {won, Sjis("城門の前で"), {}},
-                     {epilogue, Sjis("旅は続く"), {}}};
+  scenario.labels = {
+      {0, "", {}}, {eve, Sjis("決戦前夜"), {}}, {won, Sjis("城門の前で"), {}}, {epilogue, Sjis("旅は続く"), {}}};
   scenario.words = s.words;
   return scenario;
 }

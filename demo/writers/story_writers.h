@@ -72,7 +72,7 @@ struct StoryLabel {
 };
 
 struct StoryScenario {
-  std::string title;                    // plain bytes without the terminator
+  std::string title;                        // plain bytes without the terminator
   std::optional<std::int32_t> titleLength;  // T as written; the title's length + 1 when unset
   std::vector<StoryLabel> labels;
   std::optional<std::int32_t> labelCount;  // written in place of the number of labels when set
@@ -88,8 +88,8 @@ struct StorySaveSlot {
   std::int32_t label = 0;
   std::int32_t position = 0;
   std::array<std::uint8_t, 6> stamp = {24, 1, 1, 0, 0, 0};
-  std::string title;      // without the terminator
-  std::string labelText;  // without the terminator
+  std::string title;                        // without the terminator
+  std::string labelText;                    // without the terminator
   std::optional<std::int32_t> titleLength;  // L1 as written (as StoryLabel::length)
   std::optional<std::int32_t> labelLength;  // L2 as written
   std::array<std::uint8_t, 2000> reserved = {};

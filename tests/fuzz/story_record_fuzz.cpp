@@ -11,8 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   NovelStoryRecord record;
   if (ReadNovelStoryRecordImage(data, size, record) != NovelFileCheck::kRead) return 0;
   fuzz::Expect(record.textSpeed >= 1.0f && record.textSpeed <= 10.0f, "the text speed is one the menu offers");
-  fuzz::Expect(record.seVolume >= 0 && record.seVolume <= 100 && record.musicVolume >= 0 &&
-                   record.musicVolume <= 100,
+  fuzz::Expect(record.seVolume >= 0 && record.seVolume <= 100 && record.musicVolume >= 0 && record.musicVolume <= 100,
                "the volumes are ones the menu offers");
   fuzz::Expect((record.skipRead | record.battleVariant) >> 1 == 0, "the flags are 0 or 1");
   BYTE image[kNovelStoryRecordBytes];

@@ -80,8 +80,8 @@ class StoryDemoRun : public ::testing::Test {
   DWORD Pixel(int x, int y) { return platform::d3d8::ReadPixel(device_.device(), x, y); }
 
   static constexpr const char* kShots = VQ_STORY_SHOTS_DIR;
-  vq::test::FolderArchives archives_{VQ3_DEMO_DATA_DIR, {"vsobj2.dat", "vsdat.dat", "vsobj.dat", "vswav.dat",
-                                                        "nvdac.dat", "nvobj.dat"}};
+  vq::test::FolderArchives archives_{VQ3_DEMO_DATA_DIR,
+                                     {"vsobj2.dat", "vsdat.dat", "vsobj.dat", "vswav.dat", "nvdac.dat", "nvobj.dat"}};
   fixtures::ScratchDir dir_;
   vq::test::TestDevice8 device_{800, 600};
   vq::test::LogCapture log_;

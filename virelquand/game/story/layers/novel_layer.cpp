@@ -113,8 +113,8 @@ HRESULT CNovelLayer::LoadPicture(int picture) {
     created = plane->Create(environment, VERTEXTYPE_TLV_T2, size.current, position.current, nullptr, diffuse,
                             BLEND_ALPHA, name, 0);
   } else {
-    created = plane->Create(environment, VERTEXTYPE_TLV, size.current, position.current, nullptr, diffuse,
-                            BLEND_ALPHA, nullptr, 0);
+    created = plane->Create(environment, VERTEXTYPE_TLV, size.current, position.current, nullptr, diffuse, BLEND_ALPHA,
+                            nullptr, 0);
   }
   if (FAILED(created)) {
     delete plane;
@@ -318,8 +318,7 @@ HRESULT CNovelLayer::Draw() {
 HRESULT CNovelLayer::DrawWithOverlay() {
   CManageD3D& env = *environment;
   CManageTexture* textures = env.GetTextureManager();
-  if (FAILED(textures->SetTexture(pictureTexture, 0)) || FAILED(textures->SetTexture(overlayTexture, 1)))
-    return E_FAIL;
+  if (FAILED(textures->SetTexture(pictureTexture, 0)) || FAILED(textures->SetTexture(overlayTexture, 1))) return E_FAIL;
   Addressing(env, 1, D3DTADDRESS_CLAMP);
   StageOff(env, 2);
   const float* c = colour.current;
@@ -340,8 +339,9 @@ HRESULT CNovelLayer::DrawWithOverlay() {
   if (SUCCEEDED(result)) {
     SetBlendFactors(env, D3DBLEND_SRCALPHA, D3DBLEND_ONE);
     SetStage(env, 0, kPictureTimesDiffuse);
-    SetStage(env, 1, {D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_CURRENT, D3DTOP_MODULATE,
-                      D3DTA_TEXTURE | D3DTA_COMPLEMENT, D3DTA_CURRENT});
+    SetStage(env, 1,
+             {D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_CURRENT, D3DTOP_MODULATE, D3DTA_TEXTURE | D3DTA_COMPLEMENT,
+              D3DTA_CURRENT});
     result = plane->Render();
   }
   if (SUCCEEDED(result)) {

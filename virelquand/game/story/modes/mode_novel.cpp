@@ -372,8 +372,7 @@ HRESULT CModeNovel::Step(NovelInputs& in) {
   text.UpdateFades();
   if (FAILED(layers.UpdateAll())) return E_FAIL;
   UpdateWindowPlane();
-  if (v.autoMode &&
-      (in.Take(kNovelButton1) || in.Take(kNovelButton2) || in.leftPress || in.rightPress)) {
+  if (v.autoMode && (in.Take(kNovelButton1) || in.Take(kNovelButton2) || in.leftPress || in.rightPress)) {
     v.autoMode = 0;
     soundOut->PlaySe(kSeBack);
   }

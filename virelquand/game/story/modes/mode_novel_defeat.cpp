@@ -51,13 +51,13 @@ HRESULT CModeNovelDefeat::Init(CManageD3D* env, CManageGameSystem* system) {
   const float screen[2] = {800.0f, 600.0f}, middle[3] = {400.0f, 300.0f, 0.0f};
   background = new (std::nothrow) CD3DSquare;
   if (!background || FAILED(background->Create(env, VERTEXTYPE_TLV_T, screen, middle, nullptr, nullptr, BLEND_ALPHA,
-                                                "obj/tex_sys19.bmt", 0))) {
+                                               "obj/tex_sys19.bmt", 0))) {
     WriteLog(0, 1, "バトル終了：デバイス依存オブジェクトの初期化：フィールド画像の読み込みに失敗しました。\n");
     return E_FAIL;
   }
   sheet = new (std::nothrow) CD3DSquare;
-  if (!sheet ||
-      FAILED(sheet->Create(env, VERTEXTYPE_TLV_T, nullptr, middle, nullptr, nullptr, BLEND_ALPHA, "obj/tex_sys27.bmt", 0))) {
+  if (!sheet || FAILED(sheet->Create(env, VERTEXTYPE_TLV_T, nullptr, middle, nullptr, nullptr, BLEND_ALPHA,
+                                     "obj/tex_sys27.bmt", 0))) {
     WriteLog(0, 1, "バトル終了：デバイス依存オブジェクトの初期化：コンティニュー画像の読み込みに失敗しました。\n");
     return E_FAIL;
   }
@@ -119,8 +119,7 @@ HRESULT CModeNovelDefeat::Draw() {
   }
   if (phase != kPhaseRun) return S_OK;
   if (FAILED(textures->SetTexture(sheet->GetTextureIndex(), 0))) return E_FAIL;
-  const float alphas[4] = {1.0f, 1.0f, 1.0f - static_cast<float>(choice) * 0.5f,
-                           static_cast<float>(choice + 1) * 0.5f};
+  const float alphas[4] = {1.0f, 1.0f, 1.0f - static_cast<float>(choice) * 0.5f, static_cast<float>(choice + 1) * 0.5f};
   for (int i = 0; i < 4; ++i) {
     const PartLayout& p = kParts[i];
     const float size[2] = {p.w, p.h}, at[3] = {p.cx, p.cy, 0.0f};

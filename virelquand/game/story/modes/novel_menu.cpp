@@ -33,9 +33,8 @@ CNovelMenu::~CNovelMenu() {
   delete textPlane;
 }
 
-HRESULT CNovelMenu::Init(CManageD3D* env, NovelSounds* soundOut, CD3DTextFont* textFont,
-                         const NovelMenuVariables* vars, const NovelSaveRecord* current, const int* cursorAt,
-                         ApplyLevels apply) {
+HRESULT CNovelMenu::Init(CManageD3D* env, NovelSounds* soundOut, CD3DTextFont* textFont, const NovelMenuVariables* vars,
+                         const NovelSaveRecord* current, const int* cursorAt, ApplyLevels apply) {
   if (!env) {
     WriteLog(1, 1, "ノベルメニュー：クラス生成：Direct3D 環境管理クラスに NULL を指定しました。\n");
     return E_POINTER;
@@ -124,9 +123,11 @@ HRESULT CNovelMenu::FrameShift(NovelInputs& in) {
       (state == kSettingsOpening ? settingsFraction : slotFraction) = std::min(1.0f, t);
       if (counter >= kFadeFrames) Enter(state + 1);
       return S_OK;
-    case kSettings: return SettingsPage(in);
+    case kSettings:
+      return SettingsPage(in);
     case kSave:
-    case kLoad: return SlotPage(in);
+    case kLoad:
+      return SlotPage(in);
     case kSettingsClosing:
     case kSaveClosing:
     case kLoadClosing:
@@ -138,7 +139,8 @@ HRESULT CNovelMenu::FrameShift(NovelInputs& in) {
       ++counter;
       openFraction = std::max(0.0f, 1.0f - t);
       return counter > kFadeFrames ? 1 : S_OK;
-    default: return S_OK;
+    default:
+      return S_OK;
   }
 }
 
@@ -191,8 +193,11 @@ HRESULT CNovelMenu::MainPage(NovelInputs& in, bool& finished) {
       Enter(mainItem == kSaveItem ? kSaveOpening : kLoadOpening);
       Se(kSeConfirm);
       return RefreshSlotPage();
-    case kTitle: finished = true; break;
-    default: break;
+    case kTitle:
+      finished = true;
+      break;
+    default:
+      break;
   }
   return S_OK;
 }
@@ -239,7 +244,8 @@ void CNovelMenu::ChangeSetting(int row, int direction) {
       }
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -444,8 +450,8 @@ HRESULT CNovelMenu::DrawSettings() {
 }
 
 HRESULT CNovelMenu::SlotText(int textRow, float cx, float cy, bool lit) {
-  DrawnPicture d{0, 1024, static_cast<float>(textRow), static_cast<float>(textRow + 30), 512, 15, cx, cy,
-                 {1, 1, 1, slotFraction}};
+  DrawnPicture d{0,  1024, static_cast<float>(textRow), static_cast<float>(textRow + 30), 512, 15,
+                 cx, cy,   {1, 1, 1, slotFraction}};
   if (!lit) {
     d.colour[0] = d.colour[1] = d.colour[2] = 0.5f;
     d.colour[3] = 0.75f * slotFraction;

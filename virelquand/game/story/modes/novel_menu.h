@@ -39,7 +39,7 @@ class CNovelMenu {
   };
   enum MainItem { kHide = 0, kAuto, kBacklog, kSettingsItem, kSaveItem, kLoadItem, kTitle, kClose };
   static constexpr int kFadeFrames = 15;
-  static constexpr int kBackRow = 10;        // the slot pages' back item
+  static constexpr int kBackRow = 10;  // the slot pages' back item
   static constexpr int kSettingsBackRow = 5;
 
   // Levels of the two volumes, applied at once when the player changes them.
@@ -94,8 +94,7 @@ class CNovelMenu {
   void ChangeSetting(int row, int direction);
   void ApplyVolumes();
 
-  HRESULT Sheet(float x0, float x1, float y0, float y1, float w, float h, float cx, float cy, bool lit,
-                float fraction);
+  HRESULT Sheet(float x0, float x1, float y0, float y1, float w, float h, float cx, float cy, bool lit, float fraction);
   HRESULT Digit(int d, float w, float h, float cx, float cy, bool lit, float fraction);
   HRESULT DrawSettings();
   HRESULT DrawSlots();

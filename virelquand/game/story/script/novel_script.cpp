@@ -22,6 +22,7 @@ constexpr const char* kLogLongRun = "ノベル：スクリプト：待ちのな�
 
 // Operands each opcode reads; opcodes not listed read none (the comment, 998,
 // reads its own way).
+// clang-format off
 int OperandCount(int opcode) {
   switch (opcode) {
     case 1: case 9: case 13: case 14: case 16: case 17: case 103: case 152: case 502: case 602: case 996: case 997:
@@ -46,6 +47,7 @@ int OperandCount(int opcode) {
       return 0;
   }
 }
+// clang-format on
 
 float Percent(int v) { return static_cast<float>(v) * 0.01f; }
 
@@ -54,15 +56,24 @@ void WipeRects(int direction, LayerRect& start, LayerRect& end) {
   const LayerRect corner{0.001953125f, 0.001953125f, 0.248046875f, 0.248046875f};
   start = end = corner;
   switch (direction) {
-    case 2: end = {0.001953125f, 0.501953125f, 0.248046875f, 0.748046875f}; break;
-    case 4: end = {-0.498046875f, 0.001953125f, -0.251953125f, 0.248046875f}; break;
+    case 2:
+      end = {0.001953125f, 0.501953125f, 0.248046875f, 0.748046875f};
+      break;
+    case 4:
+      end = {-0.498046875f, 0.001953125f, -0.251953125f, 0.248046875f};
+      break;
     case 5:
       start = {-0.251953125f, -0.251953125f, 1.251953125f, 1.251953125f};
       end = {0.439453125f, 0.439453125f, 0.564453125f, 0.564453125f};
       break;
-    case 6: end = {0.501953125f, 0.001953125f, 0.748046875f, 0.248046875f}; break;
-    case 8: end = {0.001953125f, -0.498046875f, 0.248046875f, -0.251953125f}; break;
-    default: break;
+    case 6:
+      end = {0.501953125f, 0.001953125f, 0.748046875f, 0.248046875f};
+      break;
+    case 8:
+      end = {0.001953125f, -0.498046875f, 0.248046875f, -0.251953125f};
+      break;
+    default:
+      break;
   }
 }
 
@@ -92,9 +103,7 @@ WORD CNovelScript::PeekWordAt(int k) const {
   return at < events.words.size() ? events.words[at] : kNovelEndOpcode;
 }
 
-int CNovelScript::Operand(int w) const {
-  return static_cast<std::int16_t>(PeekWordAt(w + 1));
-}
+int CNovelScript::Operand(int w) const { return static_cast<std::int16_t>(PeekWordAt(w + 1)); }
 
 bool CNovelScript::LabelPosition(int index, std::uint32_t& at) const {
   if (index < 0 || static_cast<std::size_t>(index) >= events.labels.size()) return false;
@@ -210,6 +219,7 @@ HRESULT CNovelScript::RunOpcode(int opcode, bool& stop, bool& ends) {
   const int count = OperandCount(opcode);
   for (int i = 0; i < count; ++i) o[i] = Operand(i);
   position += static_cast<std::uint32_t>(count);
+  // clang-format off
   switch (opcode) {
     case 1: text->WaitFrames(o[0]); stop = true; return S_OK;
     case 2: text->LineWait(); stop = true; return S_OK;
@@ -296,6 +306,7 @@ HRESULT CNovelScript::RunOpcode(int opcode, bool& stop, bool& ends) {
     case 999: ends = true; return EndScenario();
     default: break;
   }
+  // clang-format on
   bool known = true;
   const HRESULT result = LayerOpcode(opcode, o, known);
   return known ? result : S_OK;
@@ -308,8 +319,9 @@ HRESULT CNovelScript::LayerOpcode(int opcode, const int* o, bool& known) {
   if (opcode == 103 || opcode == 311) {
     const int first = IsLayer(o[0]) ? o[0] : 0, last = IsLayer(o[0]) ? o[0] : kNovelLayerCount - 1;
     for (int l = first; l <= last; ++l) {
-      const HRESULT r = opcode == 103 ? p.Clear(l)
-                                      : p.SetShake(l, o[1], static_cast<float>(o[2]), static_cast<float>(o[3]), o[4], o[5]);
+      const HRESULT r = opcode == 103
+                            ? p.Clear(l)
+                            : p.SetShake(l, o[1], static_cast<float>(o[2]), static_cast<float>(o[3]), o[4], o[5]);
       if (FAILED(r)) return E_FAIL;
     }
     return S_OK;
@@ -330,6 +342,7 @@ HRESULT CNovelScript::LayerOpcode(int opcode, const int* o, bool& known) {
     }
     return p.Swap(o[0], o[1]);
   }
+  // clang-format off
   switch (opcode) {
     case 101: case 102: case 104: case 105: case 106: case 107: case 108: case 109: case 110: case 111: case 112:
     case 113: case 114: case 151: case 152: case 153: case 154: case 161: case 201: case 202: case 211: case 221:
@@ -338,6 +351,7 @@ HRESULT CNovelScript::LayerOpcode(int opcode, const int* o, bool& known) {
       known = false;
       return S_OK;
   }
+  // clang-format on
   if (!IsLayer(o[0])) {
     WriteLog(0, 1, kLogBadLayer);
     return S_OK;
@@ -372,27 +386,57 @@ HRESULT CNovelScript::Picture(int opcode, const int* o) {
              ok(p.SetColourTo(l, Percent(a[7]), Percent(a[8]), Percent(a[9]), Percent(a[10]), a[11]));
       break;
     }
-    case 104: good = ok(p.SetPositionTo(l, static_cast<float>(a[0]), static_cast<float>(a[1]), 0.0f, a[2])); break;
-    case 105: good = ok(p.SetPositionTo(l, a[0] * 8.0f, a[1] * 6.0f, 0.0f, a[2])); break;
-    case 106: good = ok(p.SetSizeTo(l, static_cast<float>(a[0]), static_cast<float>(a[1]), a[2])); break;
+    case 104:
+      good = ok(p.SetPositionTo(l, static_cast<float>(a[0]), static_cast<float>(a[1]), 0.0f, a[2]));
+      break;
+    case 105:
+      good = ok(p.SetPositionTo(l, a[0] * 8.0f, a[1] * 6.0f, 0.0f, a[2]));
+      break;
+    case 106:
+      good = ok(p.SetSizeTo(l, static_cast<float>(a[0]), static_cast<float>(a[1]), a[2]));
+      break;
     case 107:
       sizes();
       good = ok(p.SetSizeTo(l, Percent(a[0]) * W, Percent(a[1]) * H, a[2]));
       break;
-    case 108: good = ok(p.SetAngleTo(l, static_cast<float>(a[0]), a[1])); break;
+    case 108:
+      good = ok(p.SetAngleTo(l, static_cast<float>(a[0]), a[1]));
+      break;
     case 109:
       good = ok(p.SetBlendMode(l, a[0])) &&
              ok(p.SetColourTo(l, Percent(a[1]), Percent(a[2]), Percent(a[3]), Percent(a[4]), a[5]));
       break;
-    case 110: sizes(); good = ok(p.SetUVTo(l, TexelRect(a, W, H), a[4])); break;
-    case 111: sizes(); good = ok(p.SetUVTo(l, PercentRect(a, W, H), a[4])); break;
-    case 112: good = ok(p.SetAlphaTo(l, Percent(a[0]), a[1])); break;
-    case 113: good = ok(p.SetScaleTo(l, Percent(a[0]), a[1])); break;
-    case 114: good = ok(p.SetExtent(l, Percent(a[0]), Percent(a[1]), Percent(a[2]), Percent(a[3]), a[4])); break;
-    case 151: good = ok(p.LoadMask(l, a[0])); break;
-    case 152: good = ok(p.LoadMask(l, 0)); break;
-    case 153: sizes(); good = ok(p.SetMaskUVTo(l, TexelRect(a, W, H), a[4])); break;
-    case 154: sizes(); good = ok(p.SetMaskUVTo(l, PercentRect(a, W, H), a[4])); break;
+    case 110:
+      sizes();
+      good = ok(p.SetUVTo(l, TexelRect(a, W, H), a[4]));
+      break;
+    case 111:
+      sizes();
+      good = ok(p.SetUVTo(l, PercentRect(a, W, H), a[4]));
+      break;
+    case 112:
+      good = ok(p.SetAlphaTo(l, Percent(a[0]), a[1]));
+      break;
+    case 113:
+      good = ok(p.SetScaleTo(l, Percent(a[0]), a[1]));
+      break;
+    case 114:
+      good = ok(p.SetExtent(l, Percent(a[0]), Percent(a[1]), Percent(a[2]), Percent(a[3]), a[4]));
+      break;
+    case 151:
+      good = ok(p.LoadMask(l, a[0]));
+      break;
+    case 152:
+      good = ok(p.LoadMask(l, 0));
+      break;
+    case 153:
+      sizes();
+      good = ok(p.SetMaskUVTo(l, TexelRect(a, W, H), a[4]));
+      break;
+    case 154:
+      sizes();
+      good = ok(p.SetMaskUVTo(l, PercentRect(a, W, H), a[4]));
+      break;
     case 161: {
       LayerRect start, end;
       WipeRects(a[1], start, end);
@@ -449,7 +493,8 @@ HRESULT CNovelScript::Picture(int opcode, const int* o) {
       if (good && CentredOverlayRect(W, H, OW, OH, centred)) good = ok(p.SetOverlayUVTo(l, centred, 0));
       break;
     }
-    default: break;
+    default:
+      break;
   }
   return good ? S_OK : E_FAIL;
 }

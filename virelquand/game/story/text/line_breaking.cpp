@@ -32,8 +32,7 @@ std::uint32_t GlyphsThatFit(const NovelPen& pen) {
   return static_cast<std::uint32_t>(static_cast<std::int32_t>(truncated));
 }
 
-bool PlaceGlyph(NovelPen& pen, WORD glyph, const NovelDefinitions& marks, const NovelPeek& peek, float& x,
-                float& y) {
+bool PlaceGlyph(NovelPen& pen, WORD glyph, const NovelDefinitions& marks, const NovelPeek& peek, float& x, float& y) {
   if (pen.x != pen.left && pen.nesting > 0) {
     if (marks.Has(kMarksOpening, glyph)) pen.nesting = static_cast<std::int16_t>(pen.nesting + 1);
     if (marks.Has(kMarksClosing, glyph)) pen.nesting = static_cast<std::int16_t>(pen.nesting - 1);

@@ -46,7 +46,6 @@ std::uint32_t GlyphsThatFit(const NovelPen& pen);
 // Places one glyph (nesting, line break) and returns through x, y where it
 // is drawn; the pen then stands one advance further. True when the glyph
 // broke the line.
-bool PlaceGlyph(NovelPen& pen, WORD glyph, const NovelDefinitions& marks, const NovelPeek& peek, float& x,
-                float& y);
+bool PlaceGlyph(NovelPen& pen, WORD glyph, const NovelDefinitions& marks, const NovelPeek& peek, float& x, float& y);
 
 }  // namespace vq3

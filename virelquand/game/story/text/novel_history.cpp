@@ -1,6 +1,5 @@
 #include "virelquand/game/story/text/novel_history.h"
 
-
 namespace vq3 {
 
 void NovelHistory::Restart() {

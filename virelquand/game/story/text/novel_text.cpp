@@ -213,8 +213,8 @@ HRESULT CNovelText::ShowBacklogPage(int page) {
 HRESULT CNovelText::PutBacklogGlyph(std::size_t at) {
   const WORD word = history.At(at);
   float x, y;
-  PlaceGlyph(backlogPen, word, marks, [this, at](int k) { return history.At(at + static_cast<std::size_t>(k)); }, x,
-             y);
+  PlaceGlyph(
+      backlogPen, word, marks, [this, at](int k) { return history.At(at + static_cast<std::size_t>(k)); }, x, y);
   char text[3];
   NovelGlyphText(word, text);
   return backlogCanvas ? backlogCanvas->DrawGlyph(text, x, y, colour) : S_OK;

@@ -172,7 +172,7 @@ TEST(NovelSaveStamp, TheYearIsKeptWithinItsByteAndAClampIsReported) {
     BYTE stored;
     bool kept;
   };
-  const Case cases[] = {{2024, 24, true}, {2000, 0, true}, {2255, 255, true},
+  const Case cases[] = {{2024, 24, true}, {2000, 0, true},    {2255, 255, true},
                         {1999, 0, false}, {2256, 255, false}, {1970, 0, false}};
   for (const Case& c : cases) {
     std::tm t{};
@@ -243,7 +243,8 @@ TEST_F(NovelSlotFileTest, AFailedSaveSaysSoAndKeepsTheOldFileWhole) {
   const Bytes before = writers::ReadBytes("savedata/nvsave07.dat");
   NovelSaveRecord second = first;
   second.position = 1;
-  for (const platform::FileFault& fault : {platform::FileFault{"nvsave07", true, -1}, platform::FileFault{"nvsave07", false, 100}}) {
+  for (const platform::FileFault& fault :
+       {platform::FileFault{"nvsave07", true, -1}, platform::FileFault{"nvsave07", false, 100}}) {
     log_.Clear();
     platform::SetFileFault(fault);
     EXPECT_EQ(SaveNovelSlotFile(7, second), E_FAIL);

@@ -19,8 +19,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 writers::StoryDefinitions SomeDefinitions() {
   writers::StoryDefinitions d;
-  d.lists[0] = writers::GlyphWords("\x81\x75\x81\x69");  // 「（
-  d.lists[1] = writers::GlyphWords("\x81\x76\x81\x6A");  // 」）
+  d.lists[0] = writers::GlyphWords("\x81\x75\x81\x69");          // 「（
+  d.lists[1] = writers::GlyphWords("\x81\x76\x81\x6A");          // 」）
   d.lists[2] = writers::GlyphWords("\x81\x42\x81\x41\x81\x76");  // 。、」
   d.lists[3] = writers::GlyphWords("\x81\x75");
   d.lists[4] = writers::GlyphWords("\x81\x42\x81\x41");
@@ -119,12 +119,9 @@ TEST(NovelScenarioFile, TextsFillTheirFieldsToSeventyThreeBytesAndNoFurther) {
     NovelFileCheck expected;
   };
   const Case cases[] = {
-      {"both at 73", 73, 73, NovelFileCheck::kRead},
-      {"title 74", 74, 5, NovelFileCheck::kDamaged},
-      {"label 74", 10, 74, NovelFileCheck::kDamaged},
-      {"title 0", 0, 5, NovelFileCheck::kRead},
-      {"title -1", -1, 5, NovelFileCheck::kDamaged},
-      {"label -1", 10, -1, NovelFileCheck::kDamaged},
+      {"both at 73", 73, 73, NovelFileCheck::kRead},  {"title 74", 74, 5, NovelFileCheck::kDamaged},
+      {"label 74", 10, 74, NovelFileCheck::kDamaged}, {"title 0", 0, 5, NovelFileCheck::kRead},
+      {"title -1", -1, 5, NovelFileCheck::kDamaged},  {"label -1", 10, -1, NovelFileCheck::kDamaged},
   };
   for (const Case& c : cases) {
     writers::StoryScenario s;
@@ -171,8 +168,8 @@ TEST(NovelScenarioFile, CountsPastTheDataOrBelowZeroAreRefused) {
     std::optional<std::int32_t> words;
   };
   const Case cases[] = {
-      {"one label more", 5, {}},       {"labels -1", -1, {}},   {"labels huge", 0x7FFFFFFF, {}},
-      {"one word more", {}, 9},        {"words -1", {}, -1},    {"words huge", {}, 0x40000000},
+      {"one label more", 5, {}}, {"labels -1", -1, {}}, {"labels huge", 0x7FFFFFFF, {}},
+      {"one word more", {}, 9},  {"words -1", {}, -1},  {"words huge", {}, 0x40000000},
   };
   for (const Case& c : cases) {
     writers::StoryScenario s = SomeScenario();
@@ -186,9 +183,11 @@ TEST(NovelScenarioFile, CountsPastTheDataOrBelowZeroAreRefused) {
 }
 
 TEST(NovelScenarioFile, ScenarioNumbersNameTheirFiles) {
-  const std::pair<int, const char*> cases[] = {
-      {0, "dat/event.dat"}, {1, "dat/nv_scr001.dat"}, {7, "dat/nv_scr007.dat"}, {12, "dat/nv_scr012.dat"},
-      {199, "dat/nv_scr199.dat"}};
+  const std::pair<int, const char*> cases[] = {{0, "dat/event.dat"},
+                                               {1, "dat/nv_scr001.dat"},
+                                               {7, "dat/nv_scr007.dat"},
+                                               {12, "dat/nv_scr012.dat"},
+                                               {199, "dat/nv_scr199.dat"}};
   for (const auto& [scenario, file] : cases) {
     char name[32];
     NovelScenarioFileName(scenario, name);

@@ -20,9 +20,12 @@ TEST(LayerMotion, ValuesReachTheirTargetsAndStopThere) {
     int updatesToReach;  // 0: at once
   };
   const Case cases[] = {
-      {"alpha up over 30", 0.0f, 1.0f, 30, 30}, {"down over 4", 100.0f, -20.0f, 4, 4},
-      {"over 1", 3.0f, 5.0f, 1, 1},             {"over 7 thirds", 0.0f, 1.0f, 7, 7},
-      {"at once", 2.0f, 9.0f, 0, 0},            {"negative frames: at once", 2.0f, 9.0f, -5, 0},
+      {"alpha up over 30", 0.0f, 1.0f, 30, 30},
+      {"down over 4", 100.0f, -20.0f, 4, 4},
+      {"over 1", 3.0f, 5.0f, 1, 1},
+      {"over 7 thirds", 0.0f, 1.0f, 7, 7},
+      {"at once", 2.0f, 9.0f, 0, 0},
+      {"negative frames: at once", 2.0f, 9.0f, -5, 0},
       {"no change", 4.0f, 4.0f, 10, 0},
   };
   for (const Case& c : cases) {

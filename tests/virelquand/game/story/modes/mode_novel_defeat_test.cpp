@@ -146,7 +146,8 @@ TEST_F(NovelDefeatTest, TheSheetShowsTheChosenAnswerOpaque) {
 TEST_F(NovelDefeatTest, InitRefusesNullsAndMissingPictures) {
   CModeNovelDefeat other;
   EXPECT_EQ(other.Init(nullptr, &system_), E_POINTER);
-  EXPECT_TRUE(log_.Has("バトル終了：デバイス依存オブジェクトの初期化：Direct3D 環境管理クラスに NULL を指定しました。\n", 1));
+  EXPECT_TRUE(
+      log_.Has("バトル終了：デバイス依存オブジェクトの初期化：Direct3D 環境管理クラスに NULL を指定しました。\n", 1));
   EXPECT_EQ(other.Init(&env_, nullptr), E_POINTER);
 }
 

@@ -39,7 +39,6 @@ TEST_F(NovelModeTest, InitStartsRunningAtTheLabel) {
   EXPECT_STREQ(mode_->Script().LabelText(), "second");
 }
 
-
 TEST_F(NovelModeTest, InitRefusesWhatItCannotRun) {
   mode_ = std::make_unique<CModeNovel>();
   EXPECT_EQ(mode_->Init(nullptr, &system_, 1, 0), E_POINTER);
@@ -81,8 +80,10 @@ TEST_F(NovelModeTest, GlyphsComeOneByOneAndTheLineWaitEndsOnButtonOne) {
   for (int yy = 0; yy < 200; ++yy)
     for (int x = 0; x < 300; ++x) {
       if (texels[static_cast<std::size_t>(yy) * 1024 + x] == 0) continue;
-      if (x >= 60 && x < 144 && yy >= 80 && yy < 108) inside = true;
-      else elsewhere = true;
+      if (x >= 60 && x < 144 && yy >= 80 && yy < 108)
+        inside = true;
+      else
+        elsewhere = true;
     }
   EXPECT_TRUE(inside);
   EXPECT_FALSE(elsewhere);
@@ -139,7 +140,7 @@ TEST_F(NovelModeTest, TheBacklogOpensOnlyOnAPageBeforeTheOneOnTheScreen) {
   ASSERT_EQ(Frame(Pressed({kNovelButton1})), S_OK);
   RunToWait();
   ASSERT_EQ(Frame(Pressed({kNovelButton1})), S_OK);  // the first page wait
-  RunToWait();                                        // the second page waits
+  RunToWait();                                       // the second page waits
   ASSERT_EQ(mode_->Text().WaitKind(), kNovelPageWait);
   NovelInputs wheel = Pressed({});
   wheel.wheel = 120;
@@ -276,7 +277,6 @@ TEST_F(NovelModeTest, DrawingShowsTheWindowTheTextAndTheCursor) {
   ASSERT_EQ(mode_->Draw(), S_OK);
   EXPECT_TRUE(vq::test::ColourNear(platform::d3d8::ReadPixel(device_.device(), 150, 100), 0x808080, 3));
 }
-
 
 // Steps the mode until its menu is in the state.
 void MenuReaches(NovelModeTest& t, std::function<HRESULT()> frame, CModeNovel& mode, int state) {

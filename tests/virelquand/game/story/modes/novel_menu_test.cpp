@@ -38,8 +38,9 @@ class NovelMenuTest : public story_test::StoryModeTest {
   }
   HRESULT Open() {
     menu_ = std::make_unique<CNovelMenu>();
-    return menu_->Init(&env_, &sounds_, &font_, &vars_, &current_, cursor_,
-                       [this](int se, int music) { levels_.push_back({se, music}); });
+    return menu_->Init(&env_, &sounds_, &font_, &vars_, &current_, cursor_, [this](int se, int music) {
+      levels_.push_back({se, music});
+    });
   }
   HRESULT Step(NovelInputs in = Pressed({})) { return menu_->FrameShift(in); }
   HRESULT Key(int input) { return Step(Pressed({input})); }
@@ -129,12 +130,10 @@ TEST_F(NovelMenuTest, ItemsThatFinishAtOnceAndThoseThatFadeOut) {
     HRESULT result;
     int state;
   };
-  const Case cases[] = {{CNovelMenu::kHide, 1, CNovelMenu::kClosing},
-                        {CNovelMenu::kAuto, S_OK, CNovelMenu::kClosing},
-                        {CNovelMenu::kBacklog, 1, CNovelMenu::kClosing},
-                        {CNovelMenu::kSettingsItem, S_OK, CNovelMenu::kSettingsOpening},
-                        {CNovelMenu::kTitle, 1, CNovelMenu::kMain},
-                        {CNovelMenu::kClose, S_OK, CNovelMenu::kClosing}};
+  const Case cases[] = {
+      {CNovelMenu::kHide, 1, CNovelMenu::kClosing},    {CNovelMenu::kAuto, S_OK, CNovelMenu::kClosing},
+      {CNovelMenu::kBacklog, 1, CNovelMenu::kClosing}, {CNovelMenu::kSettingsItem, S_OK, CNovelMenu::kSettingsOpening},
+      {CNovelMenu::kTitle, 1, CNovelMenu::kMain},      {CNovelMenu::kClose, S_OK, CNovelMenu::kClosing}};
   for (const Case& c : cases) {
     ASSERT_EQ(Open(), S_OK);
     ToMainPage();

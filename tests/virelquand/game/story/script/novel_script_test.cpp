@@ -276,7 +276,9 @@ TEST_F(NovelScriptTest, WipesMoveTheMaskByTheirDirection) {
   const Wipe wipes[] = {
       {2, corner, {0.001953125f, 0.501953125f, 0.248046875f, 0.748046875f}},
       {4, corner, {-0.498046875f, 0.001953125f, -0.251953125f, 0.248046875f}},
-      {5, {-0.251953125f, -0.251953125f, 1.251953125f, 1.251953125f}, {0.439453125f, 0.439453125f, 0.564453125f, 0.564453125f}},
+      {5,
+       {-0.251953125f, -0.251953125f, 1.251953125f, 1.251953125f},
+       {0.439453125f, 0.439453125f, 0.564453125f, 0.564453125f}},
       {6, corner, {0.501953125f, 0.001953125f, 0.748046875f, 0.248046875f}},
       {8, corner, {0.001953125f, -0.498046875f, 0.248046875f, -0.251953125f}},
       {1, corner, corner},
@@ -339,7 +341,8 @@ TEST_F(NovelScriptTest, StartLabelsAndSavedPositions) {
 }
 
 TEST_F(NovelScriptTest, ChangingScenarioCompletesTheOldOneAndKeepsTheHistory) {
-  files_.scenarios[2] = ScenarioOf(writers::StoryScript().Text("Q").Op(801).Text("R").Op(801), {LabelAt(0), LabelAt(3)});
+  files_.scenarios[2] =
+      ScenarioOf(writers::StoryScript().Text("Q").Op(801).Text("R").Op(801), {LabelAt(0), LabelAt(3)});
   Load(writers::StoryScript().Text("P").Op(980, {2, 1}));
   EXPECT_EQ(script_.RunScript(), 0);
   EXPECT_EQ(script_.ReadPositions()[1], -1);

@@ -44,10 +44,15 @@ TEST(GlyphsThatFit, TheRoomInScaledStepsTruncatedAndUnsigned) {
     std::uint32_t count;
   };
   const Case cases[] = {
-      {60, 1, 24},          {712, 1, 1},          {713, 1, 0},           {740, 1, 0},
-      {741, 1, 0},          // less than a step past the edge: 0
+      {60, 1, 24},
+      {712, 1, 1},
+      {713, 1, 0},
+      {740, 1, 0},
+      {741, 1, 0},            // less than a step past the edge: 0
       {768, 1, 0xFFFFFFFFu},  // a whole step past: -1, very large
-      {684, 2, 1},          {600, 0.5f, 10},      {700, 0, 0x80000000u},  // no scale: no number fits
+      {684, 2, 1},
+      {600, 0.5f, 10},
+      {700, 0, 0x80000000u},  // no scale: no number fits
       {740, 0, 0x80000000u},  // 0 / 0
       {-1e30f, 1, 0x80000000u},
   };

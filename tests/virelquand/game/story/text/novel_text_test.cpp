@@ -49,9 +49,7 @@ class NovelTextTest : public ::testing::Test {
   void Put(const std::string& cp932) {
     const std::vector<std::uint16_t> words = writers::GlyphWords(cp932);
     for (std::size_t i = 0; i < words.size(); ++i) {
-      ASSERT_EQ(text_.PutGlyph(words[i], [&](int k) {
-        return i + k < words.size() ? words[i + k] : WORD{999};
-      }), S_OK);
+      ASSERT_EQ(text_.PutGlyph(words[i], [&](int k) { return i + k < words.size() ? words[i + k] : WORD{999}; }), S_OK);
       text_.AppendHistory(words[i]);
     }
   }
@@ -109,10 +107,18 @@ TEST(NovelGlyphWait, TenthsOfAFramePerTextSpeedAndFactor) {
     std::uint32_t wait;
   };
   const Case cases[] = {
-      {1, 1, 36},      {2, 1, 32},     {5, 1, 20},     {7, 1, 12},    {9, 1, 4},
-      {10, 1, 0},      {7, 0.5f, 6},   {7.5f, 1.5f, 15}, {8, 0.33f, 2}, {10, 100, 0},
+      {1, 1, 36},
+      {2, 1, 32},
+      {5, 1, 20},
+      {7, 1, 12},
+      {9, 1, 4},
+      {10, 1, 0},
+      {7, 0.5f, 6},
+      {7.5f, 1.5f, 15},
+      {8, 0.33f, 2},
+      {10, 100, 0},
       {1, 327.67f, 11796},  // the largest factor a script can give
-      {7, -1, 0},      // a negative factor waits nothing rather than for ever
+      {7, -1, 0},           // a negative factor waits nothing rather than for ever
       {7, std::numeric_limits<float>::quiet_NaN(), 0},
       {7, std::numeric_limits<float>::infinity(), 1000000000u},
   };
