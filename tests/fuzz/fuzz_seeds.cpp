@@ -8,9 +8,11 @@
 #include "demo/writers/character_writer.h"
 #include "demo/writers/config_writer.h"
 #include "demo/writers/dat1_writer.h"
+#include "demo/writers/field_writer.h"
 #include "demo/writers/mesh_writers.h"
 #include "demo/writers/message_writer.h"
 #include "demo/writers/record_writer.h"
+#include "demo/writers/replay3_writer.h"
 #include "demo/writers/replay_writer.h"
 #include "demo/writers/sound_writers.h"
 #include "demo/writers/story_writers.h"
@@ -62,6 +64,35 @@ std::vector<Bytes> ReplaySeeds() {
   other.edition = 301;
   other.magic = {'R', 'E', 'P', '_'};
   return {writers::ReplayFileBytes(battle), writers::ReplayFileBytes(empty), writers::ReplayFileBytes(other)};
+}
+
+std::vector<Bytes> Replay3Seeds() {
+  writers::EarlierReplayContent battle;
+  battle.gameType = 3;
+  battle.character = {12, 4};
+  battle.strength = {0, 3};
+  battle.frameCount = 300;
+  battle.inputRuns[0] = {{0, 100}, {0x11, 200}};
+  battle.inputRuns[1] = {{0x200, 300}};
+  battle.settingsRuns = {{0x30001, 150}, {0xF2126, 150}};
+  writers::EarlierReplayContent trailing = battle;
+  trailing.trailing = {1, 2, 3, 4, 5};
+  writers::EarlierReplayContent later = battle;
+  later.edition = 3904;
+  later.magic = {'R', 'E', 'P', '_'};
+  return {writers::EarlierReplayFileBytes(battle), writers::EarlierReplayFileBytes(writers::EarlierReplayContent{}),
+          writers::EarlierReplayFileBytes(trailing), writers::EarlierReplayFileBytes(later)};
+}
+
+std::vector<Bytes> FieldDatSeeds() {
+  writers::FieldStage walled;
+  walled.scrollFactor = 0.02f;
+  walled.meshes = {{"fld00_floor.nmd", 1, 1, 1, 0, 0}, {"fld00_wall.nmd", 1, 1, 0, 2, 1}};
+  walled.ambience = {0, 501};
+  writers::FieldStage bare;
+  bare.background = {0.1f, 0.2f, 0.3f, 0.0f};
+  return {writers::BuildFieldDat({walled, bare, walled}), writers::BuildFieldDat({}),
+          writers::BuildFieldDat({bare}, "FLD_")};
 }
 
 std::vector<Bytes> SystemSeeds() {
@@ -338,6 +369,7 @@ const std::map<std::string, std::function<std::vector<Bytes>()>>& Makers() {
       {"x_skin", XSkinSeeds},    {"lobby", LobbySeeds},       {"net_info", NetInfoSeeds},
       {"input_script", InputScriptSeeds}, {"character", CharacterSeeds}, {"win_message", WinMessageSeeds},
       {"netvs", NetVsSeeds},     {"net_battle", NetBattleSeeds},
+      {"replay3", Replay3Seeds},         {"field_dat", FieldDatSeeds},
       {"story_definitions", StoryDefinitionsSeeds}, {"story_scenario", StoryScenarioSeeds},
       {"story_save", StorySaveSeeds}, {"story_record", StoryRecordSeeds}};
   return makers;
