@@ -222,14 +222,23 @@ int CModeNovel::LoadNovelRecord() {
 
 HRESULT CModeNovel::RestoreSavedPosition(const NovelSaveRecord* record) {
   if (!record) return E_FAIL;
+  // The slot is checked against its scenario first: a scenario that cannot be
+  // read, or a position outside its words, leaves the story where it stands
+  // (a position past the end would run the scenario to its end and mark it
+  // completed).
+  NovelScenario probe;
+  if (record->scenario < 0 || record->scenario >= kNovelScenarioCount || FAILED(LoadScenario(record->scenario, probe)))
+    return S_FALSE;
+  if (record->position < 0 || static_cast<std::size_t>(record->position) > probe.words.size()) {
+    WriteLog(1, 1, "データファイルの読み込み：データ情報が不正です。\n");
+    return S_FALSE;
+  }
+  if (FAILED(script.SeekSavedPosition(record->scenario, record->label, record->labelText))) return S_FALSE;
   soundOut->StopBgm();
   script.ForgetMusic();
   if (FAILED(layers.ClearAll())) return E_FAIL;
   if (FAILED(text.ResetForRestore())) return E_FAIL;
-  if (FAILED(script.SeekSavedPosition(record->scenario, record->label, record->labelText))) return E_FAIL;
-  // A position past the stream's end would run the whole scenario: it stops there.
   restoreTarget = static_cast<std::uint32_t>(record->position);
-  if (restoreTarget > script.WordCount()) restoreTarget = static_cast<std::uint32_t>(script.WordCount());
   restoring = true;
   return S_OK;
 }

@@ -56,6 +56,9 @@ class CModeNovel : public CModeBase, private NovelScenarioFiles {
   int LoadNovelRecord();
   // 0 shown, 1 no such page.
   HRESULT ShowBacklogPage(int page) { return text.ShowBacklogPage(page); }
+  // 0 restoring from the next frame; S_FALSE when the record's scenario
+  // cannot be read or its position lies outside the scenario's words (the
+  // story goes on where it stands, the failure shown); E_FAIL for no record.
   HRESULT RestoreSavedPosition(const NovelSaveRecord* record);
   void ApplyVolumes(int seLevel, int musicLevel) { sounds.ApplyLevels(seLevel, musicLevel); }
   // The sounds the script and the menu play (the game system manager's by default).

@@ -352,4 +352,33 @@ TEST_F(NovelModeTest, ReturningToTheTitleSavesTheRecordAndAsksNothing) {
   EXPECT_EQ(writers::ReadI32(record, 4 + 4 * 1), static_cast<std::int32_t>(mode_->Script().Position()));
 }
 
+TEST_F(NovelModeTest, ASlotWhoseScenarioCannotBeReadLeavesTheStoryWhereItStands) {
+  ASSERT_EQ(Start(), S_OK);
+  RunToWait();
+  const std::uint32_t at = mode_->Script().Position();
+  NovelSaveRecord foreign;
+  foreign.kind = 2;
+  foreign.scenario = 9;  // no such file
+  foreign.position = 3;
+  EXPECT_EQ(mode_->RestoreSavedPosition(&foreign), S_FALSE);
+  EXPECT_TRUE(log_.Has("イベントデータの読み込みに失敗しました。\n", 1));
+  EXPECT_FALSE(mode_->Restoring());
+  EXPECT_EQ(mode_->Script().Scenario(), 1);
+  EXPECT_EQ(mode_->Script().Position(), at);
+  EXPECT_EQ(mode_->Text().WaitKind(), kNovelLineWait);
+  EXPECT_EQ(mode_->RestoreSavedPosition(nullptr), E_FAIL);
+  // A position past the scenario's end is refused: it would run the scenario
+  // to its end and mark it completed.
+  log_.Clear();
+  NovelSaveRecord far = foreign;
+  far.scenario = 1;
+  far.position = 100000;
+  EXPECT_EQ(mode_->RestoreSavedPosition(&far), S_FALSE);
+  EXPECT_TRUE(log_.Has("データファイルの読み込み：データ情報が不正です。\n", 1));
+  EXPECT_FALSE(mode_->Restoring());
+  EXPECT_EQ(Frame(), S_OK);
+  EXPECT_EQ(mode_->Script().ReadPositions()[1], 0);
+  EXPECT_EQ(mode_->Script().Position(), at);
+}
+
 }  // namespace
