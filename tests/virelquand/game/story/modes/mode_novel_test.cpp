@@ -381,4 +381,22 @@ TEST_F(NovelModeTest, ASlotWhoseScenarioCannotBeReadLeavesTheStoryWhereItStands)
   EXPECT_EQ(mode_->Script().Position(), at);
 }
 
+TEST(NovelCursor, TheClientPositionScaledToTheScreen) {
+  struct Case {
+    long x, y;
+    int w, h;
+    int sx, sy;
+  };
+  const Case cases[] = {
+      {400, 300, 800, 600, 400, 300}, {640, 480, 1280, 960, 400, 300}, {319, 239, 640, 480, 398, 298},
+      {0, 0, 0, 0, 0, 0},             {100, 50, 0, 0, 100, 50},  // a client of no size counts as 800 x 600
+  };
+  for (const Case& c : cases) {
+    int x = -1, y = -1;
+    ScaleNovelCursor(c.x, c.y, c.w, c.h, x, y);
+    EXPECT_EQ(x, c.sx) << c.x << "," << c.y;
+    EXPECT_EQ(y, c.sy) << c.x << "," << c.y;
+  }
+}
+
 }  // namespace
