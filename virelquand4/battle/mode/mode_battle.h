@@ -139,7 +139,6 @@ class CModeBattle : public CModeBase {
   std::unique_ptr<CBattleStatus> status_;
   CBattleMenu* menu_ = nullptr;
   CManageReplay* replay_ = nullptr;
-  bool camerasCreated_ = false;
 
   int gameType_ = 0;
   int demoCounter_ = 0;

@@ -276,7 +276,7 @@ class CManageNet {
   PendingInput pending_[kInputWindow];
   // A frame that cannot be repaired: which, and since when (receive thread only).
   bool StandInForLostFrame(DWORD expected);
-  DWORD lostFrame_ = 0;
+  std::atomic<DWORD> lostFrame_{0};  // StartSync clears it
   DWORD lostSince_ = 0;
   std::mutex earlyMutex_;
   int earlyOpen_ = 0;                  // under earlyMutex_
