@@ -1,8 +1,8 @@
-#include "virelquand4/battle/field/field_data.h"
+#include "virelquand4/battle/fieldfile/field_data.h"
 
 #include <cstring>
 
-namespace vq4 {
+namespace vq {
 
 namespace {
 
@@ -109,4 +109,4 @@ FieldParse ParseFieldEntry(const std::uint8_t* data, std::size_t size, std::uint
   return FieldParse::kOk;
 }
 
-}  // namespace vq4
+}  // namespace vq

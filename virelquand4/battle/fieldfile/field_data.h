@@ -2,19 +2,22 @@
 // "dat/field.dat": the stages of the battle. A magic "fld_", the stage count,
 // then the stages one after the other, each with its meshes, ambience kinds
 // and light. The reader walks the bytes with bounds checks: a count or a
-// length that reaches past the file refuses the file.
+// length that reaches past the file refuses the file. Both editions' files
+// have this layout; they read one word of a mesh differently (objectWord).
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace vq4 {
+namespace vq {
 
 struct FieldMeshEntry {
   std::string name;  // relative to "obj/"
   int vertexType = 0;
   int depthTest = 0;
   int depthWrite = 0;
+  // The later edition hands it to the mesh object; the earlier edition draws
+  // the mesh with it as blend mode and translucency level.
   int objectWord = 0;
   int alphaTest = 0;
 };
@@ -41,4 +44,4 @@ constexpr std::size_t kFieldMeshNameMax = 99;
 // Reads stage `index` of the file's bytes into *entry (untouched unless kOk).
 FieldParse ParseFieldEntry(const std::uint8_t* data, std::size_t size, std::uint32_t index, FieldEntry* entry);
 
-}  // namespace vq4
+}  // namespace vq
