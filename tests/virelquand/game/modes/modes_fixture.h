@@ -144,7 +144,14 @@ inline std::vector<writers::Dat1File> ModeFiles(const Bytes& staffRoll = writers
     files.push_back({Numbered("obj/tex_rdy%02d.bmt", c), Plain(PortraitColour(c))});
     files.push_back({Numbered("dat/msg_chr%02d.dat", c), Messages(c)});
   }
-  for (int n : {5, 11, 12, 24, 25, 26, 27, 28, 30, 31, 42, 47, 48, 49, 50, 51})
+  // The cursor frame: a border of 2 texels, clear inside.
+  {
+    std::vector<std::uint32_t> indices;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) indices.push_back(x % 16 < 1 || x % 16 > 14 || y < 1 || y > 30 ? 0u : 1u);
+    files.push_back({"obj/tex_sys51.bmt", writers::BuildBmt(32, 32, {kLabelColour, 0x00000000u}, indices)});
+  }
+  for (int n : {5, 11, 12, 24, 25, 26, 27, 28, 30, 31, 42, 47, 48, 49, 50})
     files.push_back({Numbered("obj/tex_sys%02d.bmt", n), Plain(kLabelColour)});
   files.push_back({"obj/tex_sys19.bmt", Plain(kBackgroundColour)});
   for (const std::string& name : KeptPictures()) files.push_back({name, Plain(0xFF102030)});
