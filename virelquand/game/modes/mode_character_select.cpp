@@ -197,6 +197,12 @@ HRESULT CModeCharacterSelect::Decide(int s, int c) {
   return LoadPortrait(s, c);
 }
 
+HRESULT CModeCharacterSelect::DecideInStep(int s, int c) {
+  if (SUCCEEDED(Decide(s, c))) return S_OK;
+  Silent("キャラクターセレクト：フレームシフト：キャラクター画像の読み込みに失敗しました。\n");
+  return E_FAIL;
+}
+
 HRESULT CModeCharacterSelect::FadeOut(int colour) {
   phase = kPhaseFadeOut;
   frameCounter = 0;
@@ -212,11 +218,11 @@ HRESULT CModeCharacterSelect::StepChoosing(CManageInput* input, int s) {
       if (!Pressed(input, s, move)) continue;
       Consume(input, move);
       if (FAILED(PlayMenuSe(gameSystem, kSeMove))) return E_FAIL;
-      if (FAILED(Decide(s, GridMove(side.character, move, count)))) return E_FAIL;
+      if (FAILED(DecideInStep(s, GridMove(side.character, move, count)))) return E_FAIL;
     }
   } else if (side.roulette == 0) {
     side.roulette = kRouletteSteps;
-    if (FAILED(Decide(s, RandomNext() % count))) return E_FAIL;
+    if (FAILED(DecideInStep(s, RandomNext() % count))) return E_FAIL;
   }
 
   if (Pressed(input, s, kInputButton1)) {
@@ -226,7 +232,7 @@ HRESULT CModeCharacterSelect::StepChoosing(CManageInput* input, int s) {
     side.stronger = input->IsHeld(PlayerOf(s), kInputButton3) ? 1 : 0;
     if (side.rouletteOn) {
       side.rouletteOn = 0;
-      if (FAILED(Decide(s, side.character))) return E_FAIL;
+      if (FAILED(DecideInStep(s, side.character))) return E_FAIL;
     }
     if (!(sides[other].state == kSelectChoosing && sides[other].character == side.character))
       Look(side.character, false);
@@ -250,7 +256,7 @@ HRESULT CModeCharacterSelect::StepChoosing(CManageInput* input, int s) {
     if (FAILED(PlayMenuSe(gameSystem, kSeConfirm))) return E_FAIL;
     side.rouletteOn = side.rouletteOn ? 0 : 1;
     side.roulette = 0;
-    if (!side.rouletteOn && FAILED(Decide(s, side.character))) return E_FAIL;
+    if (!side.rouletteOn && FAILED(DecideInStep(s, side.character))) return E_FAIL;
   }
   return S_OK;
 }
@@ -270,7 +276,7 @@ HRESULT CModeCharacterSelect::StepDressing(CManageInput* input, int s) {
     side.rouletteOn = 0;
     if (Kind(other) == 1) {
       sides[other].state = kSelectChoosing;
-      if (FAILED(Decide(other, sides[other].character))) return E_FAIL;
+      if (FAILED(DecideInStep(other, sides[other].character))) return E_FAIL;
     }
     if (sides[other].state == kSelectDecided) {
       side.state = kSelectStage;

@@ -62,6 +62,8 @@ class CModeCharacterSelect : public CModeBase {
   HRESULT StepChoosing(CManageInput* input, int s);
   HRESULT StepDressing(CManageInput* input, int s);
   HRESULT StepStage(CManageInput* input, int s);
+  // Decide during a step: a portrait that cannot be loaded fails the step with its line.
+  HRESULT DecideInStep(int s, int c);
   HRESULT FadeOut(int colour);
   HRESULT LoadPortrait(int s, int c);
   void StepDecoration();

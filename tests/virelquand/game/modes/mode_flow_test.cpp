@@ -197,4 +197,84 @@ TEST_F(ModeFlowTest, TheTenthArcadeWinShowsTheStaffRollWithTheCourseTime) {
   EXPECT_EQ(Next(kModeStaffRoll, *roll), kModeBattleReady) << "the extra battle: no continue, level 1";
 }
 
+// The battle start built from its factory row on the test's environment.
+ModeContext* g_readyContext = nullptr;
+HRESULT MakeReadyForTest(const ModeContext&, CModeBase** made) {
+  CModeBattleReady* mode = new CModeBattleReady;
+  *made = mode;
+  return mode->Init(g_readyContext->environment, g_readyContext->gameSystem, g_readyContext->battleInfo);
+}
+
+TEST_F(ModeFlowTest, TheArcadeCourseIsDrawnFromTheRandomTable) {
+  // Value n at place n: every draw is the number of draws so far.
+  std::vector<WORD> values(256);
+  for (int i = 0; i < 256; ++i) values[i] = static_cast<WORD>(i);
+  vq::test::RandomTable table(values);
+  W(kInfoGameType) = kGameArcade;
+  W(kInfoHumanSide) = 0;
+  W(kInfoKind) = kKindPlayer;
+  W(kInfoKind + 1) = kKindComputer;
+  CModeCharacterSelect select;
+  ASSERT_EQ(select.Init(&environment_, &system_, &app_.GetBattleInfo()), S_OK);
+  ASSERT_TRUE(Idle(select, 30));
+  for (int i = 0; i < 4; ++i) PressKey(select, kKeys[0].right);  // character 4
+  PressKey(select, kKeys[0].b1);
+  ASSERT_EQ(Step(select, {kKeys[0].b1}), S_OK);
+  Finish(select);
+  EXPECT_EQ(Next(kModeCharacterSelect, select), kModeBattleReady);
+  // The stage of the select screen is random (draw 1), then character 4's
+  // course: the first nine entries swapped 20 times by pairs of draws modulo
+  // 9, the last four as the table has them.
+  std::int32_t opponents[13] = {0, 1, 2, 5, 6, 8, 9, 12, 7, 10, 3, 11, 9999};
+  std::int32_t stages[13] = {9, 9, 9, 9, 9, 9, 9, 9, 9, 7, 3, 8, 9};
+  for (int k = 0, draw = 2; k < 20; ++k, draw += 2) {
+    std::swap(opponents[draw % 9], opponents[(draw + 1) % 9]);
+    std::swap(stages[draw % 9], stages[(draw + 1) % 9]);
+  }
+  for (int step = 0; step < 13; ++step) {
+    EXPECT_EQ(W(kInfoOpponentOrder + step), opponents[step]) << step;
+    EXPECT_EQ(W(kInfoStageOrder + step), stages[step]) << step;
+  }
+  EXPECT_EQ(table.Position(), 41u);
+
+  // The battle start of course step 0: the opponent, a variant (draw & 1), a
+  // colour (draw modulo the highest colour index: the last is never drawn)
+  // and the random stage (draw modulo 7).
+  ModeContext context;
+  context.environment = &environment_;
+  context.gameSystem = &system_;
+  context.battleInfo = &app_.GetBattleInfo();
+  g_readyContext = &context;
+  app_.GetModeFactory().SetRow({kModeBattleReady, &MakeReadyForTest, "", "", ""});
+  Roster().highestColour[opponents[0]] = 2;
+  ASSERT_EQ(app_.ChangeMode(kModeBattleReady), S_OK);
+  g_readyContext = nullptr;
+  EXPECT_EQ(W(kInfoCharacter), 4);
+  EXPECT_EQ(W(kInfoCharacter + 1), opponents[0]);
+  EXPECT_EQ(W(kInfoVariant + 1), 42 & 1);
+  EXPECT_EQ(W(kInfoColour + 1), 43 % 2);
+  EXPECT_EQ(W(kInfoStage), 44 % 7);
+  EXPECT_EQ(W(kInfoStrength + 1), kStrengthOrdinary);
+  auto* ready = static_cast<CModeBattleReady*>(app_.GetMode());
+  ASSERT_NE(ready, nullptr);
+  EXPECT_EQ(ready->GetBattleInfo().word[kInfoCharacter + 1], opponents[0]) << "the battle start's copy";
+}
+
+TEST_F(ModeFlowTest, APortraitThatCannotBeLoadedFailsTheStepWithItsLine) {
+  std::vector<writers::Dat1File> files = vq3::test::ModeFiles();
+  std::erase_if(files, [](const writers::Dat1File& f) { return f.name == "obj/tex_sell01.bmt"; });
+  vq::test::TestArchive archive(files);
+  W(kInfoKind) = kKindPlayer;
+  W(kInfoKind + 1) = kKindChosen;
+  W(kInfoCharacter + 1) = 1;
+  CModeCharacterSelect select;
+  ASSERT_EQ(select.Init(&environment_, &system_, &app_.GetBattleInfo()), E_FAIL) << "side 1 starts on character 1";
+  W(kInfoCharacter + 1) = 0;
+  CModeCharacterSelect again;
+  ASSERT_EQ(again.Init(&environment_, &system_, &app_.GetBattleInfo()), S_OK);
+  ASSERT_TRUE(Idle(again, 30));
+  EXPECT_EQ(Step(again, {kKeys[0].right}), E_FAIL);
+  EXPECT_TRUE(log_.Has("キャラクターセレクト：フレームシフト：キャラクター画像の読み込みに失敗しました。\n", 0));
+}
+
 }  // namespace
