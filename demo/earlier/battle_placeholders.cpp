@@ -4,7 +4,7 @@
 // is used only when no other contributor makes the name.
 #include "demo/earlier/earlier_set.h"
 #include "demo/earlier/screen_art.h"
-#include "virelquand/game/modes/battle_ready_tables.h"
+#include "virelquand/game/modes/rules/battle_ready_tables.h"
 
 namespace demo::earlier {
 

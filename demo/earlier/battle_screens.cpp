@@ -7,7 +7,7 @@
 
 #include "demo/earlier/earlier_set.h"
 #include "demo/earlier/screen_art.h"
-#include "virelquand/game/modes/mode_sheets.h"
+#include "virelquand/game/modes/rules/mode_sheets.h"
 
 namespace demo::earlier {
 

@@ -1,10 +1,10 @@
 // The record viewer's sheets: the character-name list "obj/tex_sys25.bmt",
 // the labels "obj/tex_sys26.bmt" and the game-type labels
 // "obj/tex_sys31.bmt", each piece where the game cuts it
-// (virelquand/game/modes/mode_sheets.h).
+// (virelquand/game/modes/rules/mode_sheets.h).
 #include "demo/earlier/earlier_set.h"
 #include "demo/earlier/screen_art.h"
-#include "virelquand/game/modes/mode_sheets.h"
+#include "virelquand/game/modes/rules/mode_sheets.h"
 
 namespace demo::earlier {
 

@@ -1,10 +1,10 @@
 // Character select's sheets, painted where the game cuts them
-// (virelquand/game/modes/mode_sheets.h): the bars, the two turning layers,
+// (virelquand/game/modes/rules/mode_sheets.h): the bars, the two turning layers,
 // the colour cells and variant panels, the two sides' cursor frames, the
 // stage list and the music list.
 #include "demo/earlier/earlier_set.h"
 #include "demo/earlier/screen_art.h"
-#include "virelquand/game/modes/mode_sheets.h"
+#include "virelquand/game/modes/rules/mode_sheets.h"
 
 namespace demo::earlier {
 

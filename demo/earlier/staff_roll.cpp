@@ -8,7 +8,7 @@
 #include "demo/earlier/screen_art.h"
 #include "demo/earlier/sounds.h"
 #include "demo/writers/staff_roll_writer.h"
-#include "virelquand/game/modes/mode_sheets.h"
+#include "virelquand/game/modes/rules/mode_sheets.h"
 
 namespace demo::earlier {
 

@@ -1,11 +1,11 @@
 // The title menu's atlas "obj/tex_sys44.bmt" (1024 x 1024), painted at the
-// places the game cuts it from (virelquand/game/modes/mode_sheets.h): the
+// places the game cuts it from (virelquand/game/modes/rules/mode_sheets.h): the
 // title picture, the options background, the item labels, the highlight
 // bar, the options' row labels and value cells.
 #include "demo/earlier/earlier_set.h"
 #include "demo/earlier/screen_art.h"
-#include "virelquand/game/modes/mode_sheets.h"
-#include "virelquand/game/modes/title_layout.h"
+#include "virelquand/game/modes/rules/mode_sheets.h"
+#include "virelquand/game/modes/rules/title_layout.h"
 
 namespace demo::earlier {
 

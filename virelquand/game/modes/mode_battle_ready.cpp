@@ -7,9 +7,9 @@
 #include "virelquand/effect/core/manage_effect.h"
 #include "virelquand/engine/draw/d3d_square.h"
 #include "virelquand/engine/draw/manage_d3d.h"
-#include "virelquand/game/modes/battle_ready_tables.h"
+#include "virelquand/game/modes/rules/battle_ready_tables.h"
 #include "virelquand/game/modes/mode_screen.h"
-#include "virelquand/game/modes/mode_sheets.h"
+#include "virelquand/game/modes/rules/mode_sheets.h"
 #include "virelquand4/engine/core/log.h"
 #include "virelquand4/engine/core/vertex_types.h"
 

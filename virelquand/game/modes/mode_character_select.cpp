@@ -12,7 +12,7 @@
 #include "virelquand/game/modes/battle_info.h"
 #include "virelquand/game/modes/mode_outcome.h"
 #include "virelquand/game/modes/mode_screen.h"
-#include "virelquand/game/modes/mode_sheets.h"
+#include "virelquand/game/modes/rules/mode_sheets.h"
 #include "virelquand4/engine/core/log.h"
 #include "virelquand4/engine/core/vertex_types.h"
 #include "virelquand4/engine/files/manage_random.h"

@@ -6,7 +6,7 @@
 // chosen, to black when a player backs out (the side then stays choosing,
 // which sends the game back to the title menu).
 #include "virelquand/game/modes/mode_base.h"
-#include "virelquand/game/modes/select_rules.h"
+#include "virelquand/game/modes/rules/select_rules.h"
 #include "virelquand/game/system/record_file.h"
 
 namespace vq3 {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "virelquand/game/modes/mode_base.h"
-#include "virelquand/game/modes/record_pages.h"
+#include "virelquand/game/modes/rules/record_pages.h"
 #include "virelquand4/battle/replay/replay_file.h"
 #include "virelquand4/game/shared/replay_list.h"
 

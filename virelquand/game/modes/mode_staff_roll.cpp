@@ -10,7 +10,7 @@
 #include "virelquand/engine/draw/manage_d3d.h"
 #include "virelquand/engine/draw/manage_texture.h"
 #include "virelquand/game/modes/mode_screen.h"
-#include "virelquand/game/modes/mode_sheets.h"
+#include "virelquand/game/modes/rules/mode_sheets.h"
 #include "virelquand4/engine/core/log.h"
 #include "virelquand4/engine/core/vertex_types.h"
 #include "virelquand4/engine/files/ext_file.h"

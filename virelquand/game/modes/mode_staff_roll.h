@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "virelquand/game/modes/mode_base.h"
-#include "virelquand/game/modes/staff_roll.h"
+#include "virelquand/game/modes/rules/staff_roll.h"
 
 namespace vq3 {
 

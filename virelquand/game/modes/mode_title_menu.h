@@ -5,7 +5,7 @@
 // copy of the settings. The menu ends with the chosen item and the side that
 // chose it, or after 600 idle steps with the time-out (the attract demo).
 #include "virelquand/game/modes/mode_base.h"
-#include "virelquand/game/modes/title_layout.h"
+#include "virelquand/game/modes/rules/title_layout.h"
 #include "virelquand/game/system/config_file.h"
 
 namespace vq3 {

@@ -13,7 +13,7 @@
 
 #include "tests/support/pixels.h"
 #include "tests/virelquand/game/modes/modes_fixture.h"
-#include "virelquand/game/modes/battle_ready_tables.h"
+#include "virelquand/game/modes/rules/battle_ready_tables.h"
 #include "virelquand4/engine/sound/sound_bank.h"
 
 using namespace vq3;

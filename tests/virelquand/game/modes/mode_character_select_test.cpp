@@ -16,7 +16,7 @@
 #include "tests/virelquand/game/modes/modes_fixture.h"
 #include "virelquand/engine/draw/d3d_square.h"
 #include "virelquand/game/modes/mode_outcome.h"
-#include "virelquand/game/modes/select_rules.h"
+#include "virelquand/game/modes/rules/select_rules.h"
 
 using namespace vq3;
 using vq3::test::kKeys;

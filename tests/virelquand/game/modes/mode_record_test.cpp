@@ -19,7 +19,7 @@
 #include "virelquand/engine/draw/d3d_square.h"
 #include "virelquand/game/app/replay_format.h"
 #include "virelquand/game/modes/mode_outcome.h"
-#include "virelquand/game/modes/record_pages.h"
+#include "virelquand/game/modes/rules/record_pages.h"
 
 using namespace vq3;
 using vq3::test::kKeys;

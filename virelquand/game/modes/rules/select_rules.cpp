@@ -1,4 +1,4 @@
-#include "virelquand/game/modes/select_rules.h"
+#include "virelquand/game/modes/rules/select_rules.h"
 
 namespace vq3 {
 

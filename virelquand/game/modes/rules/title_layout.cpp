@@ -1,8 +1,8 @@
-#include "virelquand/game/modes/title_layout.h"
+#include "virelquand/game/modes/rules/title_layout.h"
 
 #include <cmath>
 
-#include "virelquand/game/modes/mode_sheets.h"
+#include "virelquand/game/modes/rules/mode_sheets.h"
 
 namespace vq3 {
 

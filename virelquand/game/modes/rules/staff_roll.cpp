@@ -1,4 +1,4 @@
-#include "virelquand/game/modes/staff_roll.h"
+#include "virelquand/game/modes/rules/staff_roll.h"
 
 #include <strings.h>
 

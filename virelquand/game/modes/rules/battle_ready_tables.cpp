@@ -1,4 +1,4 @@
-#include "virelquand/game/modes/battle_ready_tables.h"
+#include "virelquand/game/modes/rules/battle_ready_tables.h"
 
 #include <iterator>
 

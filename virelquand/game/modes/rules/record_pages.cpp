@@ -1,4 +1,4 @@
-#include "virelquand/game/modes/record_pages.h"
+#include "virelquand/game/modes/rules/record_pages.h"
 
 namespace vq3 {
 
