@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "virelquand/battle/replay/replay_manager.h"
 #include "virelquand/battle/status/draw_number.h"
 #include "virelquand/battle/system/manage_game_system.h"
 #include "virelquand/effect/core/manage_effect.h"
@@ -326,8 +327,9 @@ HRESULT CModeRecord::DeleteReplay() {
 
 HRESULT CModeRecord::ChooseReplay() {
   const std::string path = ReplayPath(place.Index());
-  if (FAILED(replay->Load(path.c_str()))) {
-    // A damaged or vanished file: the manager has said why; the list stays.
+  if (FAILED(LoadReplay(replay, path.c_str()))) {
+    // A damaged or vanished file, or another edition's: the manager has said
+    // why; the list stays.
     Silent("レコード閲覧：フレームシフト：リプレイの読み込みに失敗しました。\n");
     return S_OK;
   }

@@ -17,7 +17,7 @@
 #include "tests/support/pixels.h"
 #include "tests/virelquand/game/modes/modes_fixture.h"
 #include "virelquand/engine/draw/d3d_square.h"
-#include "virelquand/game/app/replay_format.h"
+#include "virelquand/battle/replay/replay_manager.h"
 #include "virelquand/game/modes/mode_outcome.h"
 #include "virelquand/game/modes/rules/record_pages.h"
 
@@ -157,7 +157,8 @@ class RecordTest : public vq3::test::ModesFixture {
  protected:
   void SetUp() override {
     ModesFixture::SetUp();
-    replay_ = std::make_unique<CManageReplay>(kReplayFormat3);
+    replay_.reset(NewReplayManager());
+    ASSERT_NE(replay_, nullptr);
   }
   void Write(const std::string& relative, const std::vector<std::uint8_t>& bytes) {
     const fs::path path = fs::path("replay") / relative;
@@ -334,11 +335,15 @@ TEST_F(RecordTest, ChoosingAReplayLoadsItAndRemembersItsPlace) {
   EXPECT_EQ(mode_->IsReplayChosen(), 0);
 }
 
-TEST_F(RecordTest, AFileThatIsNoReplayOrIsDamagedCannotBeChosen) {
+TEST_F(RecordTest, AFileThatIsNoReplayOfThisEditionOrIsDamagedCannotBeChosen) {
   Write("a_foreign.rep", {'x', 'y'});
   std::vector<std::uint8_t> damaged = Replay(1, 0, 1, 0);
   damaged.resize(damaged.size() - 3);
   Write("b_damaged.rep", damaged);
+  std::vector<std::uint8_t> later = Replay(1, 0, 1, 0);
+  later[4] = static_cast<std::uint8_t>(3904 & 0xFF);
+  later[5] = static_cast<std::uint8_t>(3904 >> 8);
+  Write("c_later.rep", later);
   Start();
   ASSERT_NO_FATAL_FAILURE(Press(kKeys[0].down));
   Sounds();
@@ -350,6 +355,12 @@ TEST_F(RecordTest, AFileThatIsNoReplayOrIsDamagedCannotBeChosen) {
   EXPECT_EQ(mode_->GetPhase(), CModeBase::kPhaseRun) << "the damaged replay is reported, the list stays";
   EXPECT_EQ(mode_->IsReplayChosen(), 0);
   EXPECT_EQ(system_.replayListPosition, -1);
+  ASSERT_NO_FATAL_FAILURE(Idle(14));
+  // The later edition's replay keeps other set-ups at the same places.
+  ASSERT_NO_FATAL_FAILURE(Press(kKeys[0].down));
+  ASSERT_EQ(Step({kKeys[0].b1}), S_OK);
+  EXPECT_EQ(mode_->GetPhase(), CModeBase::kPhaseRun) << "another edition's replay is not played";
+  EXPECT_EQ(mode_->IsReplayChosen(), 0);
 }
 
 TEST_F(RecordTest, DeletingAsksAndRemovesTheFileAndAFailedDeleteSaysSo) {
