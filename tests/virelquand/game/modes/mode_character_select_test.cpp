@@ -131,6 +131,11 @@ TEST_F(SelectTest, StartsBehindAFadeWithTheSelectMusic) {
   EXPECT_TRUE(mode.IsIconHighlighted(3));
   EXPECT_FALSE(mode.IsIconHighlighted(1));
   EXPECT_EQ(mode.GetSelectableCount(), 11);
+  // A music word that names no choice (14 for 11 characters) starts on the first.
+  info_.word[kInfoMusic] = 14;
+  CModeCharacterSelect other;
+  ASSERT_EQ(other.Init(&environment_, &system_, &info_), S_OK);
+  EXPECT_EQ(other.GetMusicCursor(), 0);
 }
 
 TEST_F(SelectTest, VersusComputerChoosesOwnSideThenTheComputersThenStageAndMusic) {

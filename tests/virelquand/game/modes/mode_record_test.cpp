@@ -403,6 +403,13 @@ TEST_F(RecordTest, FilesRemovedFromOutsideKeepThePageWithinTheList) {
   EXPECT_EQ(mode_->GetLinesOnPage(), 3);
   EXPECT_EQ(mode_->GetLineText(2), "r002.rep");
   EXPECT_TRUE(mode_->GetLineText(3).empty());
+  // A file gone between the listing and the reading of its header stays on
+  // its line, as a file that cannot be played.
+  fs::remove("replay/r001.rep");
+  ASSERT_EQ(mode_->MakeFileList(), S_OK);
+  EXPECT_EQ(mode_->GetLinesOnPage(), 3);
+  EXPECT_EQ(mode_->GetSummary(1).gameType, kReplayForeignGameType);
+  EXPECT_EQ(mode_->GetSummary(0).gameType, 2);
 }
 
 TEST_F(RecordTest, ExactlyTenReplaysNeverTurnThePage) {
