@@ -4,8 +4,11 @@
 // itself (settings, records, archives, random table, window, the modes and
 // the transition table), taking screenshots at given drawn frames. The
 // system effects the mode screens add (the logo and the fades) answer by
-// stand-ins that draw nothing while their classes are still to come; a run
-// that does not end by itself within its time limit aborts the program.
+// stand-ins that draw nothing while their classes are still to come (the
+// stand-ins replace the whole number table during a run: once the effect
+// classes are built, the runs take the game's own table, which a battle
+// needs); a run that does not end by itself within its time limit aborts
+// the program.
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
