@@ -2,12 +2,8 @@
 // Runs the earlier edition's whole game headless inside the test program, on
 // a copy of its demo data, driven by an input script: the entry routine
 // itself (settings, records, archives, random table, window, the modes and
-// the transition table), taking screenshots at given drawn frames. The
-// system effects the mode screens add (the logo and the fades) answer by
-// stand-ins that draw nothing while their classes are still to come (the
-// stand-ins replace the whole number table during a run: once the effect
-// classes are built, the runs take the game's own table, which a battle
-// needs); a run that does not end by itself within its time limit aborts
+// the transition table, the effects), taking screenshots at given drawn
+// frames. A run that does not end by itself within its time limit aborts
 // the program.
 #include <chrono>
 #include <condition_variable>
@@ -23,7 +19,6 @@
 #include "platform/dinput/scripted_input.h"
 #include "platform/win/entry.h"
 #include "tests/support/log_capture.h"
-#include "tests/virelquand/game/modes/recorded_effects.h"
 #include "tests/virelquand4/game/game_process.h"
 #include "virelquand/game/app/win_main.h"
 
@@ -87,7 +82,6 @@ class GameRun {
     std::filesystem::current_path(folder);
     {
       vq::test::LogCapture log;
-      RecordedEffects effects;
       Watchdog watchdog(limit);
       char name[] = "virelquand";
       char* argv[] = {name, nullptr};

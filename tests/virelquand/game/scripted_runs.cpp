@@ -125,9 +125,9 @@ TEST_F(ScriptedRunTest, TheTitleMenuShowsTheTitleAndTheWheel) {
   Script script = ToTheMenu();
   const int menu = script.Steps() - 5;
   Quit(script);
-  Run(script, {200, menu});
-  // During the logo the screen is black (the logo itself is an effect to come).
-  const Picture logo = Shot(200);
+  Run(script, {30, menu});
+  // The logo's first 60 steps are black.
+  const Picture logo = Shot(30);
   EXPECT_GT(CountNear(logo, 0, 0, 800, 600, 0x000000, 4), logo.width * logo.height * 95 / 100);
   const Picture shot = Shot(menu);
   // The night sky at the top, the gold title in the middle, the wheel's
@@ -182,9 +182,9 @@ TEST_F(ScriptedRunTest, VersusComputerThroughCharacterSelectToTheBattleStart) {
   script.Press("J", 3, 12);                    // the computer side from 1 to 4 (ESKER, green)
   script.Press("Z", 1, 20).Press("Z", 1, 20);  // its character, colour and variant: the stage list
   script.Press("H", 2, 20);                    // stage 2 (the records' last stage 0, two down)
-  script.Press("Z", 1, 60);                    // the fade to white, the battle start fades in
-  const int ready = script.Steps() - 30;
-  script.Wait(260);  // the show, the fade-out; the battle's row leads back to the title menu
+  script.Press("Z", 1, 80);                    // the fade to white, the battle start fades in from white
+  const int ready = script.Steps() - 12;       // its fade-in over, the pictures not yet bands
+  script.Wait(240);  // the show, the fade-out; the battle's row leads back to the title menu
   Quit(script);
   const GameRunResult run = Run(script, {select, ready});
   EXPECT_TRUE(run.Logged("・モード 6 はまだありません")) << "the battle is still to come";
