@@ -59,7 +59,7 @@ TEST_P(AddTable, ReadsItsWordsInOrder) {
   EXPECT_FLOAT_EQ(p.radius, 3.5f);
   EXPECT_EQ(p.rehitInterval, 10);
   EXPECT_EQ(p.level, 23);
-  EXPECT_FLOAT_EQ(p.hitProration, 0.03f);
+  EXPECT_FLOAT_EQ(p.hitProration, 0.06f);
   EXPECT_EQ(p.juggleWeight, 3);
   EXPECT_EQ(p.hitEffectId, 113);
   EXPECT_EQ(p.shake, 2);
@@ -122,7 +122,8 @@ TEST_P(ProrationTable, FromTheWordOrTheLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ProrationTable,
-                         testing::Values(ProrationCase{0, 23, 0.03f, 3}, ProrationCase{-5, 23, 0.0f, 3},
+                         testing::Values(ProrationCase{0, 23, 0.06f, 3}, ProrationCase{0, 12, 0.03f, 2},
+                                         ProrationCase{-5, 23, 0.0f, 3},
                                          ProrationCase{15, 23, 0.15f, 3}, ProrationCase{0, 11, 0.1f, 1},
                                          ProrationCase{0, 5, 0.12f, 5}, ProrationCase{0, 17, 0.0f, 7},
                                          ProrationCase{0, 20, 0.0f, 0},

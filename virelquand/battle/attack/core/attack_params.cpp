@@ -1,5 +1,7 @@
 #include "virelquand/battle/attack/core/attack_params.h"
 
+#include "virelquand4/engine/core/hit_levels.h"
+
 namespace vq3 {
 
 AttackWords DefaultAttackWords() {
@@ -18,7 +20,7 @@ float ScriptProration(int v, int level) {
   if (v < 0) return 0.0f;
   // The remainder of a negative code is negative: no entry of the table.
   const int digit = level % 10;
-  return digit >= 0 ? kProrationByLevel[digit] : 0.0f;
+  return digit >= 0 ? vq::kHitProration[digit] : 0.0f;
 }
 
 int ScriptJuggleWeight(int level) { return level % 10; }

@@ -50,13 +50,9 @@ struct AttackParams : AttackWords {
 // The defaults of a newly constructed attack (before Create takes its block).
 AttackWords DefaultAttackWords();
 
-// Proration of a block whose proration word is 0, by the last digit of the
-// level code.
-inline constexpr float kProrationByLevel[10] = {0.0f, 0.1f, 0.03f, 0.06f, 0.09f, 0.12f, 0.0f, 0.0f, 0.0f, 0.0f};
-
 // Word 6 from the script's proration word v and level code: v × 0.01 for
-// v > 0, the level's entry for v = 0 (a negative level code has none: 0),
-// 0 for v < 0.
+// v > 0; for v = 0 the proration of the level code's last digit (the hit
+// levels' table, 0 from 6 on; a negative code has no entry: 0); 0 for v < 0.
 float ScriptProration(int v, int level);
 // Word 22: the level code's last digit (negative for a negative code).
 int ScriptJuggleWeight(int level);
