@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,8 @@ std::unique_ptr<CAttack> Make(int number, CManageEffect* effects, AttackParams* 
   }
   return nullptr;
 }
+
+void PrintTo(const PlainCase& c, std::ostream* os) { *os << c.name; }
 
 class PlainTable : public vq3::test::AttackFixture, public testing::WithParamInterface<PlainCase> {};
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ struct LifeCase {
   int rehitWait;
   unsigned int hits;
 };
+
+void PrintTo(const LifeCase& c, std::ostream* os) { *os << c.name; }
 
 class LifeTable : public testing::TestWithParam<LifeCase> {};
 
