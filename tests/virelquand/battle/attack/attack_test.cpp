@@ -84,6 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         LifeCase{"most_negative_duration_ends_at_once", INT_MIN, -1, 9999, ".", "1", 1, 0, 0},
         // Re-hit -1: the hit ends the attack at its next step.
         LifeCase{"one_hit_ends_at_the_next_step", 30, -1, 9999, ".h.", "011", 33, 0, 1},
+        // The frame after the longest duration is counted without overflow.
+        LifeCase{"one_hit_at_the_longest_duration", INT_MAX, -1, 9999, "h", "1", 2147483649u, 0, 1},
         // Holds stand the frame counter and the re-hit wait still.
         LifeCase{"holds_freeze_frame_and_wait", 30, 10, 9999, "hHHH.", "00000", 2, 9, 1},
         // A held attack whose duration is over still ends.
