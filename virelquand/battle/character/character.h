@@ -131,6 +131,25 @@ class CCharacter {
                         CManageEffect* effects, CManageEffect* backgroundEffects, CManageEffect* systemEffects,
                         CManageCamera* camera, CManageCamera* fixedCamera, CManageField** field);
 
+  // ---- the body's step, its followers and its drawing (character_update.cpp, character_draw.cpp) ----
+  // Display countdowns, the motion, gravity, ground friction, turning,
+  // moving or following a point, and point 1; 0. The argument is not read.
+  HRESULT Update(int stepMilliseconds);
+  // The point table, the shadow, the mesh's transform and the weapons follow
+  // the body; 0.
+  HRESULT AdjustCoordinates();
+  // The body and the weapons, then DrawExtra's result; E_FAIL (silent log)
+  // when a render fails. Nothing is drawn without a window.
+  HRESULT Draw(int pass);
+  // The mesh's own shadow with option bit 0, else the shadow plane; 1 when
+  // there is no plane to draw.
+  HRESULT DrawShadow();
+  // The hurt ranges as coloured billboards while the display is on; 1
+  // without a billboard.
+  HRESULT DrawHurtRange();
+  // The colour the hurt-range display gives range i.
+  void HurtRangeColour(std::size_t i, float* rgba) const;
+
   // ---- command input and computer control (character_input.cpp, computer_play.cpp) ----
   HRESULT TakeInput(int word, int skip, CManageCamera* fixedCamera, CManageEffect* systemEffects,
                     CManageEffect* backgroundEffects, CManageGameSystem* gameSystem, CCharacter* opponent);
