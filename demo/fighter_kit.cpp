@@ -351,10 +351,11 @@ std::vector<writers::SklPoint> Points() {
 // 177 intro, 178 training start, 179 the head of a round transition.
 std::vector<writers::SklCommand> BasicCommands() {
   const std::uint16_t freshButton1[2] = {0x10 | kAnyButton | kButtonsOnly, 0x10 | kNoButton | kButtonsOnly};
-  const std::uint16_t freshUp[2] = {0x08 | kAnyDirection | kDirectionsOnly, 0x08 | kNoDirection | kDirectionsOnly};
+  // Up held jumps again on landing, as down held crouches: the training
+  // dummy set to jump holds up from the battle's start.
   return {
       Command(5, {freshButton1[0], freshButton1[1]}, 2, {1, 3, 4}),
-      Command(8, {freshUp[0], freshUp[1]}, 2, {1, 3, 4}),
+      Command(8, {0x08 | kAnyDirection | kDirectionsOnly}, 1, {1, 3, 4}),
       Command(2, {0x02 | kAnyDirection | kDirectionsOnly}, 1, {1, 3, 4}),
       Command(1, {0x02 | kNoDirection | kDirectionsOnly}, 1, {2}),
       Command(3, {0x01 | kDirectionsOnly}, 1, {1, 4}),

@@ -254,6 +254,20 @@ constexpr std::uint16_t kButton1 = 0x1010, kButton2 = 0x1020, kButton3 = 0x1040;
 constexpr std::uint16_t kForward = 0x2001, kDown = 0x2002, kBack = 0x2004, kUp = 0x2008;
 constexpr std::uint16_t kNoForward = 0x2401, kNoDown = 0x2402, kNoBack = 0x2404;
 
+// A plain attack (number 1) riding on a point: step 1 (a new key), kind 1,
+// live `frames`, radius × 0.1, one hit, the level code, proration by level,
+// the hit effect, no shake, the hit sound, the damage, the usual hit stop, the
+// point, no word list.
+std::string BlowAt(int point, int frames, int radius, int level, int effect, int sound, int damage) {
+  char text[160];
+  std::snprintf(text, sizeof text, "Attack 1 1 1 %d %d -1 %d 0 %d 0 %d %d 0 %d 0", frames - 1, radius, level, effect,
+                sound, damage, point);
+  return text;
+}
+
+std::string PunchAttack() { return BlowAt(kBoneFistR, 4, 25, 11, 113, 27, 500); }
+std::string KickAttack() { return BlowAt(kBoneFootR, 5, 30, 12, 114, 28, 700); }
+
 std::map<int, std::string> Scripts(const FighterLook& look) {
   char walk[64];
   std::snprintf(walk, sizeof walk, "Step 0 %d 2", -static_cast<int>(look.walkSpeed));
@@ -279,8 +293,11 @@ std::map<int, std::string> Scripts(const FighterLook& look) {
       {kActRecover, "SetCommandMode 1; SetHurtMask 0; Motion getup; Wait 10; SetHurtMask 3; GoTo 1"},
       {kActRecover + 1, "SetCommandMode 1; SetHurtMask 0; Motion getup; Wait 10; SetHurtMask 3; GoTo 1"},
       {kActRecover + 2, "SetCommandMode 1; SetHurtMask 0; Motion getup; Wait 10; SetHurtMask 3; GoTo 1"},
-      {kActPunch, "SetCommandMode 1; SetAttributes 0; Stop; Motion punch; Wait 16; GoTo 1"},
-      {kActKick, "SetCommandMode 1; SetAttributes 0; Stop; Motion kick; Wait 20; GoTo 1"},
+      // The blows are plain hit spheres on the fist and the foot, thrown as the
+      // limb reaches out (see PunchAttack and KickAttack).
+      {kActPunch, "SetCommandMode 1; SetAttributes 0; Stop; Motion punch; Wait 3; " + PunchAttack() +
+                      "; Wait 13; GoTo 1"},
+      {kActKick, "SetCommandMode 1; SetAttributes 0; Stop; Motion kick; Wait 4; " + KickAttack() + "; Wait 16; GoTo 1"},
       // A new round runs this without its last word, then goes on to 24 or 25.
       {kActNextRound, "SetHurtMask 3; ClearStatus; Gravity 1; Motion stand; EndScript"},
       {kActEntrance, "Gravity 1; SetCommandMode 1; Motion win; Wait 50; Motion stand; Wait 10; GoTo 1"},

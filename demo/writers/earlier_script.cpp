@@ -45,6 +45,23 @@ constexpr ScriptOpcodeName kNames[] = {
     {"AddGaugeP", 59, 1}, {"GainGauge", 91, 1}, {"PowerFromGauges", 98, 0}, {"SpendP2000", 260, 0},
     {"SpendP4000", 261, 0}, {"SpendP8000Crush", 262, 0}, {"SpendPCancel", 263, 0}, {"SpendP12000", 264, 0},
     {"SpendB4000", 265, 0}, {"SpendP4000Quiet", 266, 0}, {"SpendP6000Quiet", 269, 0}, {"SpendP6000", 270, 0},
+    // attacks: the four that add one and opcode 150 take the words given
+    // (the adding ones end with the word-list flag, then the list and 99)
+    {"Attack", 110, -1}, {"AttackKnock", 116, -1}, {"AttackPlaced", 120, -1}, {"AttackPlacedKnock", 121, -1},
+    {"SetAttackParams", 150, -1}, {"DustAtFeet", 80, 1}, {"DustAtBody", 81, 1}, {"EndAttacks", 100, 0},
+    {"EndAllAttacks", 102, 0}, {"StandAtAttack", 106, 1}, {"KeyOfNearestAttack", 107, 0},
+    {"AttackRotationFromBone", 159, 1}, {"AttackVector", 160, 3}, {"AttackDuration", 161, 1},
+    {"AttackValue", 162, 1}, {"AttackKindAll", 163, 1}, {"AttackMaxHits", 164, 1},
+    {"AttackTargetOpponent", 165, 0}, {"DropTargets", 166, 0}, {"AttackTargetSelf", 167, 0},
+    {"AttackWatchOpponent", 168, 0}, {"AimAtNearestAttack", 169, 0}, {"AttackLinkSelf", 170, 0},
+    {"FirstHitProration0", 171, 1}, {"FirstHitProration1", 172, 1}, {"HitProration0", 173, 1},
+    {"HitProration1", 174, 1}, {"ChipDamage", 180, 1}, {"JuggleWeight", 181, 1}, {"HitBonus", 183, 2},
+    {"GuardDamagePercent", 184, 1}, {"Knock", 185, 3},
+    // effects
+    {"Effect", 300, 7}, {"EffectColoured", 301, 13}, {"EffectAtPoint", 310, 5}, {"EffectAtPointColoured", 311, 11},
+    {"EffectBetweenPoints", 320, 9}, {"SystemEffectAtPoint", 400, 5}, {"SystemEffect", 410, 7},
+    {"SystemEffectColoured", 411, 13}, {"EffectAtPointTinted", 420, 8}, {"EffectAtPointTintedTurned", 421, 11},
+    {"EffectBetweenPointsToo", 430, 9}, {"BackgroundEffect", 500, 4}, {"BackgroundEffectColoured", 501, 8},
 };
 
 }  // namespace

@@ -1,13 +1,15 @@
 #include "virelquand/battle/character/battle_links.h"
 
+#include "virelquand/battle/attack/core/manage_attack.h"
 #include "virelquand/battle/field/manage_field.h"
 
 namespace vq3 {
 
-// No attack manager exists yet: no attack runs and none is deleted.
-bool AnyAttackActive(CManageAttack*) { return false; }
+bool AnyAttackActive(CManageAttack* attacks) { return attacks != nullptr && attacks->IsAnyActive() != 0; }
 
-void DeleteAttacksOfKey(CManageAttack*, int) {}
+void DeleteAttacksOfKey(CManageAttack* attacks, int key) {
+  if (attacks != nullptr) attacks->DeleteByKey(key);
+}
 
 void SetFieldDisplay(CManageField** field, int which, int on) {
   if (field == nullptr || *field == nullptr) return;

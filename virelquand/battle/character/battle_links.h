@@ -1,9 +1,7 @@
 #pragma once
-// What a character asks of the battle's attack manager and field manager,
-// in one place. The attack manager of this edition comes with its own class
-// later; until then the battle has none, a character steps without it, and
-// these answer as for a battle without attacks. Their bodies are where the
-// manager's calls go when the class lands.
+// What the character's own steps ask of the battle's attack manager and
+// field manager, in one place (the attack opcodes call the attack manager
+// themselves).
 #include "platform/core/win32_types.h"
 
 namespace vq3 {
@@ -12,9 +10,8 @@ class CManageAttack;
 class CManageEffect;
 class CManageField;
 
-// Whether ProcessAction refuses a null attack manager (E_POINTER, shown):
-// off while no attack manager exists.
-inline constexpr bool kAttackManagerRequired = false;
+// Whether ProcessAction refuses a null attack manager (E_POINTER, shown).
+inline constexpr bool kAttackManagerRequired = true;
 
 // True while the manager holds an active attack.
 bool AnyAttackActive(CManageAttack* attacks);

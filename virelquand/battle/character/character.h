@@ -32,8 +32,8 @@ class CManageCamera;
 class CManageD3D;
 class CManageEffect;
 class CManageGameSystem;
-// Arrive with their own classes; the character passes their pointers on and
-// reaches them through battle_links.h.
+// The character passes their pointers on and reaches them through
+// battle_links.h (and the attack opcodes).
 class CManageAttack;
 class CManageField;
 
@@ -359,6 +359,10 @@ class CCharacter {
   D3DXVECTOR3 darkeningMidpoint{0, 0, 0};
   D3DXVECTOR3 darkeningAngles{0, 0, 0};
   D3DXVECTOR3 effectPlace{0, 0, 0};
+  D3DXVECTOR3 effectVector{0, 0, 0};     // the extra vector of the effect opcodes
+  float effectColour[4] = {0, 0, 0, 0};  // their colour
+  D3DXVECTOR3 attackTarget{0, 0, 0};     // what opcode 169 aims the key's attacks at
+  D3DXVECTOR3 attackAngles{0, 0, 0};     // the orientation opcode 159 gives them
 
  protected:
   HRESULT CreateWith(CManageD3D* environment, int characterNumber, int side, int controlMode, int variant,

@@ -96,7 +96,7 @@ void ClampReplayHeader(ReplayHeader* h, const BattleRules& rules) {
   h->battleSettings[0] = static_cast<BYTE>(Limit(h->battleSettings[0], 1, 3));
   h->battleSettings[1] = static_cast<BYTE>(Limit(h->battleSettings[1], 0, 3));
   h->stage = static_cast<BYTE>(ClampStage(h->stage));
-  h->music = static_cast<BYTE>(Limit(h->music, 0, characters - 1));
+  h->music = static_cast<BYTE>((h->music & kReplayMusicDrawn) | Limit(h->music & kReplayMusicIndex, 0, characters - 1));
 }
 
 CCharacter* MakeCharacter(int number) { return CreateCharacterObject(number).release(); }

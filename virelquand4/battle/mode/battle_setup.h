@@ -29,6 +29,12 @@ constexpr int kReplayStatePlayback = 2;
 // The stages "dat/field.dat" holds for the game.
 constexpr int kStageCount = 3;
 
+// The high bit of a replay's music byte: the battle drew its music from the
+// random table, and its playback takes that draw too (and drops it: the byte
+// names the music), so that the table stands where it stood in the battle.
+constexpr BYTE kReplayMusicDrawn = 0x80;
+constexpr BYTE kReplayMusicIndex = 0x7F;
+
 // (setting + 1) x 1800 frames; below 3600 there is no time limit (-1).
 int RoundTimeFrames(int setting);
 // 100, 114 or 125 percent for settings 0, 1, 2; 100 for anything else.
@@ -60,7 +66,8 @@ int CharacterCount(const BattleRules& rules);
 // A replay header is outside input: each value is moved into the range the
 // menus can set (characters and colours of the roster, variants 0 and 1,
 // computer levels 0 to 3, control 0 or 1, wins needed 1 to 3, round-time
-// setting 0 to 3, the stages and the music of the roster).
+// setting 0 to 3, the stages and the music of the roster; the music's
+// drawn mark is kept).
 void ClampReplayHeader(ReplayHeader* header, const BattleRules& rules);
 
 // The character class of a character number (0, 3 and 5 have their own).

@@ -106,7 +106,7 @@ TEST_F(ActionScene, FieldSwitches) {
   field.showEffects = 1;
   Start(70, "FieldShown 0; Wait 1; FieldEffectsShown 0; Wait 1; FieldShown 5; FieldEffectsShown -1; Wait 9");
   auto step = [&] {
-    return fighter_.ProcessAction(&gameSystem_, &opponent_, nullptr, &effects_, &background_, &system_, &camera_,
+    return fighter_.ProcessAction(&gameSystem_, &opponent_, &attacks_, &effects_, &background_, &system_, &camera_,
                                   &fixedCamera_, &slot);
   };
   ASSERT_EQ(step(), S_OK);

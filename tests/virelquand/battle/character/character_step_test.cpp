@@ -405,17 +405,21 @@ TEST_F(CharacterStep, WhatTheStepIsGivenIsChecked) {
   EXPECT_TRUE(log_.Has("キャラクタークラス：行動の処理：キャラクターオブジェクトにNULLを指定しました。\n", 1));
   EXPECT_EQ(fighter_.darkeningMidpoint, fighter_.position);
   EXPECT_EQ(CountAdded(200, kBackground), 2);
-  EXPECT_EQ(fighter_.ProcessAction(&gameSystem_, &opponent_, nullptr, nullptr, &background_, &system_, &camera_,
+  EXPECT_EQ(fighter_.ProcessAction(&gameSystem_, &opponent_, nullptr, &effects_, &background_, &system_, &camera_,
+                                   &fixedCamera_, nullptr),
+            E_POINTER);
+  EXPECT_TRUE(log_.Has("キャラクタークラス：行動の処理：攻撃管理クラスオブジェクトにNULLを指定しました。\n", 1));
+  EXPECT_EQ(fighter_.ProcessAction(&gameSystem_, &opponent_, &attacks_, nullptr, &background_, &system_, &camera_,
                                    &fixedCamera_, nullptr),
             E_POINTER);
   EXPECT_TRUE(log_.Has("キャラクタークラス：行動の処理：エフェクト管理クラスオブジェクトにNULLを指定しました。\n", 1));
-  EXPECT_EQ(fighter_.ProcessAction(&gameSystem_, &opponent_, nullptr, &effects_, &background_, nullptr, &camera_,
+  EXPECT_EQ(fighter_.ProcessAction(&gameSystem_, &opponent_, &attacks_, &effects_, &background_, nullptr, &camera_,
                                    &fixedCamera_, nullptr),
             E_POINTER);
   EXPECT_TRUE(
       log_.Has("キャラクタークラス：行動の処理：システムエフェクト管理クラスオブジェクトにNULLを指定しました。\n", 1));
   // The bookkeeping up to the hit stop ran all the same.
-  EXPECT_EQ(fighter_.frameCounter, 3);
+  EXPECT_EQ(fighter_.frameCounter, 4);
 
   FailingExtra failing;
   ASSERT_EQ(Make(failing, 0), S_OK);

@@ -47,7 +47,7 @@ class DemoFighters : public FighterTest {
                 S_OK);
     }
     for (int side = 0; side < 2; ++side) {
-      ASSERT_EQ(fighters_[side].ProcessAction(&gameSystem_, &fighters_[1 - side], nullptr, &effects_, &background_,
+      ASSERT_EQ(fighters_[side].ProcessAction(&gameSystem_, &fighters_[1 - side], &attacks_, &effects_, &background_,
                                               &system_, &camera_, &fixedCamera_, nullptr),
                 S_OK);
     }
@@ -149,7 +149,7 @@ TEST_F(DemoFighters, EveryActionOfThePlainFightersRuns) {
       c.ChangeAction(action, nullptr, nullptr, nullptr, nullptr, nullptr, 1);
     }
     for (int i = 0; i < 60; ++i) {
-      ASSERT_EQ(c.ProcessAction(&gameSystem_, &fighters_[1], nullptr, &effects_, &background_, &system_, &camera_,
+      ASSERT_EQ(c.ProcessAction(&gameSystem_, &fighters_[1], &attacks_, &effects_, &background_, &system_, &camera_,
                                 &fixedCamera_, nullptr),
                 S_OK)
           << action;

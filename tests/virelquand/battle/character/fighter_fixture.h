@@ -21,6 +21,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/random_table.h"
 #include "tests/support/test_archive.h"
+#include "virelquand/battle/attack/core/manage_attack.h"
 #include "virelquand/battle/character/action_opcodes.h"
 #include "virelquand/battle/character/character.h"
 #include "virelquand/battle/system/manage_game_system.h"
@@ -254,8 +255,13 @@ class FighterTest : public ::testing::Test {
     ASSERT_EQ(effects_.Create(Env(kEffects), &gameSystem_, 0), S_OK);
     ASSERT_EQ(background_.Create(Env(kBackground), &gameSystem_, 0), S_OK);
     ASSERT_EQ(system_.Create(Env(kSystem), &gameSystem_, 0), S_OK);
+    // Headless: no device for the hit display, which it reports.
+    ASSERT_EQ(attacks_.Create(nullptr, &effects_, 0, 2), E_FAIL);
+    log_.Clear();
   }
   void TearDown() override {
+    // The attacks point into the fighters: they go first.
+    attacks_.DeleteAll();
     SetEffectRowsForTest({});
     SetScriptEndHandler(previousEnd_);
   }
@@ -305,7 +311,7 @@ class FighterTest : public ::testing::Test {
 
   HRESULT Step() { return StepOf(fighter_, opponent_); }
   HRESULT StepOf(CCharacter& self, CCharacter& other) {
-    return self.ProcessAction(&gameSystem_, &other, nullptr, &effects_, &background_, &system_, &camera_,
+    return self.ProcessAction(&gameSystem_, &other, &attacks_, &effects_, &background_, &system_, &camera_,
                               &fixedCamera_, nullptr);
   }
   HRESULT Steps(int n) {
@@ -323,6 +329,7 @@ class FighterTest : public ::testing::Test {
     ServeFighter(file);
     for (const ScriptCase& c : cases) {
       SCOPED_TRACE(c.name);
+      attacks_.DeleteAll();
       ASSERT_EQ(effects_.Create(Env(kEffects), &gameSystem_, 0), S_OK);
       ASSERT_EQ(background_.Create(Env(kBackground), &gameSystem_, 0), S_OK);
       ASSERT_EQ(system_.Create(Env(kSystem), &gameSystem_, 0), S_OK);
@@ -342,6 +349,8 @@ class FighterTest : public ::testing::Test {
       for (int i = 0; i < c.steps && SUCCEEDED(hr); ++i) hr = StepOf(self, other);
       EXPECT_EQ(hr, c.result);
       if (c.check) c.check(self, other);
+      // The case's fighters go: their attacks first.
+      attacks_.DeleteAll();
     }
   }
 
@@ -351,6 +360,7 @@ class FighterTest : public ::testing::Test {
   CManageEffect effects_;
   CManageEffect background_;
   CManageEffect system_;
+  CManageAttack attacks_;
   CManageCamera camera_;
   CManageCamera fixedCamera_;
   CCharacter fighter_;

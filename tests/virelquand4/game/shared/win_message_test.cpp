@@ -1,12 +1,12 @@
 // The win messages: the grade at its boundaries, the entry chosen, the pair
 // drawn, and files that are cut short or hold lines too long.
-#include "virelquand4/game/modes/win_message.h"
+#include "virelquand4/game/shared/win_message.h"
 
 #include <gtest/gtest.h>
 
 #include "demo/writers/message_writer.h"
 
-using namespace vq4;
+using namespace vq;
 
 namespace {
 

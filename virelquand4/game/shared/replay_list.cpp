@@ -1,10 +1,12 @@
-#include "virelquand4/game/modes/replay_list.h"
+#include "virelquand4/game/shared/replay_list.h"
+
+#include <strings.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
-namespace vq4 {
+namespace vq {
 
 namespace {
 
@@ -14,6 +16,13 @@ namespace fs = std::filesystem;
 constexpr int kMaxDepth = 32;
 
 }  // namespace
+
+bool ReplayList::Listed(NameRule rule, const std::string& path) {
+  if (rule == NameRule::kContainsRep) return path.find(".rep") != std::string::npos;
+  const std::size_t slash = path.rfind('/');
+  const std::size_t nameLength = slash == std::string::npos ? path.size() : path.size() - slash - 1;
+  return nameLength > 4 && strcasecmp(path.c_str() + path.size() - 4, ".rep") == 0;
+}
 
 bool ReplayList::Scan(const std::string& folder) {
   names_.clear();
@@ -39,11 +48,11 @@ bool ReplayList::ScanFolder(const std::string& folder, const std::string& relati
       if (depth + 1 < kMaxDepth && !ScanFolder(folder, path, depth + 1)) return false;
       continue;
     }
-    if (!fs::is_regular_file(status) || path.find(".rep") == std::string::npos) continue;
+    if (!fs::is_regular_file(status) || !Listed(rule_, path)) continue;
     if (names_.size() >= kMaxFiles) return false;
     names_.push_back(path);
   }
   return true;
 }
 
-}  // namespace vq4
+}  // namespace vq

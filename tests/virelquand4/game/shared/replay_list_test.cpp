@@ -1,6 +1,7 @@
 // The replay list on a temporary folder: sub-folders, ".rep" anywhere in a
-// path, the order, the 1000 limit, and symbolic links that are not followed.
-#include "virelquand4/game/modes/replay_list.h"
+// path or only as a file's ending, the order, the 1000 limit, and symbolic
+// links that are not followed.
+#include "virelquand4/game/shared/replay_list.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 
 #include "tests/support/scratch_dir.h"
 
-using namespace vq4;
+using namespace vq;
 
 namespace {
 
@@ -57,6 +58,41 @@ TEST_F(ReplayListTest, ListsReplaysBelowTheFolderWithSlashes) {
   std::vector<std::string> got = list_.Names();
   // Each folder in name order, a sub-folder where its name falls.
   EXPECT_EQ(got, expected);
+}
+
+TEST_F(ReplayListTest, TheEndingRuleListsOnlyFilesNamedAsReplays) {
+  Touch("vsH_090905_070809.rep");
+  Touch("Arc_090101_000000.REP");  // the ending in any letter case
+  Touch("notes.txt");
+  Touch("old/Trn_080101_120000.rep");
+  Touch("old/deeper/Wtc_070101_000000.rep");
+  Touch("old/deeper/readme.txt");
+  Touch("saved.rep.bak");
+  Touch("kept.rep/inside.txt");
+  Touch("a.replay");
+  Touch("sub/.rep");  // nothing before the ending
+  ReplayList list(ReplayList::NameRule::kEndsWithRep);
+  ASSERT_TRUE(list.Scan(Folder()));
+  EXPECT_EQ(list.Names(), (std::vector<std::string>{"Arc_090101_000000.REP", "old/Trn_080101_120000.rep",
+                                                    "old/deeper/Wtc_070101_000000.rep", "vsH_090905_070809.rep"}));
+}
+
+struct ListedCase {
+  ReplayList::NameRule rule;
+  const char* path;
+  bool listed;
+};
+
+TEST(ReplayListRule, NamesUnderEachRule) {
+  using R = ReplayList::NameRule;
+  const ListedCase cases[] = {
+      {R::kContainsRep, "a.rep", true},        {R::kContainsRep, "a.rep.bak", true},
+      {R::kContainsRep, "x.rep/b.txt", true},   {R::kContainsRep, "a.txt", false},
+      {R::kEndsWithRep, "a.rep", true},         {R::kEndsWithRep, "d/a.Rep", true},
+      {R::kEndsWithRep, "a.rep.bak", false},    {R::kEndsWithRep, "x.rep/b.txt", false},
+      {R::kEndsWithRep, "d/.rep", false},       {R::kEndsWithRep, "rep", false},
+  };
+  for (const ListedCase& c : cases) EXPECT_EQ(ReplayList::Listed(c.rule, c.path), c.listed) << c.path;
 }
 
 TEST_F(ReplayListTest, The1001stFileStopsTheListingAndTheRestStays) {

@@ -3,7 +3,7 @@
 // entries (opponent character or 99 for any, grade 0 to 3, a count of pairs,
 // then pairs of length-prefixed Shift-JIS lines). The battle end shows one
 // pair of the winner's file, chosen by the loser and by how clearly the
-// battle was won.
+// battle was won. Both editions read the files alike.
 #include <cstddef>
 #include <string>
 
@@ -12,7 +12,7 @@ inline constexpr char kWinMessageFormat[] = "dat/msg_chr%02d.dat";
 
 #include "platform/core/win32_types.h"
 
-namespace vq4 {
+namespace vq {
 
 constexpr int kAnyOpponent = 99;
 // Lines longer than this are cut.
@@ -44,4 +44,4 @@ int Percentage(int part, int whole);
 WinMessageResult ChooseWinMessage(const BYTE* data, std::size_t size, int grade, int opponent, unsigned pick,
                                   WinMessage* out);
 
-}  // namespace vq4
+}  // namespace vq

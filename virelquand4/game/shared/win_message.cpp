@@ -1,4 +1,4 @@
-#include "virelquand4/game/modes/win_message.h"
+#include "virelquand4/game/shared/win_message.h"
 
 #include <strings.h>
 
@@ -7,7 +7,7 @@
 
 #include "platform/core/le_bytes.h"
 
-namespace vq4 {
+namespace vq {
 
 namespace {
 
@@ -87,4 +87,4 @@ WinMessageResult ChooseWinMessage(const BYTE* data, std::size_t size, int grade,
   return WinMessageResult::kNone;
 }
 
-}  // namespace vq4
+}  // namespace vq
