@@ -23,7 +23,7 @@ namespace {
 
 constexpr float kDegrees = 57.2957795f;  // 180 / pi
 constexpr int kNoKey = 99999;            // the step of effects that belong to no attack
-constexpr int kThrowFixedWords = 11;     // the words of a throw's script around its list
+constexpr int kThrowFixedWords = 9;      // the words of a throw's script around its list
 
 const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 const float kRed[4] = {1.0f, 0.0f, 0.0f, 1.0f};
