@@ -19,9 +19,9 @@ constexpr float kPi = 3.14159265358979f;
 
 // The test figure with a chain of bones hung on the fist, up to 60 bones
 // (points 55 and 57 among them), and a weapon mesh.
-writers::BmdModel BigFigure() {
+writers::BmdModel BigFigure(int bones = 60) {
   writers::BmdModel m = Figure();
-  for (int b = 4; b < 60; ++b) {
+  for (int b = 4; b < bones; ++b) {
     const float z = -6.0f - static_cast<float>(b - 3);
     m.bones.push_back({static_cast<std::uint16_t>(b), b - 1, {0, 14, z + 1}, {0, 14, z}});
   }
@@ -48,9 +48,9 @@ class Subclasses : public FighterTest {
   }
 
   // The fighter file on the big figure with these weapons (bones).
-  static writers::EarlierSklCharacter File(std::vector<int> weaponBones, bool big = true) {
+  static writers::EarlierSklCharacter File(std::vector<int> weaponBones, bool big = true, bool short56 = false) {
     writers::EarlierSklCharacter f = FighterFile();
-    if (big) f.mesh = "big.bmd";
+    if (big) f.mesh = short56 ? "b56.bmd" : "big.bmd";
     for (int bone : weaponBones) f.weapons.push_back({"wpn.nmd", bone, 1.0f});
     return f;
   }
@@ -58,7 +58,8 @@ class Subclasses : public FighterTest {
   std::unique_ptr<CCharacter> Build(int number, const writers::EarlierSklCharacter& file, HRESULT expected = S_OK,
                                     int side = 0) {
     ServeFighter(file, number,
-                 {{"obj/big.bmd", writers::BuildBmd(BigFigure())}, {"obj/wpn.nmd", writers::BuildNmd(Figure().mesh)}});
+                 {{"obj/big.bmd", writers::BuildBmd(BigFigure())},
+                  {"obj/b56.bmd", writers::BuildBmd(BigFigure(56))}, {"obj/wpn.nmd", writers::BuildNmd(Figure().mesh)}});
     std::unique_ptr<CCharacter> c = CreateCharacter(number);
     EXPECT_NE(c, nullptr);
     if (!c) return c;
@@ -138,6 +139,7 @@ TEST_F(Subclasses, DataAClassWouldReadPastIsRefused) {
   };
   const Case cases[] = {
       {"5 without points 55 and 57", 5, File({1}, false), E_FAIL, "点 55 と 57"},
+      {"5 with point 55 but not 57", 5, File({2}, true, true), E_FAIL, "点 55 と 57"},
       {"5 without weapon 0", 5, File({}), E_FAIL, "点 55 と 57"},
       {"5 with both", 5, File({2}), S_OK, nullptr},
       {"9 with three weapons", 9, File({2, 2, 2}), E_FAIL, "武器 0 と 3"},
