@@ -230,27 +230,13 @@ std::vector<MotionDef> Motions(float punchReach) {
 // ---- the data file ----
 
 writers::EarlierSklCommand Command(int action, std::uint16_t element, std::vector<int> from) {
-  writers::EarlierSklCommand c;
-  c.action = action;
-  c.pattern = {element};
-  c.window = 1;
-  for (int a : from) c.cancel[static_cast<std::size_t>(a)] = 1;
-  return c;
+  return FighterCommand(action, element, std::move(from));
 }
 
 writers::EarlierSklComputer Choice(int action, float minDistance, float maxDistance, int priority, int chance) {
-  writers::EarlierSklComputer r;
-  r.action = action;
-  r.minDistance = minDistance;
-  r.maxDistance = maxDistance;
-  r.priority = priority;
-  r.chance = chance;
-  return r;
+  return FighterChoice(action, minDistance, maxDistance, priority, chance);
 }
 
-// Elements of the input history (newest first): 0x1000 buttons only, 0x2000
-// directions only, 0x400 "none of these directions".
-constexpr std::uint16_t kButton1 = 0x1010, kButton2 = 0x1020, kButton3 = 0x1040;
 constexpr std::uint16_t kForward = 0x2001, kDown = 0x2002, kBack = 0x2004, kUp = 0x2008;
 constexpr std::uint16_t kNoForward = 0x2401, kNoDown = 0x2402, kNoBack = 0x2404;
 
@@ -307,6 +293,28 @@ std::map<int, std::string> Scripts(const FighterLook& look) {
 
 }  // namespace
 
+writers::EarlierSklCommand FighterCommand(int action, std::uint16_t element, std::vector<int> from,
+                                          std::uint32_t flags) {
+  writers::EarlierSklCommand c;
+  c.action = action;
+  c.flags = flags;
+  c.pattern = {element};
+  c.window = 1;
+  for (int a : from) c.cancel[static_cast<std::size_t>(a)] = 1;
+  return c;
+}
+
+writers::EarlierSklComputer FighterChoice(int action, float minDistance, float maxDistance, int priority,
+                                          int chance) {
+  writers::EarlierSklComputer r;
+  r.action = action;
+  r.minDistance = minDistance;
+  r.maxDistance = maxDistance;
+  r.priority = priority;
+  r.chance = chance;
+  return r;
+}
+
 const char* FighterMotionName(int motion) {
   static const std::vector<MotionDef> motions = Motions(90);
   return motion >= 0 && motion < kFighterMotions ? motions[static_cast<std::size_t>(motion)].name : "";
@@ -323,7 +331,7 @@ std::map<std::string, int> FighterSymbols() {
   return symbols;
 }
 
-writers::BmdModel FighterModel(int textureNumber, float punchReach) {
+writers::BmdModel FighterModel(int textureNumber, float punchReach, int staffBones) {
   writers::BmdModel model;
   model.mesh.name = "fighter";
   std::vector<std::uint32_t> owners;  // the bone of each vertex
@@ -358,6 +366,13 @@ writers::BmdModel FighterModel(int textureNumber, float punchReach) {
     const BoneDef& d = kBones[b];
     model.bones.push_back({static_cast<std::uint16_t>(b), d.parent, d.joint, d.end});
   }
+  // The staff: a quarter unit per bone, on from the fist's end.
+  constexpr float kStaffStep = 0.25f;
+  for (int k = 0; k < staffBones; ++k) {
+    const float y0 = 7.5f - kStaffStep * static_cast<float>(k);
+    model.bones.push_back({static_cast<std::uint16_t>(kFighterBones + k), k == 0 ? kBoneFistR : kFighterBones + k - 1,
+                           {-3.5f, y0, 0}, {-3.5f, y0 - kStaffStep, 0}});
+  }
   // Motion 0 is the buffer a change blends from; "act99" is the pose at creation.
   model.motions.push_back({"base", {Key(1, Stand(0))}});
   model.motions.push_back({"act99", {Key(1, Stand(0))}});
@@ -367,6 +382,8 @@ writers::BmdModel FighterModel(int textureNumber, float punchReach) {
     for (const auto& [duration, pose] : m.keys) motion.keys.push_back(Key(duration, pose));
     model.motions.push_back(motion);
   }
+  for (writers::BmdMotion& motion : model.motions)
+    for (writers::BmdKey& key : motion.keys) key.angles.resize(model.bones.size(), {0, 0, 0});
   return model;
 }
 
@@ -387,7 +404,9 @@ writers::EarlierSklCharacter FighterData(const FighterLook& look) {
   const int heights[kFighterMotions] = {22, 22, 22, 15, 18, 22, 22, 22, 15, 18, 22, 22, 15, 22, 18, 6, 6, 15, 6, 22};
   for (int m = 0; m < kFighterMotions; ++m) c.motions.push_back({heights[m], FighterMotionName(m)});
   // The first command that matches wins: attacks before movement.
-  c.commands = {
+  c.weapons = look.weapons;
+  c.commands = look.commands;
+  const std::vector<writers::EarlierSklCommand> plain = {
       Command(kActPunch, kButton1, {kActStand, kActCrouch, kActWalk, kActBack}),
       Command(kActKick, kButton2, {kActStand, kActCrouch, kActWalk, kActBack}),
       Command(kActGuard, kButton3, {kActStand, kActWalk, kActBack}),
@@ -399,11 +418,14 @@ writers::EarlierSklCharacter FighterData(const FighterLook& look) {
       Command(kActStand, kNoForward, {kActWalk}),
       Command(kActStand, kNoBack, {kActBack}),
   };
-  c.computer = {
+  c.commands.insert(c.commands.end(), plain.begin(), plain.end());
+  c.computer = look.computer;
+  const std::vector<writers::EarlierSklComputer> choices = {
       Choice(kActPunch, 0, 16, 3, 40),  Choice(kActKick, 0, 20, 3, 25),  Choice(kActWalk, 24, 300, 1, 80),
       Choice(kActStand, 0, 22, 2, 60),  Choice(kActBack, 0, 10, 2, 15),  Choice(kActJump, 14, 40, 1, 4),
       Choice(kActCrouch, 0, 30, 1, 3),
   };
+  c.computer.insert(c.computer.end(), choices.begin(), choices.end());
   return c;
 }
 
@@ -411,7 +433,8 @@ void AddFighter(DemoSet& set, const FighterLook& look) {
   const int t = FighterTextureNumber(look.number);
   char name[48];
   std::snprintf(name, sizeof name, "obj/chr%02d.bmd", look.number);
-  set.AddToArchive(kObj, name, writers::BuildBmd(FighterModel(t, static_cast<float>(look.punchReach))));
+  set.AddToArchive(kObj, name,
+                   writers::BuildBmd(FighterModel(t, static_cast<float>(look.punchReach), look.staffBones)));
   std::snprintf(name, sizeof name, "obj/tex_chrb%02d0.bmt", t);
   set.AddToArchive(kObj, name, BodyTexture(look.colours));
   std::snprintf(name, sizeof name, "obj/tex_chrb%02d1.bmt", t);
@@ -421,7 +444,8 @@ void AddFighter(DemoSet& set, const FighterLook& look) {
 
   writers::EarlierSklCharacter data = FighterData(look);
   const std::map<std::string, int> symbols = FighterSymbols();
-  const std::map<int, std::string> scripts = Scripts(look);
+  std::map<int, std::string> scripts = Scripts(look);
+  for (const auto& [action, text] : look.scripts) scripts[action] = text;
   data.scripts.assign(170, {});
   for (int a = 0; a < 170; ++a) {
     const auto it = scripts.find(a);
