@@ -25,7 +25,7 @@ struct FileBuffer {
 
 BYTE ColourByte(float c) {
   if (c >= 1.0f) return 255;
-  if (c <= 0.0f) return 0;
+  if (!(c > 0.0f)) return 0;  // also a colour that is no number
   return static_cast<BYTE>(static_cast<int>(c * 255.0f + 0.5f));
 }
 
