@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "demo/canvas.h"
+#include "demo/sounds.h"
+#include "virelquand4/battle/character/battle_sounds.h"
 #include "demo/writers/action_script.h"
 #include "demo/writers/mesh_writers.h"
 
@@ -435,7 +437,9 @@ std::map<int, std::string> BasicScripts() {
       {5, R"(SetActionFlags 1
              Motion punch 3 0
              Wait 4
-             AttackAtPoint 1 1  0x3 7 25 1 0x8 111 0 600 0  4
+             Sound s_swing
+             Voice v_attack 30 0
+             AttackAtPoint 1 1  0x3 7 25 1 0x8 111 s_hit1 600 0  4
              KnockBack 0 24 0 0
              Wait 8
              SetCancel 2
@@ -472,11 +476,13 @@ std::map<int, std::string> BasicScripts() {
               GoTo 1)"},
       {36, R"(SetActionFlags 1
               SetStance 0
+              Voice v_round 100 0
               Motion getup 8 0
               Wait 40
               GoTo 1)"},
       {38, R"(SetActionFlags 1
               SetStance 0
+              Voice v_round 100 0
               Motion getup 4 0
               Step 180 12 20
               Wait 30
@@ -511,6 +517,7 @@ std::map<int, std::string> BasicScripts() {
               Mark 0
               Repeat)"},
       {177, R"(SetActionFlags 1
+               Voice v_intro 100 0
                Motion intro 0 0
                Wait 100
                Motion stand 10 1
@@ -529,7 +536,11 @@ std::map<int, std::string> BasicScripts() {
 
 // Every action's script: the fighter's own, else the basic one, else back to standing.
 bool BuildScripts(writers::SklCharacter* c, DemoSet& set, const std::string& who, const Look& look) {
-  const std::map<std::string, int> symbols = ScriptSymbols();
+  std::map<std::string, int> symbols = ScriptSymbols();
+  // The fighter's own voices are numbered in its block.
+  symbols["v_attack"] = vq4::battle_voice::kPerCharacter * look.number + kAttackVoice;
+  symbols["v_intro"] = vq4::battle_voice::kPerCharacter * look.number + kIntroVoice;
+  symbols["v_round"] = vq4::battle_voice::kPerCharacter * look.number + kRoundVoice;
   std::map<int, std::string> texts = BasicScripts();
   for (const auto& [action, text] : look.scripts) texts[action] = text;
   c->scripts.assign(180, {});
@@ -557,6 +568,8 @@ std::map<std::string, int> ScriptSymbols() {
                                                 {"p_foot_r", kPointFootR}, {"p_grip", kPointGrip},
                                                 {"p_tip", kPointBladeTip}};
   for (const auto& [name, index] : points) symbols[name] = index;
+  symbols["s_swing"] = kSwingSound;
+  for (int level = 1; level <= kHitSoundLevels; ++level) symbols["s_hit" + std::to_string(level)] = kHitSoundBase + level;
   return symbols;
 }
 

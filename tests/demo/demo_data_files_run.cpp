@@ -18,6 +18,7 @@
 #include "tests/support/battle_runner.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_archive.h"
+#include "virelquand4/battle/character/action_opcodes.h"
 #include "virelquand4/battle/character/battle_sounds.h"
 #include "virelquand4/battle/character/character.h"
 #include "virelquand4/battle/character/character_data.h"
@@ -63,6 +64,42 @@ std::vector<int> Fighters() {
   return out;
 }
 
+// The sounds ('s') and voices ('v') a fighter's scripts play: opcode 70's
+// sound, 75's voice, the hit sound of the attacks 110 and 120 create (their
+// ninth word) and the one 189 sets. Zero names none.
+std::set<std::pair<int, char>> ScriptSounds(const std::vector<WORD>& script) {
+  std::set<std::pair<int, char>> out;
+  {
+    for (std::size_t at = 0; at < script.size();) {
+      const int opcode = static_cast<std::int16_t>(script[at]);
+      const ActionOpcode* row = FindActionOpcode(opcode);
+      if (!row) break;
+      auto operand = [&](std::size_t k) { return static_cast<int>(static_cast<std::int16_t>(script.at(at + 1 + k))); };
+      if (row->operands == kVariableOperands) {  // a word list up to its end marker
+        ++at;
+        while (at < script.size() && script[at] != 9999) ++at;
+        ++at;
+        continue;
+      }
+      if (at + row->operands >= script.size()) break;
+      if (opcode == 70) out.insert({operand(0), 's'});
+      if (opcode == 75) out.insert({operand(0), 'v'});
+      if (opcode == 110 || opcode == 120) out.insert({operand(8), 's'});
+      if (opcode == 189) out.insert({operand(1), 's'});
+      at += 1 + static_cast<std::size_t>(row->operands);
+    }
+  }
+  out.erase({0, 's'});
+  out.erase({0, 'v'});
+  return out;
+}
+
+std::set<std::pair<int, char>> ScriptSounds(const CharacterFileData& data) {
+  std::set<std::pair<int, char>> out;
+  for (const std::vector<WORD>& script : data.scripts) out.merge(ScriptSounds(script));
+  return out;
+}
+
 class DemoDataFilesTest : public ::testing::Test {
  protected:
   // A name the game asks the archive reader for.
@@ -101,6 +138,9 @@ class DemoDataFilesTest : public ::testing::Test {
       if (!file.Load(Format(kCharacterDataFormat, c).c_str()) || !ReadCharacterFile(file.data, file.size, &data))
         continue;  // reported as missing or refused below
       Archive("obj/" + data.meshName, who + " mesh");
+      for (const auto& [number, what] : ScriptSounds(data))
+        Archive(what == 's' ? Format(CManageSound::kSeFormat, number) : Format(CManageSound::kVoiceFormat, number),
+                who + (what == 's' ? " script sound" : " script voice"));
       for (const CharacterWeaponData& w : data.weapons) Archive("obj/" + w.name, who + " weapon");
       readable_.insert(c);
     }
@@ -150,9 +190,60 @@ TEST_F(DemoDataFilesTest, VoiceTableCoversEveryVoice) {
   ASSERT_TRUE(system.Load(CManageSound::kSystemFileName));
   static int table[CManageSound::kVoiceCount];
   ASSERT_TRUE(CManageSound::ReadVoiceTable(system.data, system.size, table));
-  for (int c : Fighters())
+  for (int c : Fighters()) {
     for (int offset : battle_voice::CodeOffsets())
       EXPECT_GT(table[battle_voice::kPerCharacter * c + offset], 0) << "character " << c << " voice " << offset;
+    ExtFileData file;
+    CharacterFileData data;
+    ASSERT_TRUE(file.Load(Format(kCharacterDataFormat, c).c_str()));
+    ASSERT_TRUE(ReadCharacterFile(file.data, file.size, &data));
+    for (const auto& [number, what] : ScriptSounds(data))
+      if (what == 'v') {
+        EXPECT_GT(table[number], 0) << "character " << c << " script voice " << number;
+      }
+  }
+}
+
+// Every fighter's attacks name a hit sound, its attacking moves a swing, and
+// its intro and round start a voice: the demo's fights are heard.
+TEST_F(DemoDataFilesTest, FightersAttacksAndRoundsHaveSounds) {
+  for (int c : Fighters()) {
+    SCOPED_TRACE("character " + std::to_string(c));
+    ExtFileData file;
+    CharacterFileData data;
+    ASSERT_TRUE(file.Load(Format(kCharacterDataFormat, c).c_str()));
+    ASSERT_TRUE(ReadCharacterFile(file.data, file.size, &data));
+    int attacks = 0, silentHits = 0;
+    for (const std::vector<WORD>& script : data.scripts)
+      for (std::size_t at = 0; at < script.size();) {
+        const int opcode = static_cast<std::int16_t>(script[at]);
+        const ActionOpcode* row = FindActionOpcode(opcode);
+        if (!row || row->operands == kVariableOperands || at + row->operands >= script.size()) break;
+        // An attack with a hit effect and damage (the parameter words after
+        // step, number and five words), and its hit sound between them.
+        if ((opcode == 110 || opcode == 120) && script[at + 8] != 0 && script[at + 10] != 0) {
+          ++attacks;
+          if (script[at + 9] == 0) ++silentHits;
+        }
+        at += 1 + static_cast<std::size_t>(row->operands);
+      }
+    EXPECT_GT(attacks, 0);
+    EXPECT_EQ(silentHits, 0);
+    const std::set<std::pair<int, char>> sounds = ScriptSounds(data);
+    const int block = battle_voice::kPerCharacter * c;
+    int voices = 0, effects = 0;
+    for (const auto& [number, what] : sounds) (what == 'v' && number >= block && number < block + 200 ? voices : effects)++;
+    EXPECT_GE(voices, 2) << "an intro and a round voice at least";
+    EXPECT_GE(effects, 2) << "a swing and a hit sound at least";
+    auto plays = [&](int action, char what) {
+      for (const auto& [number, kind] : ScriptSounds(data.scripts.at(static_cast<std::size_t>(action))))
+        if (kind == what) return true;
+      return false;
+    };
+    EXPECT_TRUE(plays(177, 'v')) << "intro";
+    EXPECT_TRUE(plays(36, 'v') && plays(38, 'v')) << "next round";
+    EXPECT_TRUE(plays(5, 's')) << "the punch's swing";
+  }
 }
 
 // Each fighter against the next, in both colours, on every stage in turn: the
