@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <initializer_list>
 #include <memory>
@@ -19,7 +18,6 @@
 #include "demo/writers/sound_writers.h"
 #include "demo/writers/texture_writers.h"
 #include "platform/core/messagebox.h"
-#include "platform/d3d9/d3d9_test_surface.h"
 #include "platform/dinput/dik_codes.h"
 #include "platform/dinput/focus.h"
 #include "platform/dinput/scripted_input.h"
@@ -27,6 +25,7 @@
 #include "platform/win/window_table.h"
 #include "platform/win/winuser.h"
 #include "tests/support/d3d_test_env.h"
+#include "tests/support/drawn_quads.h"
 #include "virelquand4/battle/replay/manage_replay.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
 #include "virelquand4/engine/files/manage_random.h"
@@ -238,28 +237,12 @@ class ModeFixture : public testing::Test {
     return -1;
   }
 
-  // The quads one call draws, as the device saw them.
   template <class Draw>
   static std::vector<platform::d3d9::RecordedDraw> DrawnBy(Draw draw) {
-    platform::d3d9::ClearRecordedCalls();
-    platform::d3d9::StartRecording();
-    draw();
-    platform::d3d9::StopRecording();
-    std::vector<platform::d3d9::RecordedDraw> out = platform::d3d9::RecordedDraws();
-    platform::d3d9::ClearRecordedCalls();
-    return out;
+    return vq::test::DrawnBy(draw);
   }
-  // Whether `all` holds a quad with the same corners and texture coordinates as `one`.
   static bool HasQuad(const std::vector<platform::d3d9::RecordedDraw>& all, const platform::d3d9::RecordedDraw& one) {
-    for (const platform::d3d9::RecordedDraw& d : all) {
-      if (d.vertices.size() != one.vertices.size() || d.stride != one.stride) continue;
-      bool same = true;
-      for (std::size_t i = 0; i < d.vertices.size() && same; ++i)
-        for (std::size_t k = 0; k < d.vertices[i].size() && same; ++k)
-          same = std::abs(d.vertices[i][k] - one.vertices[i][k]) < 1e-4f;
-      if (same) return true;
-    }
-    return false;
+    return vq::test::HasQuad(all, one);
   }
 
   LogCapture log_;
