@@ -69,12 +69,18 @@ constexpr BoneDef kSkeleton[kBones] = {
     {"blade_1", kFistR, 0, 0.4f, -2.5f}, {"blade_2", kBlade1, 0, 0, -2.5f}, {"blade_3", kBlade2, 0, 0, -2.5f},
 };
 
+// The figure is drawn at this share of the sizes above (its bones, boxes,
+// poses and weapon), so that the battle camera shows it whole between the
+// status display's bands at a fighting distance; the radii of its body points
+// and the reach of its attacks stay as they are.
+constexpr float kFigureScale = 0.7f;
+
 std::array<float, 3> BindPosition(int bone) {
   std::array<float, 3> p{0, 0, 0};
   for (int b = bone; b >= 0; b = kSkeleton[b].parent) {
-    p[0] += kSkeleton[b].x;
-    p[1] += kSkeleton[b].y;
-    p[2] += kSkeleton[b].z;
+    p[0] += kSkeleton[b].x * kFigureScale;
+    p[1] += kSkeleton[b].y * kFigureScale;
+    p[2] += kSkeleton[b].z * kFigureScale;
   }
   return p;
 }
@@ -170,7 +176,8 @@ writers::SmdKey KeyOf(int time, const Pose& pose) {
     const Quaternion q = Then(Then(AxisAngle(2, p.rz), AxisAngle(0, p.rx)), AxisAngle(1, p.ry));
     writers::SmdBoneKey k;
     k.rotation = {q.x, q.y, q.z, q.w};
-    k.translation = {kSkeleton[b].x + p.dx, kSkeleton[b].y + p.dy, kSkeleton[b].z + p.dz};
+    k.translation = {(kSkeleton[b].x + p.dx) * kFigureScale, (kSkeleton[b].y + p.dy) * kFigureScale,
+                     (kSkeleton[b].z + p.dz) * kFigureScale};
     key.bones.push_back(k);
   }
   return key;
@@ -306,8 +313,10 @@ writers::SmdModel FigureModel(const std::string& texture) {
   std::vector<std::vector<std::uint32_t>> owned(kBones);
   for (const BoxDef& box : kBoxes) {
     const std::array<float, 3> at = BindPosition(box.bone);
-    AddBox(model.mesh, &owned[static_cast<std::size_t>(box.bone)], {at[0] + box.cx, at[1] + box.cy, at[2] + box.cz},
-           {box.hx, box.hy, box.hz}, BandV(box.band));
+    const float k = kFigureScale;
+    AddBox(model.mesh, &owned[static_cast<std::size_t>(box.bone)],
+           {at[0] + box.cx * k, at[1] + box.cy * k, at[2] + box.cz * k}, {box.hx * k, box.hy * k, box.hz * k},
+           BandV(box.band));
   }
   writers::NmdMaterial material;
   material.texture = texture;
@@ -315,7 +324,8 @@ writers::SmdModel FigureModel(const std::string& texture) {
   model.mesh.materials = {material};
   for (int b = 0; b < kBones; ++b) {
     model.bones.push_back({kSkeleton[b].name,
-                           writers::TranslationMatrix16(kSkeleton[b].x, kSkeleton[b].y, kSkeleton[b].z),
+                           writers::TranslationMatrix16(kSkeleton[b].x * kFigureScale, kSkeleton[b].y * kFigureScale,
+                                                        kSkeleton[b].z * kFigureScale),
                            kSkeleton[b].parent});
     if (owned[static_cast<std::size_t>(b)].empty()) continue;
     writers::SmdWeightGroup group;
@@ -340,10 +350,11 @@ writers::SmdModel FigureModel(const std::string& texture) {
 writers::NmdMesh WeaponMesh(const std::string& texture, Weapon kind) {
   writers::NmdMesh mesh;
   std::vector<std::uint32_t> unused;
+  const float k = kFigureScale;
   if (kind == Weapon::kBlade) {
-    AddBox(mesh, &unused, {0, 0.4f, -4.0f}, {0.15f, 0.7f, 4.5f}, BandV(kStick));
+    AddBox(mesh, &unused, {0, 0.4f * k, -4.0f * k}, {0.15f * k, 0.7f * k, 4.5f * k}, BandV(kStick));
   } else {
-    AddBox(mesh, &unused, {0, 0.4f, -3.0f}, {0.35f, 0.35f, 4.5f}, BandV(kStick));
+    AddBox(mesh, &unused, {0, 0.4f * k, -3.0f * k}, {0.35f * k, 0.35f * k, 4.5f * k}, BandV(kStick));
   }
   writers::NmdMaterial material;
   material.texture = texture;
@@ -611,7 +622,8 @@ void AddFighter(DemoSet& set, const Look& look) {
   c.point101 = kPointRoot;
   c.point100 = kPointWaist;
   c.points = Points();
-  for (const MotionDef& m : Motions()) c.motions.push_back({m.name == std::string("crouch") ? 16.0f : 24.0f, m.name});
+  for (const MotionDef& m : Motions())
+    c.motions.push_back({(m.name == std::string("crouch") ? 16.0f : 24.0f) * kFigureScale, m.name});
   c.commands = look.commands;
   for (const writers::SklCommand& command : BasicCommands()) c.commands.push_back(command);
   c.computerPlay = BasicChoices();
