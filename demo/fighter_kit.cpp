@@ -16,12 +16,12 @@
 namespace demo::fighter {
 
 writers::SklCommand Command(int action, std::vector<std::uint16_t> pattern, int window,
-                            std::vector<int> fromActions) {
+                            std::vector<int> fromActions, std::uint8_t availability) {
   writers::SklCommand c;
   c.action = action;
   c.pattern = std::move(pattern);
   c.window = window;
-  for (int a : fromActions) c.availability[static_cast<std::size_t>(a)] = 1;
+  for (int a : fromActions) c.availability[static_cast<std::size_t>(a)] = availability;
   return c;
 }
 
@@ -388,15 +388,18 @@ std::vector<writers::SklPoint> Points() {
   };
 }
 
-// Actions: 1 stand, 2 crouch, 3 walk forward, 4 walk back, 5 punch, 8 jump,
-// 29 hit, 31 falling, 32 knocked down, 36 and 38 getting up after a round,
-// 39 to 41 recoveries, 42 landing after an air guard, 43 and 44 down and out,
-// 177 intro, 178 training start, 179 the head of a round transition.
+// Actions: 1 stand, 2 crouch, 3 walk forward, 4 walk back, 5 punch, 6 heavy
+// punch, 8 jump, 29 hit, 31 falling, 32 knocked down, 36 and 38 getting up
+// after a round, 39 to 41 recoveries, 42 landing after an air guard, 43 and 44
+// down and out, 177 intro, 178 training start, 179 the head of a round
+// transition.
 std::vector<writers::SklCommand> BasicCommands() {
   const std::uint16_t freshButton1[2] = {0x10 | kAnyButton | kButtonsOnly, 0x10 | kNoButton | kButtonsOnly};
   const std::uint16_t freshUp[2] = {0x08 | kAnyDirection | kDirectionsOnly, 0x08 | kNoDirection | kDirectionsOnly};
   return {
-      Command(5, {freshButton1[0], freshButton1[1]}, 2, {1, 3, 4}),
+      // Button 1: the quick punch of variant 0 (TYPE-A), the heavy one of variant 1 (TYPE-B).
+      Command(5, {freshButton1[0], freshButton1[1]}, 2, {1, 3, 4}, kOnlyVariant0),
+      Command(6, {freshButton1[0], freshButton1[1]}, 2, {1, 3, 4}, kOnlyVariant1),
       Command(8, {freshUp[0], freshUp[1]}, 2, {1, 3, 4}),
       Command(2, {0x02 | kAnyDirection | kDirectionsOnly}, 1, {1, 3, 4}),
       Command(1, {0x02 | kNoDirection | kDirectionsOnly}, 1, {2}),
@@ -455,6 +458,19 @@ std::map<int, std::string> BasicScripts() {
              Wait 8
              SetCancel 2
              Wait 12
+             GoTo 1)"},
+      // The heavy punch: slower, a level-2 hit of 900 damage that knocks the
+      // victim 34 back.
+      {6, R"(SetActionFlags 1
+             Motion punch 5 0
+             Wait 7
+             Sound s_swing
+             Voice v_attack 50 0
+             AttackAtPoint 1 1  0x3 9 30 2 0x8 111 s_hit2 900 0  4
+             KnockBack 0 34 0 0
+             Wait 10
+             SetCancel 2
+             Wait 18
              GoTo 1)"},
       {8, R"(SetActionFlags 4
              Motion jump 3 0
