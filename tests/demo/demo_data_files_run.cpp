@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -28,6 +29,7 @@
 #include "virelquand4/battle/field/manage_field.h"
 #include "virelquand4/effect/screen/effect_cut_in.h"
 #include "virelquand4/engine/files/manage_random.h"
+#include "virelquand4/engine/image/texture_pixels.h"
 #include "virelquand4/game/modes/mode_battle_ready.h"
 #include "virelquand4/game/modes/mode_helpers.h"
 #include "virelquand4/game/modes/mode_sheets.h"
@@ -201,6 +203,35 @@ TEST_F(DemoDataFilesTest, VoiceTableCoversEveryVoice) {
       if (what == 'v') {
         EXPECT_GT(table[number], 0) << "character " << c << " script voice " << number;
       }
+  }
+}
+
+// Each fighter's two colours look different in battle: a sixth of the colour
+// texture (a band of its clothes at least) changes visibly between them.
+TEST_F(DemoDataFilesTest, FightersColoursLookDifferent) {
+  auto pixels = [](const std::string& name) {
+    ExtFileData file;
+    vq::BmtHeader header;
+    std::vector<DWORD> out;
+    if (!file.Load(name.c_str()) || !vq::ReadBmtHeader(file.data, file.size, header)) return out;
+    out.resize(static_cast<std::size_t>(header.width) * header.height);
+    vq::ConvertBmt(file.data, header, vq::ReadBmtPalette(file.data, header), 32, 0, false,
+                   reinterpret_cast<BYTE*>(out.data()), static_cast<int>(header.width * 4));
+    return out;
+  };
+  for (int c : Fighters()) {
+    SCOPED_TRACE("character " + std::to_string(c));
+    const std::vector<DWORD> a = pixels("obj/" + Format(kColourTextureFormat, c, 0));
+    const std::vector<DWORD> b = pixels("obj/" + Format(kColourTextureFormat, c, 1));
+    ASSERT_FALSE(a.empty());
+    ASSERT_EQ(a.size(), b.size());
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      int d = 0;
+      for (int shift : {0, 8, 16}) d += std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF));
+      changed += d > 90;
+    }
+    EXPECT_GE(changed * 6, a.size());
   }
 }
 
