@@ -12,7 +12,7 @@ FUZZ_DIR   := build/fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS  ?= 3
 
-.PHONY: deps test test-tsan run release configure-test configure-tsan clean fuzz fuzz-build fuzz-merge bench
+.PHONY: deps test test-tsan run run-virelquand release configure-test configure-tsan clean fuzz fuzz-build fuzz-merge bench
 
 deps:
 	@bash scripts/deps.sh
@@ -47,6 +47,10 @@ release: deps
 # The release build also makes the demo data; the game starts in that folder.
 run: release
 	@cd $(RELEASE_DIR)/demo-data && ../virelquand4/virelquand4
+
+# The earlier edition on its own demo data set.
+run-virelquand: release
+	@cd $(RELEASE_DIR)/demo-data-vq3 && ../virelquand/virelquand
 
 # Fuzzing on demand (clang with libFuzzer): every fuzzer of tests/fuzz runs
 # FUZZ_SECONDS, FUZZ_JOBS at a time; `make fuzz-merge` keeps new coverage in

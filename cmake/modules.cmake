@@ -81,6 +81,28 @@ function(vq_test_tree prefix dir)
   vq_add_tests(${prefix} "${_sources}" ${ARGN})
 endfunction()
 
+# One test program for all the *_test.cpp of a folder and its sub-folders
+# (sub-folders named after EXCLUDE left out): related cases of a layer share
+# one sanitized link instead of one each. `name` is the program and the test;
+# names starting vq3_ take the earlier edition's base.
+function(vq_test_folder_program name dir)
+  cmake_parse_arguments(PARSE_ARGV 2 _prog "" "" "EXCLUDE")
+  file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+  foreach(_excluded ${_prog_EXCLUDE})
+    list(FILTER _sources EXCLUDE REGEX "^${dir}/${_excluded}/")
+  endforeach()
+  add_executable(${name} ${_sources})
+  if(name MATCHES "^vq3_")
+    vq_earlier_edition(${name})
+  endif()
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${_prog_UNPARSED_ARGUMENTS} vq_test_support GTest::gtest GTest::gmock
+                        GTest::gtest_main)
+  vq_use_test_pch(${name})
+  vq_register_test_program(${name})
+  set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+endfunction()
+
 function(vq_add_tests prefix _sources)
   foreach(_source ${_sources})
     get_filename_component(_stem ${_source} NAME_WE)

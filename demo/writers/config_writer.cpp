@@ -18,6 +18,18 @@ ConfigFileWords DefaultConfigFileWords() {
   };
 }
 
+ConfigFileWords EarlierConfigFileWords() {
+  return ConfigFileWords{
+      0,                                                          // magic, filled by ConfigFileBytes
+      0,    24,   60,   15,   1,    1,    1,    1,    2,    0,    0,    1,    800,  // display .. width
+      0,    0,    0,    0,    0,    0,    0,                      // words 14..20
+      0x22, 0x24, 0x15, 0x23, 0x2C, 0x2D, 0x2E, 0x2F, 0x3B, 0x3C,  // player 0 keys G J Y H Z X C V F1 F2
+      0,    1,    2,    3,    4,    5,                            // player 0 pad buttons
+      0xCB, 0xCD, 0xC8, 0xD0, 0x33, 0x34, 0x35, 0x2B, 0x3B, 0x3C,  // player 1 keys
+      0,    1,    2,    3,    4,    5,                            // player 1 pad buttons
+  };
+}
+
 std::vector<std::uint8_t> ConfigFileBytes(const ConfigFileWords& words, const char* magic) {
   std::vector<std::uint8_t> out;
   for (std::int32_t w : words) PutI32(out, w);

@@ -15,6 +15,13 @@ using ConfigFileWords = std::array<std::int32_t, 53>;
 // The file the game writes with its default settings (filler 14..19 included).
 ConfigFileWords DefaultConfigFileWords();
 
+// The earlier edition's file of default settings, word by word from its
+// layout: display 0 (full screen), colour depth 24, frame rate 60, effect
+// flags 15, filter 1, sound 1, music 1, level 1, rounds 2, life 0, spare 0,
+// speed 1, width 800, words 14..20 zero, then the two players' keys and pad
+// buttons.
+ConfigFileWords EarlierConfigFileWords();
+
 // The 212 bytes of the words; `magic` replaces word 0 when not null (4 characters).
 std::vector<std::uint8_t> ConfigFileBytes(const ConfigFileWords& words, const char* magic = "cfg_");
 

@@ -153,4 +153,20 @@ std::vector<std::uint8_t> BuildSystemDat(const std::vector<SystemDatEntry>& entr
   return out;
 }
 
+std::vector<std::uint8_t> BuildEarlierSystemDat(const std::vector<SystemDatEntry>& entries,
+                                                const std::vector<std::uint8_t>& staffRoll, const char* magic,
+                                                long long countOverride) {
+  std::vector<std::uint8_t> out;
+  PutId(out, magic);
+  PutU32(out, static_cast<std::uint32_t>(12 + 4 * entries.size()));
+  PutU32(out, countOverride >= 0 ? static_cast<std::uint32_t>(countOverride)
+                                : static_cast<std::uint32_t>(entries.size()));
+  for (const SystemDatEntry& e : entries) {
+    PutU16(out, e.voice);
+    PutU16(out, e.value);
+  }
+  out.insert(out.end(), staffRoll.begin(), staffRoll.end());
+  return out;
+}
+
 }  // namespace writers

@@ -42,4 +42,12 @@ struct SystemDatEntry {
 std::vector<std::uint8_t> BuildSystemDat(const std::vector<SystemDatEntry>& entries, const char* magic = "sys0",
                                          long long countOverride = -1);
 
+// The earlier edition's "dat/system.dat": "sys0" (or the given magic), the
+// byte offset of the staff-roll section, a little-endian uint32 count, the
+// entries as above, then the staff-roll section's bytes (the offset points at
+// them). countOverride >= 0 writes that count instead.
+std::vector<std::uint8_t> BuildEarlierSystemDat(const std::vector<SystemDatEntry>& entries,
+                                                const std::vector<std::uint8_t>& staffRoll = {},
+                                                const char* magic = "sys0", long long countOverride = -1);
+
 }  // namespace writers

@@ -96,7 +96,7 @@ void ScriptedInput::AddSteps(const Step& step, int count) {
   releasedAtEnd_ = false;
   if (count <= 0) return;
   Run run{count, static_cast<std::uint32_t>(held_.size()), 0,
-          static_cast<std::uint8_t>(std::clamp(step.padCount, 0, kMaxPads)), step.focused};
+          static_cast<std::uint8_t>(std::clamp(step.padCount, 0, kMaxPads)), step.focused, step.close};
   for (int k = 0; k < 256; ++k)
     if (step.keys[k]) held_.push_back({Held::kKey, 0, static_cast<std::int16_t>(k)});
   for (int p = 0; p < kMaxPads; ++p) {
@@ -117,6 +117,7 @@ ScriptedInput::Step ScriptedInput::StepOfRun(const Run& run) const {
   Step step;
   step.padCount = run.padCount;
   step.focused = run.focused;
+  step.close = run.close;
   for (std::uint32_t i = run.firstHeld; i < run.firstHeld + run.heldCount; ++i) {
     const Held& h = held_[i];
     switch (h.kind) {
@@ -147,6 +148,7 @@ void ScriptedInput::Apply(const Step& step) {
   }
   for (int i = 0; i < kMaxPads; ++i) live_.pads[i] = step.pads[i];
   SetFocused(step.focused);
+  if (step.close) win::PostCloseToAll();
 }
 
 void ScriptedInput::NextStep() {
@@ -247,6 +249,9 @@ bool ScriptedInput::Parse(const std::string& text, std::string* error) {
       auto need = [&](std::size_t n) { return i + n < tokens.size(); };
       if (item == "nofocus") {
         run.focused = false;
+        i += 1;
+      } else if (item == "close") {
+        run.close = true;
         i += 1;
       } else if (item == "key") {
         if (!need(1)) return fail("\"key\" needs a key code or name");

@@ -12,6 +12,7 @@
 //   4 key 0x22 key LEFT          codes by number (decimal or 0x hex) or by name
 //   20 pad 0 x -1000 pad 1 button 3
 //   60 nofocus                   60 steps without the window focus
+//   1 close                      the windows' close buttons are pressed
 //
 // Every line but "pads" is one run of steps: a step count (1 or more)
 // followed by what is held during those steps; everything else is released
@@ -24,6 +25,8 @@
 //   pad <p> x <v>         the pad's X axis, -1000..1000 (left/right)
 //   pad <p> y <v>         the pad's Y axis, -1000..1000 (up/down)
 //   nofocus               the window does not have the focus
+//   close                 every window is asked to close, as by its close
+//                         button (on each step of the run)
 //
 // One step is one keyboard read: the input manager reads the keyboard once per
 // logic step, so step n of the script is what the n-th update sees (counting
@@ -56,6 +59,7 @@ class ScriptedInput final : public InputSource {
     PadState pads[kMaxPads];
     int padCount = 0;
     bool focused = true;
+    bool close = false;
   };
 
   ScriptedInput() = default;
@@ -117,6 +121,7 @@ class ScriptedInput final : public InputSource {
     std::uint32_t heldCount;
     std::uint8_t padCount;
     bool focused;
+    bool close = false;
   };
   void Apply(const Step& step);
   Step StepOfRun(const Run& run) const;

@@ -210,6 +210,37 @@ std::vector<Bytes> NetInfoSeeds() {
                "not a peer line\n1.2.3.4:49152 label\n")};
 }
 
+// "netvs.dat" field by field: magic, name length, name, role, port, address, rate.
+Bytes NetVsFile(const char* magic, const std::string& name, std::int32_t role, std::int32_t port,
+                std::initializer_list<std::uint8_t> address, std::int32_t rate) {
+  Bytes out;
+  writers::PutMagic(out, magic);
+  writers::PutU32(out, static_cast<std::uint32_t>(name.size()));
+  out.insert(out.end(), name.begin(), name.end());
+  writers::PutI32(out, role);
+  writers::PutI32(out, port);
+  out.insert(out.end(), address);
+  writers::PutI32(out, rate);
+  return out;
+}
+
+std::vector<Bytes> NetVsSeeds() {
+  return {NetVsFile("nvs_", "abc", 1, 11000, {127, 0, 0, 1}, 60), NetVsFile("NVS_", "", 2, 65535, {192, 168, 0, 1}, 10),
+          NetVsFile("nvs_", "\x82\xa0", 0, 0, {0, 0, 0, 0}, 45), NetVsFile("nvs_", std::string(255, 'n'), 1, 1, {}, 0)};
+}
+
+// The network battle's stream: the server's 52-byte settings message, then
+// 12-byte frame messages.
+std::vector<Bytes> NetBattleSeeds() {
+  Bytes plain, hostile;
+  for (std::int32_t w : {3011, 60, 1, 0, 1, 2, 3, 4, 5, 0, 1, 2, 3}) writers::PutI32(plain, w);
+  for (std::uint32_t frame = 1; frame <= 3; ++frame)
+    for (std::uint32_t w : {frame, 0x00F1u * frame, 1000u + frame}) writers::PutU32(plain, w);
+  for (std::int32_t w : {3010, 0, -1, 99, 3, 0, 13, -4, 10, 2, -1, 4, 0x7FFFFFFF}) writers::PutI32(hostile, w);
+  for (std::uint32_t w : {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu}) writers::PutU32(hostile, w);
+  return {plain, hostile};
+}
+
 std::vector<Bytes> InputScriptSeeds() {
   return {Text("# warm-up\npads 2\n30\n8 key G key Z\n4 key 0x22 key LEFT\n"
                "20 pad 0 x -1000 pad 1 button 3\n60 nofocus\n1 key DIK_1 pad 1 y 1000\n"),
@@ -258,7 +289,8 @@ const std::map<std::string, std::function<std::vector<Bytes>()>>& Makers() {
       {"wave", WaveSeeds},       {"music_wave", WaveSeeds},   {"ogg", OggSeeds},           {"texture", TextureSeeds},
       {"bmd", BmdSeeds},         {"nmd", NmdSeeds},         {"smd", SmdSeeds},           {"x_mesh", XMeshSeeds},
       {"x_skin", XSkinSeeds},    {"lobby", LobbySeeds},       {"net_info", NetInfoSeeds},
-      {"input_script", InputScriptSeeds}, {"character", CharacterSeeds}, {"win_message", WinMessageSeeds}};
+      {"input_script", InputScriptSeeds}, {"character", CharacterSeeds}, {"win_message", WinMessageSeeds},
+      {"netvs", NetVsSeeds},     {"net_battle", NetBattleSeeds}};
   return makers;
 }
 

@@ -245,3 +245,31 @@ TEST(ScriptedInputTest, MirroredStepsHoldTheWindowKeysTheGameAsksOf) {
   quiet.NextStep();
   EXPECT_FALSE(platform::win::KeyDown(VK_ESCAPE));
 }
+
+TEST(ScriptedInputTest, ACloseStepAsksEveryWindowToClose) {
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "ScriptedCloseTestClass";
+  RegisterClassExA(&wc);
+  HWND window = CreateWindowExA(0, "ScriptedCloseTestClass", "close", WS_POPUP, 0, 0, 32, 32, nullptr, nullptr,
+                                nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  platform::ScriptedInput input;
+  std::string error;
+  ASSERT_TRUE(input.Parse("2 key G\n1 close\n", &error)) << error;
+  auto closes = [window] {
+    int n = 0;
+    MSG msg;
+    while (PeekMessageA(&msg, window, WM_CLOSE, WM_CLOSE, PM_REMOVE)) ++n;
+    return n;
+  };
+  input.NextStep();
+  input.NextStep();
+  EXPECT_EQ(closes(), 0);
+  input.NextStep();
+  EXPECT_EQ(closes(), 1);
+  input.NextStep();  // past the end: nothing more
+  EXPECT_EQ(closes(), 0);
+  DestroyWindow(window);
+}

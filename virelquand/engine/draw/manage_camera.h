@@ -20,6 +20,11 @@ class CManageCamera : public vq::EnvironmentCamera<CManageD3D> {
   // Advances every motion by `steps` (logic steps or milliseconds, as the moves
   // were given); with `apply` set, sets the view.
   HRESULT Update(int apply, unsigned steps);
+
+  // The battle's second shake: an amplitude and a counter its owners write
+  // and read directly; the camera's own motion does not use them.
+  float secondShakeAmplitude = 0.0f;
+  unsigned secondShakeSteps = 0;
 };
 
 }  // namespace vq3

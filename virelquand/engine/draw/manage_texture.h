@@ -17,6 +17,9 @@ class CManageTexture : public vq::TextureStore<IDirect3DDevice8, IDirect3DTextur
   HRESULT GetTextureName(char* out, int number) const;
   // The slot's width and height into out[0] and out[1].
   HRESULT GetTextureSize(float* out, int number) const;
+  // Binds the recorded textures of stages 0 and 1 again after a device reset
+  // (the store's ReSet under this edition's name).
+  HRESULT RestoreTextures() { return ReSet(); }
 };
 
 }  // namespace vq3

@@ -39,6 +39,8 @@ class CD3DModel {
   HRESULT AddTextureAlias(const char* from, const char* to);
 
   void SetPosition(const D3DXVECTOR3* position);
+  // The position the mesh is drawn at (its owner reads it back).
+  const D3DXVECTOR3& GetPosition() const { return position; }
   void SetRotation(const D3DXVECTOR3* degrees);
   void SetScale(float s);
   void SetScaleXYZ(const D3DXVECTOR3* scale);

@@ -1,5 +1,6 @@
 #include "virelquand4/battle/status/draw_number.h"
 
+#include "virelquand4/engine/core/number_layout.h"
 #include "virelquand4/engine/draw/d3d_square.h"
 #include "virelquand4/engine/core/log.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
@@ -62,45 +63,16 @@ void CDrawNumber::Release() {
 HRESULT CDrawNumber::DrawNumber(int value, int digitCount, int style, const float* position, float alpha,
                                 float scale, int centred) {
   if (!square) return E_FAIL;
-  const bool large = style <= 0;
-  const float cellWidth = large ? 50.0f : 25.0f;
-  const float cellHeight = large ? 55.0f : 29.0f;
-
-  // The sign is dropped (taken in unsigned arithmetic, so the lowest int too).
-  unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-  if (digitCount <= 0) {
-    digitCount = 1;
-    for (unsigned rest = magnitude / 10; rest != 0; rest /= 10) ++digitCount;
-  }
-  int digits[10];
-  int taken = 0;
-  for (unsigned rest = magnitude; taken < digitCount && taken < 10 && rest != 0; rest /= 10) digits[taken++] = rest % 10;
-  if (taken == 0) digits[taken++] = 0;
-
-  const float size[2] = {cellWidth, cellHeight};
+  const vq::NumberLayout layout =
+      vq::LayOutNumber(value, digitCount, style, position[0], position[1], scale, centred);
+  const float size[2] = {layout.cellWidth, layout.cellHeight};
   square->SetSize(size);
   square->SetScale(scale);
   square->SetAlpha(alpha);
-  for (int i = 0; i < taken; ++i) {
-    const int v = digits[i];
-    float rect[4];
-    if (large) {
-      rect[0] = (50.0f * static_cast<float>(v % 5) + 0.5f) / kSheetWidth;
-      rect[1] = 55.0f * static_cast<float>(v / 5) / kSheetHeight;
-    } else {
-      rect[0] = 25.0f * static_cast<float>(v) / kSheetWidth;
-      rect[1] = (80.0f + 30.0f * static_cast<float>(style)) / kSheetHeight;
-    }
-    rect[2] = rect[0] + cellWidth / kSheetWidth;
-    rect[3] = rect[1] + cellHeight / kSheetHeight;
-    float pos[3] = {0.0f, 0.0f, 0.0f};
-    if (centred) {
-      pos[0] = position[0] + scale * 0.8f * (cellWidth * static_cast<float>(digitCount - 1) / 2.0f - cellWidth * static_cast<float>(i));
-      pos[1] = position[1];
-    } else {
-      pos[0] = position[0] + scale * 0.8f * (cellWidth * static_cast<float>(digitCount - i) - cellWidth / 2.0f);
-      pos[1] = position[1] + scale * 10.0f;
-    }
+  for (int i = 0; i < layout.count; ++i) {
+    const vq::NumberGlyph& glyph = layout.glyphs[i];
+    float pos[3] = {glyph.x, glyph.y, 0.0f};
+    float rect[4] = {glyph.uv[0], glyph.uv[1], glyph.uv[2], glyph.uv[3]};
     square->SetPosition(pos);
     square->SetUV(rect, 0);
     square->Update();

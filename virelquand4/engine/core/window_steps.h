@@ -41,6 +41,13 @@ void FollowMouse(HWND hwnd, Device* device) {
   device->SetCursorPosition(p.x, p.y, 0);
 }
 
+// True while the key is down and `window` is the focused one: keys the games
+// read outside DirectInput (Escape, F4) never count from another program's window.
+inline bool IsKeyDownInWindow(HWND window, int virtualKey) {
+  if (!window || GetForegroundWindow() != window) return false;
+  return (GetAsyncKeyState(virtualKey) & 0x8000) != 0;
+}
+
 // A maximize toggles the display; the maximize messages the toggle itself
 // brings arrive while it settles and are passed over.
 class SwitchSettle {

@@ -36,12 +36,19 @@ HRESULT CManageRandom::Load() {
 
 WORD CManageRandom::Next() {
   if (count == 0) return 0;
+  if (advanceHook) {
+    // Whatever the hook answers, the value handed out lies in the table.
+    position = advanceHook(position, count) % count;
+    return values[position];
+  }
   ++position;
   if (position >= count) position = 0;
   return values[position];
 }
 
 HRESULT CManageRandom::Seed(DWORD n) {
-  position = count ? n % count : 0;
+  const DWORD seeded = count ? n % count : 0;
+  position = seedHook ? seedHook(position, seeded) : seeded;
+  if (count && position >= count) position %= count;
   return S_OK;
 }

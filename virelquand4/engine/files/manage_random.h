@@ -2,6 +2,7 @@
 // The random table: the fixed values of "dat/random.dat" handed out one after
 // the other, cyclically. Both machines of a network battle load the same table
 // and align their positions, so that their sequences match.
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/win32_types.h"
@@ -25,6 +26,13 @@ class CManageRandom {
   DWORD count = 0;
   std::vector<WORD> values;
   DWORD position = 0;  // the index of the value handed out last
+
+  // Where a controller may decide the position (the earlier edition's network
+  // play); unset, the table moves as described above. advanceHook(position,
+  // count) gives the position Next moves to, seedHook(position, seeded) the
+  // one Seed stores (seeded = n mod count).
+  std::uint32_t (*advanceHook)(std::uint32_t position, std::uint32_t count) = nullptr;
+  std::uint32_t (*seedHook)(std::uint32_t position, std::uint32_t seeded) = nullptr;
 };
 
 // The process-wide table: null until the entry routine creates it.

@@ -172,6 +172,9 @@ HRESULT CManageInput::OpenPad(int player, int* controllerIndex) {
 }
 
 HRESULT CManageInput::Update(int elapsedMs) {
+  // The mouse values are the current step's: a step whose mouse cannot be
+  // read has none.
+  mouse = MouseState{};
   for (auto& player : state) {
     for (InputState& input : player) {
       input.previous = input.held;
@@ -195,10 +198,24 @@ HRESULT CManageInput::Update(int elapsedMs) {
     }
   }
 
-  if (HRESULT hr = UpdateMouse(); hr != S_OK) return hr;
+  HRESULT hr = UpdateMouse();
+  for (int player = 0; player < kPlayers && hr == S_OK; ++player) {
+    const HRESULT pad = UpdatePad(player);
+    if (FAILED(pad)) hr = pad;
+  }
 
-  for (int player = 0; player < kPlayers; ++player)
-    if (HRESULT hr = UpdatePad(player); FAILED(hr)) return hr;
+  // Called on every update, also when a device could not be read.
+  if (gatheredHook) {
+    std::int32_t held[kPlayers * kInputs];
+    for (int player = 0; player < kPlayers; ++player)
+      for (int input = 0; input < kInputs; ++input) held[player * kInputs + input] = state[player][input].held;
+    gatheredHook(held, kPlayers, kInputs);
+    for (int player = 0; player < kPlayers; ++player)
+      for (int input = 0; input < kInputs; ++input) state[player][input].held = held[player * kInputs + input];
+  }
+  // A mouse that cannot be read ends the step with the triggered flags as
+  // they were; a pad that cannot be read, likewise with its failure.
+  if (hr != S_OK) return hr;
 
   for (int player = 0; player < kPlayers; ++player) UpdateTriggers(player);
   return S_OK;

@@ -9,6 +9,8 @@
 // two function inputs. Input word bits: 0x0001 right, 0x0002 down, 0x0004
 // left, 0x0008 up, 0x0010 to 0x0080 buttons 1 to 4, 0x4000 input 8, 0x8000
 // input 9; bits 8 to 13 are always 0.
+#include <cstdint>
+
 #include "platform/core/win32_types.h"
 #include "platform/dinput/dinput.h"
 
@@ -58,6 +60,23 @@ class CManageInput {
   // Starts the repeat timer: 120 ms for the directions, 200 ms for the rest.
   HRESULT SetRepeatDelay(int player, int input);
 
+  // The mouse of the current step: whether button 0 (left) to 3 went down
+  // during it (1 or 0; 0 for any other number), the summed movement in x and
+  // y, and the summed wheel movement (positive away from the user).
+  int GetMouseButton(int button) const {
+    return button >= 0 && button < 4 ? mouse.buttons[button] : 0;
+  }
+  int GetMouseX() const { return mouse.x; }
+  int GetMouseY() const { return mouse.y; }
+  int GetMouseWheel() const { return mouse.wheel; }
+
+  // Called in every Update after both players' held values have been
+  // gathered and before the triggered flags are derived, with the held
+  // values as kPlayers x kInputs words (player-major); what it leaves there
+  // is taken back. Null (the default): nothing.
+  using GatheredHook = void (*)(std::int32_t* held, std::int32_t players, std::int32_t inputs);
+  void SetGatheredHook(GatheredHook hook) { gatheredHook = hook; }
+
  private:
   struct InputState {
     int held;       // non-zero while held (0x80 from keys and pad buttons, 1 from axes and words)
@@ -92,4 +111,5 @@ class CManageInput {
   InputDeviceSlot* slots[kSlots];
   InputState state[kPlayers][kInputs];
   int assignment[kPlayers][kAssignmentWords];
+  GatheredHook gatheredHook = nullptr;
 };

@@ -1,14 +1,12 @@
 #include "virelquand4/game/app/app_keys.h"
 
 #include "platform/win/winuser.h"
+#include "virelquand4/engine/core/window_steps.h"
 #include "virelquand4/engine/frame/app_window.h"
 
 namespace vq4 {
 
-bool IsKeyDownInWindow(HWND window, int virtualKey) {
-  if (!window || GetForegroundWindow() != window) return false;
-  return (GetAsyncKeyState(virtualKey) & 0x8000) != 0;
-}
+bool IsKeyDownInWindow(HWND window, int virtualKey) { return vq::IsKeyDownInWindow(window, virtualKey); }
 
 bool IsAppKeyDown(int virtualKey) {
   CAppWindow* app = CAppWindow::Application();

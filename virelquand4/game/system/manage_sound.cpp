@@ -9,6 +9,7 @@
 #include "platform/core/le_bytes.h"
 #include "virelquand4/engine/sound/dsound_device.h"
 #include "virelquand4/engine/files/ext_file.h"
+#include "virelquand4/engine/files/voice_table.h"
 #include "virelquand4/engine/core/log.h"
 #include "virelquand4/engine/sound/ogg_mem_source.h"
 #include "virelquand4/engine/sound/sound_bank.h"
@@ -69,14 +70,9 @@ HRESULT CManageSound::LoadSystemDat() {
 
 bool CManageSound::ReadVoiceTable(const BYTE* data, std::size_t size, int (&table)[kVoiceCount]) {
   if (!data || size < 8 || strncasecmp(reinterpret_cast<const char*>(data), "sys0", 4) != 0) return false;
-  const long long count = static_cast<std::int32_t>(platform::ReadLe32(data + 4));
-  const long long room = static_cast<long long>((size - 8) / 4);
-  const long long entries = count < 0 ? 0 : (count < room ? count : room);
-  for (long long i = 0; i < entries; ++i) {
-    const BYTE* e = data + 8 + i * 4;
-    const int voice = platform::ReadLe16(e);
-    if (voice < kVoiceCount) table[voice] = platform::ReadLe16(e + 2);
-  }
+  // This edition's count is signed: a negative one lists nothing.
+  const std::int32_t count = static_cast<std::int32_t>(platform::ReadLe32(data + 4));
+  vq::ReadVoiceEntries(data + 8, size - 8, count < 0 ? 0u : static_cast<std::uint64_t>(count), table);
   return true;
 }
 

@@ -15,7 +15,7 @@ namespace vq4 {
 class CManageSound {
  public:
   static constexpr int kSeCount = 1000;     // effect numbers 1 to 999
-  static constexpr int kVoiceCount = 3000;  // voice numbers 1 to 2999
+  static constexpr int kVoiceCount = 3000;  // voice numbers 1 to 2999 (vq::kVoiceTableSize)
   static constexpr int kVoiceIdBase = 1000;
   // The names of the sounds and the music, by number.
   static constexpr char kSystemFileName[] = "dat/system.dat";

@@ -146,13 +146,13 @@ TEST_F(EarlierTextureManagerTest, SixteenBitTexturesAreA1R5G5B5AndStagesBindOnTh
   platform::d3d8::StartRecording();
   EXPECT_EQ(sixteen.SetTexture(number, 1), S_OK);
   EXPECT_EQ(sixteen.SetTexture(-1, 0), S_OK);
-  EXPECT_EQ(sixteen.ReSet(), S_OK);
+  EXPECT_EQ(sixteen.RestoreTextures(), S_OK);
   EXPECT_EQ(sixteen.SetTexture(number, 2), E_FAIL);
   EXPECT_EQ(sixteen.SetTexture(5, 0), E_INVALIDARG);
   platform::d3d8::StopRecording();
   const std::vector<RecordedCall> binds = platform::d3d8::RecordedCallsOf(Call::SetTexture);
   EXPECT_EQ(binds, (std::vector<RecordedCall>{{Call::SetTexture, 1, 1}, {Call::SetTexture, 1, 1}}))
-      << "stage 1 bound, then bound again by ReSet; stage 0 (-1) left alone";
+      << "stage 1 bound, then bound again by RestoreTextures; stage 0 (-1) left alone";
 }
 
 }  // namespace

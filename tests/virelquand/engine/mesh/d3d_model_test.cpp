@@ -205,7 +205,9 @@ TEST_F(MeshTest, PositionsTextureIndexAndMatrix) {
   EXPECT_EQ(model.GetTextureIndex(), 0);
 
   const D3DXVECTOR3 at(1, 2, 3), scale(2, 1, 1);
+  EXPECT_EQ(model.GetPosition(), D3DXVECTOR3(0, 0, 0));
   model.SetPosition(&at);
+  EXPECT_EQ(model.GetPosition(), at);
   model.SetScaleXYZ(&scale);
   EXPECT_EQ(model.MatrixDirty(), 1);
   model.Render(0, 0);  // nothing is drawn without a device, and the matrix waits

@@ -1,0 +1,16 @@
+# The stand-in for the game at the six code points, as the build makes
+# programs (no PIE in this tree) and as a position-independent program, and
+# the netpilot tests that start it or netpilot itself.
+foreach(_game netpilot_test_game netpilot_test_game_pie)
+  add_executable(${_game} ${CMAKE_CURRENT_LIST_DIR}/netpilot_test_game.cpp)
+  target_link_libraries(${_game} PRIVATE vq3_code_points)
+endforeach()
+set_target_properties(netpilot_test_game_pie PROPERTIES POSITION_INDEPENDENT_CODE ON)
+target_link_options(netpilot_test_game_pie PRIVATE -pie)
+foreach(_test tools_netpilot_game_program_test tools_netpilot_game_manage_test tools_netpilot_netpilot_run_test)
+  target_compile_definitions(${_test} PRIVATE NETPILOT_TEST_GAME="$<TARGET_FILE:netpilot_test_game>"
+                                              NETPILOT_TEST_GAME_PIE="$<TARGET_FILE:netpilot_test_game_pie>"
+                                              NETPILOT_PROGRAM="$<TARGET_FILE:netpilot>"
+                                              VQ_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+  add_dependencies(${_test} netpilot_test_game netpilot_test_game_pie netpilot)
+endforeach()

@@ -1,0 +1,10 @@
+# Headless runs of the earlier edition's program on copies of its demo data:
+# it starts, reaches its first mode, draws, and ends cleanly on a scripted
+# close and on SIGTERM.
+add_executable(vq3_game_smoke_run ${CMAKE_CURRENT_LIST_DIR}/smoke_run.cpp)
+target_link_libraries(vq3_game_smoke_run PRIVATE vq_writers vq_test_support GTest::gtest GTest::gtest_main)
+target_compile_definitions(vq3_game_smoke_run PRIVATE VQ_GAME_PROGRAM="$<TARGET_FILE:virelquand>"
+                                                      VQ_DEMO_DATA_DIR="${VQ3_DEMO_DATA_DIR}"
+                                                      VQ_LSAN_SUPPRESSIONS="${CMAKE_CURRENT_SOURCE_DIR}/lsan.supp")
+add_dependencies(vq3_game_smoke_run virelquand demo_data_vq3)
+gtest_discover_tests(vq3_game_smoke_run DISCOVERY_MODE PRE_TEST TEST_PREFIX "vq3_game_smoke_run." PROPERTIES TIMEOUT 240)

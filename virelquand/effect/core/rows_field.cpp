@@ -1,0 +1,28 @@
+// The field effects 601 to 642 (weather and field objects).
+// Flip a row to BuiltRow<CEffectN, ...> (same rule and arguments) when its
+// class lands, and include the class's header here.
+#include "virelquand/effect/core/effect_numbers.h"
+#include "virelquand/effect/core/manage_effect.h"
+
+namespace vq3 {
+
+namespace {
+
+using namespace effect_arg;
+
+const EffectNumberRow kRows[] = {
+    OpenRow<kKeyRunning, Position, Vector, Int<8>, Int<1000>>(601, "CEffectSnow", kEffectFlagField),
+    OpenRow<kKeyRunning, Position, Vector, Int<12>, Int<10>, FixedColour<1.0f,0.8f,0.6f,0.5f>>(611, "CEffectSandDust", kEffectFlagField),
+    OpenRow<kKeyRunning, Position, Vector, Int<12>, Int<10>, FixedColour<1.0f,0.5f,0.2f,0.5f>>(612, "CEffectSandDust", kEffectFlagField),
+    OpenRow<kKeyRunning, Position, Int<10>, Int<10>, FixedColour<1.0f,0.8f,0.6f,0.5f>>(621, "CEffect0621", kEffectFlagField),
+    OpenRow<kKeyRunning, Position, Int<10>, Int<10>, FixedColour<1.0f,0.5f,0.2f,0.5f>>(622, "CEffect0621", kEffectFlagField),
+    OpenRow<kKeyRunning, Position, Int<5>, Int<90>, FixedColour<1.0f,1.0f,1.0f,1.0f>>(631, "CEffect0631", kEffectFlagField),
+    OpenRow<kKeyRunning, Position, Int<80>, Int<100>, FixedColour<1.0f,1.0f,1.0f,1.0f>>(641, "CEffect0641", kEffectFlagField),
+    OpenRow<kKeyRunning, Position>(642, "CEffect0642", kEffectFlagField),
+};
+
+}  // namespace
+
+std::span<const EffectNumberRow> FieldEffectRows() { return kRows; }
+
+}  // namespace vq3

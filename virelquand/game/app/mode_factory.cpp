@@ -1,0 +1,57 @@
+#include "virelquand/game/app/mode_factory.h"
+
+namespace vq3 {
+
+// A mode that lands writes its maker (a function that builds the mode with
+// new (std::nothrow) and calls its Init with the context's arguments) in
+// place of the nullptr of its row.
+CModeFactory::CModeFactory()
+    : rows_{
+          {kModeTitleMenu, nullptr, "メイン：モード移行：タイトルメニュークラスの初期化に失敗\n",
+           "メイン：フレームシフト：タイトルメニューのフレームシフトに失敗しました。\n",
+           "メイン：描画：タイトルメニューの描画に失敗しました。\n"},
+          {kModeCharacterSelect, nullptr, "メイン：モード移行：キャラクターセレクトクラスの初期化に失敗\n",
+           "メイン：フレームシフト：キャラクターセレクトのフレームシフトに失敗しました。\n",
+           "メイン：描画：キャラクターセレクトの描画に失敗しました。\n"},
+          {kModeBattleReady, nullptr, "メイン：モード移行：バトル準備クラスの初期化に失敗\n",
+           "メイン：フレームシフト：バトル準備のフレームシフトに失敗しました。\n",
+           "メイン：描画：バトル準備の描画に失敗しました。\n"},
+          {kModeBattle, nullptr, "メイン：モード移行：バトルクラスの初期化に失敗\n",
+           "メイン：フレームシフト：バトルのフレームシフトに失敗しました。\n",
+           "メイン：描画：バトルの描画に失敗しました。\n"},
+          {kModeBattleEnd, nullptr, "メイン：モード移行：バトル終了クラスの初期化に失敗\n",
+           "メイン：フレームシフト：バトル終了のフレームシフトに失敗しました。\n",
+           "メイン：描画：バトル終了の描画に失敗しました。\n"},
+          {kModeRecord, nullptr, "メイン：モード移行：レコード閲覧クラスの初期化に失敗\n",
+           "メイン：フレームシフト：レコード閲覧のフレームシフトに失敗しました。\n",
+           "メイン：描画：レコード閲覧の描画に失敗しました。\n"},
+          {kModeStaffRoll, nullptr, "メイン：モード移行：スタッフロールクラスの初期化に失敗\n",
+           "メイン：フレームシフト：スタッフロールのフレームシフトに失敗しました。\n",
+           "メイン：描画：スタッフロールの描画に失敗しました。\n"},
+          {kModeTitleLogo, nullptr, "メイン：モード移行：タイトルロゴの初期化に失敗\n",
+           "メイン：フレームシフト：サークルロゴのフレームシフトに失敗しました。\n",
+           "メイン：描画：サークルロゴの描画に失敗しました。\n"},
+          {kModeStory, nullptr, "メイン：モード移行：ノベルクラスの初期化に失敗\n",
+           "メイン：フレームシフト：ノベルモードのフレームシフトに失敗しました。\n",
+           "メイン：描画：ノベルモードの描画に失敗しました。\n"},
+          {kModeStoryDefeat, nullptr, "メイン：モード移行：ノベルバトル敗北クラスの初期化に失敗\n",
+           "メイン：フレームシフト：ノベルバトル敗北のフレームシフトに失敗しました。\n",
+           "メイン：描画：ノベルバトル敗北の描画に失敗しました。\n"},
+      } {}
+
+const ModeFactoryRow* CModeFactory::Find(int number) const {
+  for (const ModeFactoryRow& row : rows_)
+    if (row.number == number) return &row;
+  return nullptr;
+}
+
+void CModeFactory::SetRow(const ModeFactoryRow& row) {
+  for (ModeFactoryRow& r : rows_)
+    if (r.number == row.number) {
+      r = row;
+      return;
+    }
+  rows_.push_back(row);
+}
+
+}  // namespace vq3
