@@ -69,10 +69,11 @@ constexpr BoneDef kSkeleton[kBones] = {
     {"blade_1", kFistR, 0, 0.4f, -2.5f}, {"blade_2", kBlade1, 0, 0, -2.5f}, {"blade_3", kBlade2, 0, 0, -2.5f},
 };
 
-// The figure is drawn at this share of the sizes above (its bones, boxes,
-// poses and weapon), so that the battle camera shows it whole between the
-// status display's bands at a fighting distance; the radii of its body points
-// and the reach of its attacks stay as they are.
+// The figure is made at this share of the sizes above (its bones, boxes,
+// poses and weapon) and of its look's body radius, so that the battle camera
+// shows it whole between the status display's bands at a fighting distance
+// and its arms still reach past the bodies; the radii of its body points and
+// of its attacks stay as they are.
 constexpr float kFigureScale = 0.7f;
 
 std::array<float, 3> BindPosition(int bone) {
@@ -614,7 +615,7 @@ void AddFighter(DemoSet& set, const Look& look) {
   }
 
   writers::SklCharacter c;
-  c.bodyRadius = look.radius;
+  c.bodyRadius = look.radius * kFigureScale;
   c.maxVitality = look.vitality;
   c.damageMultipliers = {1.0f, 0.95f, 0.9f, 0.8f};
   c.headerWord7 = look.headerWord7;
