@@ -3,6 +3,9 @@
 // mesh count, background colour, scroll factor, the meshes (name length,
 // name without terminator, vertex type, depth test, depth write, object word,
 // alpha test), two ambience kinds, two light colours and the light direction.
+// The earlier edition's file has the same layout; its mesh word is the blend
+// mode, its ambience kinds are ambient effect numbers and its light colours
+// are the light's diffuse and ambient colour.
 #include <array>
 #include <cstdint>
 #include <string>

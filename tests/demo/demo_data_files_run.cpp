@@ -24,7 +24,6 @@
 #include "virelquand4/battle/character/character.h"
 #include "virelquand4/battle/character/character_data.h"
 #include "virelquand4/battle/character/subclasses/character_subclasses.h"
-#include "virelquand4/battle/field/field_data.h"
 #include "virelquand4/battle/mode/battle_setup.h"
 #include "virelquand4/battle/field/manage_field.h"
 #include "virelquand4/effect/screen/effect_cut_in.h"

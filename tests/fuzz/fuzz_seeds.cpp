@@ -8,11 +8,14 @@
 #include "demo/writers/character_writer.h"
 #include "demo/writers/config_writer.h"
 #include "demo/writers/dat1_writer.h"
+#include "demo/writers/field_writer.h"
 #include "demo/writers/mesh_writers.h"
 #include "demo/writers/message_writer.h"
 #include "demo/writers/record_writer.h"
+#include "demo/writers/replay3_writer.h"
 #include "demo/writers/replay_writer.h"
 #include "demo/writers/sound_writers.h"
+#include "demo/writers/story_writers.h"
 #include "demo/writers/texture_writers.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/lobby_input.h"
@@ -61,6 +64,35 @@ std::vector<Bytes> ReplaySeeds() {
   other.edition = 301;
   other.magic = {'R', 'E', 'P', '_'};
   return {writers::ReplayFileBytes(battle), writers::ReplayFileBytes(empty), writers::ReplayFileBytes(other)};
+}
+
+std::vector<Bytes> Replay3Seeds() {
+  writers::EarlierReplayContent battle;
+  battle.gameType = 3;
+  battle.character = {12, 4};
+  battle.strength = {0, 3};
+  battle.frameCount = 300;
+  battle.inputRuns[0] = {{0, 100}, {0x11, 200}};
+  battle.inputRuns[1] = {{0x200, 300}};
+  battle.settingsRuns = {{0x30001, 150}, {0xF2126, 150}};
+  writers::EarlierReplayContent trailing = battle;
+  trailing.trailing = {1, 2, 3, 4, 5};
+  writers::EarlierReplayContent later = battle;
+  later.edition = 3904;
+  later.magic = {'R', 'E', 'P', '_'};
+  return {writers::EarlierReplayFileBytes(battle), writers::EarlierReplayFileBytes(writers::EarlierReplayContent{}),
+          writers::EarlierReplayFileBytes(trailing), writers::EarlierReplayFileBytes(later)};
+}
+
+std::vector<Bytes> FieldDatSeeds() {
+  writers::FieldStage walled;
+  walled.scrollFactor = 0.02f;
+  walled.meshes = {{"fld00_floor.nmd", 1, 1, 1, 0, 0}, {"fld00_wall.nmd", 1, 1, 0, 2, 1}};
+  walled.ambience = {0, 501};
+  writers::FieldStage bare;
+  bare.background = {0.1f, 0.2f, 0.3f, 0.0f};
+  return {writers::BuildFieldDat({walled, bare, walled}), writers::BuildFieldDat({}),
+          writers::BuildFieldDat({bare}, "FLD_")};
 }
 
 std::vector<Bytes> SystemSeeds() {
@@ -282,6 +314,52 @@ std::vector<Bytes> WinMessageSeeds() {
   return {writers::BuildMessageFile(entries), writers::BuildMessageFile({{0, 0, {{"a", "b"}}, 5}}, "MSG_", 3)};
 }
 
+writers::StoryScenario StoryScenarioSeed() {
+  writers::StoryScenario s;
+  s.title = "\x91\xE6\x88\xEA\x8F\xCD";
+  s.labels = {{0, "", {}}, {4, "\x82\xA0", {}}, {9, "", 0}};
+  writers::StoryScript script;
+  script.Text("\x81\x75\x82\xA0\x81\x76").Op(2).Op(996, {1}).Op(997, {0}).Op(999);
+  s.words = script.words;
+  return s;
+}
+
+std::vector<Bytes> StoryDefinitionsSeeds() {
+  writers::StoryDefinitions marks;
+  marks.lists[0] = writers::GlyphWords("\x81\x75");
+  marks.lists[1] = writers::GlyphWords("\x81\x76");
+  marks.lists[2] = writers::GlyphWords("\x81\x42\x81\x41");
+  marks.lists[4] = writers::GlyphWords("\x81\x42");
+  return {writers::StoryDefinitionsBytes(marks), writers::StoryDefinitionsBytes({}, "NDEF")};
+}
+
+std::vector<Bytes> StoryScenarioSeeds() {
+  writers::StoryScenario bare;
+  bare.title = "";
+  return {writers::StoryScenarioBytes(StoryScenarioSeed()), writers::StoryScenarioBytes(bare, "NDAT")};
+}
+
+std::vector<Bytes> StorySaveSeeds() {
+  writers::StorySaveSlot slot;
+  slot.scenario = 3;
+  slot.label = 1;
+  slot.position = 120;
+  slot.title = "\x91\xE6\x88\xEA\x8F\xCD";
+  slot.labelText = "\x82\xA0";
+  writers::StorySaveSlot empty;
+  empty.kind = 0;
+  return {writers::StorySaveSlotBytes(slot), writers::StorySaveSlotBytes(empty, "NVD_")};
+}
+
+std::vector<Bytes> StoryRecordSeeds() {
+  writers::StoryRecord record;
+  record.positions[1] = -1;
+  record.positions[2] = 345;
+  record.textSpeed = 10.0f;
+  record.skipRead = 1;
+  return {writers::StoryRecordBytes(record), writers::StoryRecordBytes(writers::StoryRecord{}, "NVR_", 804)};
+}
+
 const std::map<std::string, std::function<std::vector<Bytes>()>>& Makers() {
   static const std::map<std::string, std::function<std::vector<Bytes>()>> makers = {
       {"archive", ArchiveSeeds}, {"random", RandomSeeds},     {"config", ConfigSeeds},
@@ -290,7 +368,10 @@ const std::map<std::string, std::function<std::vector<Bytes>()>>& Makers() {
       {"bmd", BmdSeeds},         {"nmd", NmdSeeds},         {"smd", SmdSeeds},           {"x_mesh", XMeshSeeds},
       {"x_skin", XSkinSeeds},    {"lobby", LobbySeeds},       {"net_info", NetInfoSeeds},
       {"input_script", InputScriptSeeds}, {"character", CharacterSeeds}, {"win_message", WinMessageSeeds},
-      {"netvs", NetVsSeeds},     {"net_battle", NetBattleSeeds}};
+      {"netvs", NetVsSeeds},     {"net_battle", NetBattleSeeds},
+      {"replay3", Replay3Seeds},         {"field_dat", FieldDatSeeds},
+      {"story_definitions", StoryDefinitionsSeeds}, {"story_scenario", StoryScenarioSeeds},
+      {"story_save", StorySaveSeeds}, {"story_record", StoryRecordSeeds}};
   return makers;
 }
 

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   small.selectableCount = 11;
   small.highestColour.fill(2);
   for (const vq3::NetMenuLimits& limits : {vq3::NetMenuLimits{}, small}) {
-    std::vector<std::int32_t> config(vq3::kConfigWords, -9), record(vq3::kRecordWords, -9);
+    std::vector<std::int32_t> config(vq3::kConfigBlockWords, -9), record(vq3::kRecordWords, -9);
     vq3::AdoptNetConfig(m, limits, config.data(), record.data());
     auto in = [](std::int32_t v, int lo, int hi) { return v >= lo && v <= hi; };
     fuzz::Expect(in(config[4], 1, 60), "the frame rate is one the game draws at");

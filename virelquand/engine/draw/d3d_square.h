@@ -47,6 +47,7 @@ class CD3DSquare : public vq::SquareState {
   int GetBlendMode() const { return blendMode; }
   int GetTextureIndex() const { return textureIndex; }
   const D3DXVECTOR3& GetPosition() const { return position; }
+  const D3DXVECTOR3& GetRotation() const { return rotation; }
 
  private:
   CManageD3D* environment;

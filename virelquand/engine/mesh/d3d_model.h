@@ -41,6 +41,11 @@ class CD3DModel {
   void SetPosition(const D3DXVECTOR3* position);
   // The position the mesh is drawn at (its owner reads it back).
   const D3DXVECTOR3& GetPosition() const { return position; }
+  // What the setters last stored.
+  const D3DXVECTOR3& GetRotation() const { return rotation; }
+  const D3DXVECTOR3& GetScale() const { return scale; }
+  const D3DXCOLOR& GetColor() const { return color; }
+  int GetTranslucent() const { return translucent; }
   void SetRotation(const D3DXVECTOR3* degrees);
   void SetScale(float s);
   void SetScaleXYZ(const D3DXVECTOR3* scale);

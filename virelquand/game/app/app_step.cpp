@@ -1,7 +1,5 @@
 #include "virelquand/game/app/app_step.h"
 
-#include <cstring>
-
 #include "virelquand/game/app/net_link.h"
 #include "virelquand/game/app/start_hooks.h"
 
@@ -12,13 +10,6 @@ CNetLink* g_pNetBattle = nullptr;
 StartHooks& GameStartHooks() {
   static StartHooks hooks;
   return hooks;
-}
-
-int NetSideOfCommandLine(const char* commandLine) {
-  if (!commandLine) return kNetNone;
-  if (std::strcmp(commandLine, "netvssv") == 0) return kNetServer;
-  if (std::strcmp(commandLine, "netvscl") == 0) return kNetClient;
-  return kNetNone;
 }
 
 int InputElapsedMs(unsigned drawRate) { return static_cast<int>(16u * 60u / (drawRate ? drawRate : 1u)); }

@@ -13,7 +13,7 @@
 #include "virelquand/engine/sound/manage_music.h"
 #include "virelquand/game/app/game_version.h"
 #include "virelquand/game/app/net_link.h"
-#include "virelquand/game/app/replay_format.h"
+#include "virelquand/battle/replay/replay_manager.h"
 #include "virelquand/game/modes/mode_base.h"
 #include "virelquand4/battle/replay/manage_replay.h"
 #include "virelquand4/engine/core/log.h"
@@ -160,7 +160,7 @@ HRESULT CMainApp::InitDeviceObjects() {
   }
 
   Progress("・リプレイ管理クラスを初期化\n");
-  replay = new (std::nothrow) CManageReplay(kReplayFormat3);
+  replay = NewReplayManager();
   if (!replay) return E_FAIL;
 
   CManageD3D& e = *environment;

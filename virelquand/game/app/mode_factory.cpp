@@ -1,5 +1,7 @@
 #include "virelquand/game/app/mode_factory.h"
 
+#include "virelquand/game/story/modes/story_modes.h"
+
 namespace vq3 {
 
 // A mode that lands writes its maker (a function that builds the mode with
@@ -31,10 +33,10 @@ CModeFactory::CModeFactory()
           {kModeTitleLogo, nullptr, "メイン：モード移行：タイトルロゴの初期化に失敗\n",
            "メイン：フレームシフト：サークルロゴのフレームシフトに失敗しました。\n",
            "メイン：描画：サークルロゴの描画に失敗しました。\n"},
-          {kModeStory, nullptr, "メイン：モード移行：ノベルクラスの初期化に失敗\n",
+          {kModeStory, MakeStoryMode, "メイン：モード移行：ノベルクラスの初期化に失敗\n",
            "メイン：フレームシフト：ノベルモードのフレームシフトに失敗しました。\n",
            "メイン：描画：ノベルモードの描画に失敗しました。\n"},
-          {kModeStoryDefeat, nullptr, "メイン：モード移行：ノベルバトル敗北クラスの初期化に失敗\n",
+          {kModeStoryDefeat, MakeStoryDefeatMode, "メイン：モード移行：ノベルバトル敗北クラスの初期化に失敗\n",
            "メイン：フレームシフト：ノベルバトル敗北のフレームシフトに失敗しました。\n",
            "メイン：描画：ノベルバトル敗北の描画に失敗しました。\n"},
       } {}

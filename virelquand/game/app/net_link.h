@@ -11,10 +11,8 @@ namespace vq3 {
 struct ConfigBlock;
 struct RecordFile;
 
-// The command words, compared with the whole command line, byte for byte.
+// The sides of a network battle (NetBattleSide of the command line).
 enum NetSide { kNetNone = 0, kNetServer = 1, kNetClient = 2 };
-// 1 for exactly "netvssv", 2 for exactly "netvscl", else 0 (a local game).
-int NetSideOfCommandLine(const char* commandLine);
 
 class CNetLink {
  public:

@@ -5,6 +5,7 @@
 #include "platform/core/mmtime.h"
 #include "virelquand/game/app/main_app.h"
 #include "virelquand/game/app/start_hooks.h"
+#include "virelquand/game/net/net_messages.h"
 #include "virelquand4/engine/core/log.h"
 #include "virelquand4/engine/files/ext_file.h"
 #include "virelquand4/engine/files/manage_random.h"
@@ -50,7 +51,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   };
 
   // The whole command line, byte for byte: anything else plays locally.
-  const int side = NetSideOfCommandLine(commandLine);
+  const int side = NetBattleSide(commandLine);
   if (side != kNetNone) {
     g_pNetBattle = hooks.startNetBattle ? hooks.startNetBattle(side, &app.GetSettings(), &app.GetRecords()) : nullptr;
     if (!g_pNetBattle) {

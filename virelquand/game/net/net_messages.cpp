@@ -14,11 +14,11 @@ NetConfigMessage MakeNetConfig(std::int32_t frameRate, const std::int32_t* confi
   m.life = config[kConfigLife];
   m.speed = config[kConfigSpeed];
   m.rounds = config[kConfigRounds];
-  m.stage = record[kRecordStage];
+  m.stage = record[kRecordLastStage];
   for (int s = 0; s < 2; ++s) {
-    m.character[s] = record[kRecordCharacter + s];
-    m.variant[s] = record[kRecordVariant + s];
-    m.colour[s] = record[kRecordColour + s];
+    m.character[s] = record[kRecordLastCharacter + s];
+    m.variant[s] = record[kRecordLastVariant + s];
+    m.colour[s] = record[kRecordLastColour + s];
   }
   return m;
 }
@@ -83,13 +83,13 @@ void AdoptNetConfig(const NetConfigMessage& m, const NetMenuLimits& limits, std:
   config[kConfigLife] = std::clamp(m.life, 0, 2);
   config[kConfigSpeed] = std::clamp(m.speed, 0, 2);
   config[kConfigRounds] = std::clamp(m.rounds, 1, 3);
-  record[kRecordStage] = std::clamp(m.stage, 0, 9);
+  record[kRecordLastStage] = std::clamp(m.stage, 0, 9);
   const int count = std::clamp(limits.selectableCount, 1, kNetCast);
   for (int s = 0; s < 2; ++s) {
     const int character = std::clamp(m.character[s], 0, count - 1);
-    record[kRecordCharacter + s] = character;
-    record[kRecordVariant + s] = std::clamp(m.variant[s], 0, 1);
-    record[kRecordColour + s] = std::clamp(m.colour[s], 0, std::clamp(limits.highestColour[character], 0, 3));
+    record[kRecordLastCharacter + s] = character;
+    record[kRecordLastVariant + s] = std::clamp(m.variant[s], 0, 1);
+    record[kRecordLastColour + s] = std::clamp(m.colour[s], 0, std::clamp(limits.highestColour[character], 0, 3));
   }
 }
 

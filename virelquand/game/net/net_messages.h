@@ -7,13 +7,10 @@
 #include <cstdint>
 
 #include "platform/core/win32_types.h"
+#include "virelquand/game/system/config_file.h"
+#include "virelquand/game/system/record_file.h"
 
 namespace vq3 {
-
-// The settings block ("config.dat", 46 words) and the records block
-// ("record2.dat", 700 words) as the application holds them.
-inline constexpr int kConfigWords = 46;
-inline constexpr int kRecordWords = 700;
 
 // The edition code the server sends first: this edition, "3.01a".
 inline constexpr std::int32_t kNetEditionCode = 3011;
@@ -43,17 +40,6 @@ struct NetFrameMessage {
   DWORD input = 0;  // the sender's input word (low 16 bits)
   DWORD randomIndex = 0;  // the sender's random-table index before the frame
 };
-
-// Settings and record words the message carries.
-inline constexpr int kConfigFrameRate = 4;
-inline constexpr int kConfigLevel = 10;
-inline constexpr int kConfigLife = 11;
-inline constexpr int kConfigSpeed = 12;
-inline constexpr int kConfigRounds = 13;
-inline constexpr int kRecordCharacter = 662;  // + side
-inline constexpr int kRecordStage = 664;
-inline constexpr int kRecordVariant = 676;  // + side
-inline constexpr int kRecordColour = 678;   // + side
 
 // The message from the server's blocks and the frame rate it draws at.
 NetConfigMessage MakeNetConfig(std::int32_t frameRate, const std::int32_t* config, const std::int32_t* record);

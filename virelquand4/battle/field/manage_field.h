@@ -11,10 +11,17 @@
 #include "platform/core/win32_types.h"
 #include "platform/d3dx/d3dx_math.h"
 #include "virelquand4/battle/field/field_ambient.h"
-#include "virelquand4/battle/field/field_data.h"
+#include "virelquand4/battle/fieldfile/field_data.h"
 #include "virelquand4/engine/mesh/d3d_model.h"
 
 namespace vq4 {
+
+// The field.dat reader both editions share.
+using vq::FieldEntry;
+using vq::FieldMeshEntry;
+using vq::FieldParse;
+using vq::kFieldMeshNameMax;
+using vq::ParseFieldEntry;
 
 class CManageD3D;
 class CManageEffect;

@@ -74,19 +74,6 @@ void UnpackBattleSettings(int word, int* o) {
   o[8] = t.flagH;
 }
 
-int RelativeInputWord(int word, int facesRight) {
-  constexpr int kUp = 0x8, kDown = 0x2, kLeft = 0x4, kRight = 0x1;
-  if ((word & kUp) && (word & kDown)) word &= ~kDown;
-  if ((word & kLeft) && (word & kRight)) word &= ~kRight;
-  if (!facesRight) {
-    const int right = word & kRight, left = word & kLeft;
-    word &= ~(kRight | kLeft);
-    if (right) word |= kLeft;
-    if (left) word |= kRight;
-  }
-  return word;
-}
-
 int ClampGameType(int gameType) { return Limit(gameType, kBattleArcade, kBattleWatch); }
 int ClampStage(int stage) { return Limit(stage, 0, kStageCount - 1); }
 

@@ -5,6 +5,7 @@
 // a replay header, and the character classes by number.
 #include "platform/core/win32_types.h"
 #include "virelquand4/battle/replay/replay_file.h"
+#include "virelquand4/engine/core/screen_facing.h"
 
 namespace vq4 {
 
@@ -49,10 +50,8 @@ TrainingSettings DecodeBattleSettings(int word);
 int PackBattleSettings(const int* battleOptions);
 void UnpackBattleSettings(int word, int* battleOptions);
 
-// The player's input word as the fighter sees it: up wins over down, left
-// over right, and facing left on the screen swaps left and right (bit 0 is
-// always forward).
-int RelativeInputWord(int word, int facesRight);
+// The player's input word as the fighter sees it (both editions' rule).
+using vq::RelativeInputWord;
 
 int ClampGameType(int gameType);
 int ClampStage(int stage);

@@ -690,20 +690,10 @@ void CModeBattle::SetSituationFlags() {
 int CModeBattle::FacesRight(const CCharacter& c) const {
   // The camera's own view and projection, not the device's: the answer must
   // not depend on the window, full screen or a headless run.
-  const CManageCamera& cam = cameras_[activeCamera_ & 1];
-  D3DXMATRIX view, projection, both;
-  const D3DXVECTOR3 up(0.0f, 1.0f, 0.0f);
-  D3DXMatrixLookAtLH(&view, &cam.eye, &cam.target, &up);
-  D3DXMatrixPerspectiveFovLH(&projection, D3DXToRadian(cam.fov), 640.0f / 480.0f, cam.nearPlane, cam.farPlane);
-  D3DXMatrixMultiply(&both, &view, &projection);
   const D3DXVECTOR3 ahead(0.0f, 0.0f, -10.0f);
   D3DXVECTOR3 turned;
   RotateVector(&turned, &ahead, &c.rotation);
-  const D3DXVECTOR3 tip = c.position + turned;
-  D3DXVECTOR2 from, to;
-  ProjectToScreen(&from, &c.position, &both, 640.0f, 480.0f);
-  ProjectToScreen(&to, &tip, &both, 640.0f, 480.0f);
-  return to.x > from.x ? 1 : 0;
+  return vq::LiesRightOnScreen(vq::CameraViewProjection(cameras_[activeCamera_ & 1]), c.position, c.position + turned);
 }
 
 HRESULT CModeBattle::StepInput(const int mayAct[2]) {

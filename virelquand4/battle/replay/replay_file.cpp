@@ -53,6 +53,17 @@ std::vector<std::pair<T, UINT>> RunsOf(const T* stream, UINT frames) {
   return runs;
 }
 
+// Whether the repeat counts of `count` runs starting at `p` add up to exactly
+// `frames`: checked before any stream is allocated for them.
+bool RunsFill(const BYTE* p, UINT count, std::size_t runSize, unsigned long long frames) {
+  unsigned long long filled = 0;
+  for (UINT r = 0; r < count; ++r, p += runSize) {
+    filled += platform::ReadLe32(p + runSize - 4);
+    if (filled > frames) return false;
+  }
+  return filled == frames;
+}
+
 // Expands `count` runs starting at `p` into `out` (F entries); false when the
 // repeat counts do not add up to exactly F.
 template <typename T, std::size_t kRunSize>
@@ -212,6 +223,15 @@ ReplayParse DecodeReplayFile(const ReplayFormat& format, const BYTE* data, std::
                                     kReplaySettingsRunSize * static_cast<unsigned long long>(runsS);
   if (needed > size) return ReplayParse::kDamaged;
   if (needed < size && !format.trailingBytesAllowed) return ReplayParse::kDamaged;
+
+  // A file whose runs do not fill its frames is refused before its streams
+  // are allocated (a small file may claim a day of frames).
+  const BYTE* runs = data + kReplayHeaderSize;
+  if (!RunsFill(runs, runs1, kReplayInputRunSize, frames) ||
+      !RunsFill(runs + kReplayInputRunSize * runs1, runs2, kReplayInputRunSize, frames) ||
+      !RunsFill(runs + kReplayInputRunSize * (static_cast<std::size_t>(runs1) + runs2), runsS, kReplaySettingsRunSize,
+                frames))
+    return ReplayParse::kDamaged;
 
   ReplayStreams s;
   s.input[0].assign(frames, 0);

@@ -46,12 +46,16 @@ const std::vector<int> kAllNumbers = Join({
     Range(2101, 2107), Range(2201, 2206), Range(2301, 2305),
 });
 
-// The numbers whose classes are not built yet: everything but 110 and 158
-// (which create nothing by design). A class that lands removes its number.
+// The numbers whose classes are not built yet (110 and 158 create nothing by
+// design). A class that lands removes its number.
+bool Built(int n) {
+  // The system effects and the trail (1 to 165), the screen effects (200, 500 to 510).
+  return n <= 165 || n == 200 || (n >= 500 && n <= 510);
+}
 const std::vector<int> kOpenNumbers = [] {
   std::vector<int> open;
   for (int n : kAllNumbers)
-    if (n != 110 && n != 158) open.push_back(n);
+    if (n != 110 && n != 158 && !Built(n)) open.push_back(n);
   return open;
 }();
 

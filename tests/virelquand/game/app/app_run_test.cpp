@@ -22,6 +22,7 @@
 #include "tests/support/scratch_dir.h"
 #include "virelquand/game/app/main_app.h"
 #include "virelquand/game/app/net_link.h"
+#include "virelquand/game/net/net_messages.h"
 #include "virelquand/game/app/start_hooks.h"
 #include "virelquand/game/app/win_main.h"
 #include "virelquand/engine/draw/manage_d3d.h"
@@ -307,7 +308,7 @@ TEST(CommandLineTest, OnlyTheExactWordsStartANetworkBattle) {
       {"netvssv", kNetServer}, {"netvscl", kNetClient}, {"NETVSSV", kNetNone}, {"netvssv ", kNetNone},
       {" netvscl", kNetNone},  {"netvs", kNetNone},     {"", kNetNone},        {nullptr, kNetNone},
   };
-  for (const auto& [line, side] : cases) EXPECT_EQ(NetSideOfCommandLine(line), side) << (line ? line : "null");
+  for (const auto& [line, side] : cases) EXPECT_EQ(NetBattleSide(line), side) << (line ? line : "null");
 }
 
 int g_startedSide = 0;

@@ -28,7 +28,7 @@ constexpr char kServerLost[] = "サーバ側：コンフィグ送信：通信エ
 constexpr char kClientGaveUp[] = "クライアント側：通信エラーのため終了します\n";
 
 struct Blocks {
-  std::vector<std::int32_t> config = std::vector<std::int32_t>(vq3::kConfigWords, 0);
+  std::vector<std::int32_t> config = std::vector<std::int32_t>(vq3::kConfigBlockWords, 0);
   std::vector<std::int32_t> record = std::vector<std::int32_t>(vq3::kRecordWords, 0);
 };
 
@@ -123,7 +123,7 @@ TEST_F(NetBattleTest, HandshakeGivesTheClientTheServersSettingsInItsRanges) {
   // Both draw at the server's launcher rate; the server's other words stay.
   EXPECT_EQ(s.config[4], 40);
   EXPECT_EQ(c.config[4], 40);
-  for (int w = 0; w < vq3::kConfigWords; ++w)
+  for (int w = 0; w < vq3::kConfigBlockWords; ++w)
     if (w != 4) {
       EXPECT_EQ(s.config[w], serverBefore.config[w]) << w;
     }

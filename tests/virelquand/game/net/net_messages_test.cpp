@@ -15,7 +15,7 @@ std::int32_t Le(const BYTE* p) {
 }
 
 TEST(NetMessages, SettingsMessageCarriesTheServersWordsInOrder) {
-  std::vector<std::int32_t> config(vq3::kConfigWords, -7), record(vq3::kRecordWords, -7);
+  std::vector<std::int32_t> config(vq3::kConfigBlockWords, -7), record(vq3::kRecordWords, -7);
   config[10] = 3, config[11] = 2, config[12] = 1, config[13] = 3;
   record[662] = 4, record[663] = 9, record[664] = 6, record[676] = 1, record[677] = 0, record[678] = 2,
   record[679] = 3;
@@ -70,7 +70,7 @@ TEST(NetMessages, CommandWordsAreTheWholeLine) {
 }
 
 struct Adopted {
-  std::vector<std::int32_t> config = std::vector<std::int32_t>(vq3::kConfigWords, 55);
+  std::vector<std::int32_t> config = std::vector<std::int32_t>(vq3::kConfigBlockWords, 55);
   std::vector<std::int32_t> record = std::vector<std::int32_t>(vq3::kRecordWords, 55);
 };
 

@@ -14,7 +14,6 @@
 #include "tests/support/log_capture.h"
 #include "tests/virelquand4/effect/effect_fixture.h"
 #include "virelquand4/battle/field/field_ambient.h"
-#include "virelquand4/battle/field/field_data.h"
 #include "virelquand4/battle/field/manage_field.h"
 #include "virelquand4/effect/core/manage_effect.h"
 #include "virelquand4/effect/core/effect_numbers.h"

@@ -1,0 +1,53 @@
+#pragma once
+// The kit this edition's effect classes are written with, so that a class
+// reads as the rows that describe it:
+//
+//   part_effect.h  CPartEffect: Begin (environment, owner key, position),
+//                  MakePlane / MakeMesh from a description, Created; the
+//                  parts are owned and found again by name; setters for the
+//                  values the engine takes as arrays; ExtraLayers (bit 0 of
+//                  the current effect flags).
+//   part_desc.h    Billboard, FlatQuad, ScreenPicture, ScreenQuad and Mesh
+//                  descriptions with chained setters (Size, Uv, Angle,
+//                  Colour, Rotation, At, Scale, Blend).
+//   draw_order.h   DrawOrder: before each render the depth write off, the
+//                  depth test, the blend mode and the part's texture; the
+//                  first failed render stops the draw unless told otherwise.
+//   timeline.h     t = f / lifetime, windowed curves that leave a value alone
+//                  outside their window (FallEdge, RiseBelow, Edges ...),
+//                  fades set on every frame (Fade),
+//                  staggered phases, cells of sheets, colours.
+//   effect_inputs.h  null positions and vectors, followed points, random
+//                  ranges from caller values (guarded and logged).
+//
+// A typical class:
+//
+//   class CEffect0125 : public CPartEffect {
+//    public:
+//     CEffect0125() { lifetime = 20; blendMode = BLEND_ADD; }
+//     HRESULT Create(CManageD3D* environment, int ownerKey, const float* at) {
+//       Begin(environment, ownerKey, at);
+//       glow_ = MakePlane("glow", Billboard("obj/tex_sys13.bmt").Colour(1, 0.5f, 0, 1));
+//       return Created();
+//     }
+//     HRESULT Draw() override {
+//       const float t = Time();
+//       glow_->SetAlpha(Fade(t, 0.5f, 2.0f));
+//       glow_->SetScale(60.0f * t);
+//       return DrawOrder(*this).Render(glow_).Result();
+//     }
+//    private:
+//     CD3DSquare* glow_ = nullptr;
+//   };
+//
+// Effects animate in Draw only (the base life step counts the frames), so a
+// held effect keeps its picture.
+#include "virelquand/effect/kit/draw_order.h"
+#include "virelquand/effect/kit/effect_inputs.h"
+#include "virelquand/effect/kit/part_desc.h"
+#include "virelquand/effect/kit/part_effect.h"
+#include "virelquand/effect/kit/timeline.h"
+#include "virelquand/engine/draw/d3d_square.h"
+#include "virelquand/engine/draw/manage_d3d.h"
+#include "virelquand/engine/mesh/d3d_model.h"
+#include "virelquand4/engine/core/vertex_types.h"
