@@ -97,12 +97,12 @@ void AddClassFighters(DemoSet& set) {
   OwnMove(beams, kS0, "SetVariable 0 1; Wait 20; SetVariable 0 0");
   AddFighter(set, beams);
 
-  // 10: the halo; the own move needs S0, which it spends and the entrance
-  // and its end give back.
+  // 10: the halo; the own move needs S0, which it spends and standing
+  // gives back.
   FighterLook halo = Look(10, 0xFFF0F0F0u, 0xFFC0A040u);
-  halo.scripts[kActEntrance] =
-      "Gravity 1; SetCommandMode 1; SetVariable 0 1; Motion win; Wait 50; Motion stand; Wait 10; GoTo 1";
-  OwnMove(halo, kSense | kS0, "SetVariable 0 0; Wait 30; SetVariable 0 1");
+  halo.scripts[kActStand] =
+      "SetCommandMode 0; SetAttributes 0; Gravity 1; SetVariable 0 1; Motion stand; Mark 0; Wait 1; Repeat";
+  OwnMove(halo, kSense | kS0, "SetVariable 0 0; Wait 30");
   AddFighter(set, halo);
 
   // 11: the charge: each blow and the own move add to S4; at 1000 it

@@ -6,6 +6,7 @@
 // without a logged error, blows land, and each class's own features show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -13,6 +14,7 @@
 #include "tests/support/test_archive.h"
 #include "tests/virelquand/battle/character/fighter_fixture.h"
 #include "virelquand/battle/character/subclasses/character_subclasses.h"
+#include "virelquand4/engine/files/manage_random.h"
 
 #ifndef VQ3_DEMO_DATA_DIR
 #error "the demo data folder is given by the build"
@@ -48,20 +50,36 @@ class DemoClassFighters : public FighterTest {
     ASSERT_EQ(theirs_.Create(nullptr, &effects_, 0, 2), E_FAIL);  // headless: no hit display
     static const int kRands[] = {3, 17, 1, 40, 8, 0, 99, 21, 5, 64};
     vq::SetRandScript(kRands, sizeof kRands / sizeof kRands[0]);
+    previousTable_ = g_pManageRandom;
+    g_pManageRandom = &table_;
+    ASSERT_EQ(table_.Load(), S_OK);
+    table_.Seed(4242);
     log_.Clear();
   }
   void TearDown() override {
+    g_pManageRandom = previousTable_;
     vq::SetRandScript(nullptr, 0);
     theirs_.DeleteAll();
     FighterTest::TearDown();
   }
 
   // One frame in the battle's order; the input words are relative to the
-  // facing.
+  // facing, and a side under computer control chooses its own. While a hit
+  // stop runs only the input is taken.
   void Frame(CCharacter* f[2], CManageAttack* a[2], int word0, int word1) {
     const int words[2] = {word0, word1};
-    for (int s = 0; s < 2; ++s)
-      ASSERT_EQ(f[s]->TakeInput(words[s], 0, &fixedCamera_, &system_, &background_, &gameSystem_, f[1 - s]), S_OK);
+    const int frozen = hitStop_ > 0 ? 1 : 0;
+    for (int s = 0; s < 2; ++s) {
+      if (f[s]->controlMode == 1)
+        ASSERT_EQ(f[s]->ThinkCpu(f[1 - s], frozen, &fixedCamera_, &system_, &background_, &gameSystem_), S_OK);
+      else
+        ASSERT_EQ(f[s]->TakeInput(words[s], frozen, &fixedCamera_, &system_, &background_, &gameSystem_, f[1 - s]),
+                  S_OK);
+    }
+    if (hitStop_ > 0) {
+      --hitStop_;
+      return;
+    }
     for (int s = 0; s < 2; ++s)
       ASSERT_EQ(f[s]->ProcessAction(&gameSystem_, f[1 - s], a[s], &effects_, &background_, &system_, &camera_,
                                     &fixedCamera_, nullptr),
@@ -69,6 +87,8 @@ class DemoClassFighters : public FighterTest {
           << "side " << s;
     for (int s = 0; s < 2; ++s) ASSERT_EQ(f[s]->Update(16), S_OK);
     for (int s = 0; s < 2; ++s) ASSERT_EQ(f[s]->AdjustCoordinates(), S_OK);
+    hitStop_ = std::max(f[0]->hitStopRequest, f[1]->hitStopRequest);
+    f[0]->hitStopRequest = f[1]->hitStopRequest = 0;
     for (int s = 0; s < 2; ++s) ASSERT_EQ(a[s]->Update(), S_OK);
     for (int s = 0; s < 2; ++s)
       ASSERT_EQ(f[s]->JudgeHurt(&gameSystem_, f[1 - s], a[s], a[1 - s], &system_, &background_, &camera_), S_OK);
@@ -84,37 +104,21 @@ class DemoClassFighters : public FighterTest {
 
   void RunFight(const Fight& fight) {
     SCOPED_TRACE(fight.number);
-    attacks_.DeleteAll();
-    theirs_.DeleteAll();
-    Added().clear();
-    std::unique_ptr<CCharacter> own = CreateCharacter(fight.number);
-    std::unique_ptr<CCharacter> other = CreateCharacter(0);
-    ASSERT_TRUE(own && other);
-    ASSERT_EQ(own->CreateHeadless(fight.number, 0, 0, 0, 0, 0), S_OK);
-    ASSERT_EQ(other->CreateHeadless(0, 1, 0, 0, 0, 0), S_OK);
-    own->options = other->options = 1;  // decorative effects on
-    own->gaugeMode = other->gaugeMode = 1;
-    own->position = D3DXVECTOR3(-20, 0, 0);
-    other->position = D3DXVECTOR3(20, 0, 0);
-    own->TurnToward(&other->position, 180.0f);
-    other->TurnToward(&own->position, 180.0f);
+    std::unique_ptr<CCharacter> own, other;
+    ASSERT_NO_FATAL_FAILURE(Pair(fight.number, 0, own, other));
     CCharacter* f[2] = {own.get(), other.get()};
     CManageAttack* a[2] = {&attacks_, &theirs_};
-    // The entrance, then rounds of: walk in, punch, own move, kick, stand.
+    // The entrance, then rounds of: walk in, punch, own move, kick, stand;
+    // the opponent is the computer.
     for (int i = 0; i < 70; ++i) ASSERT_NO_FATAL_FAILURE(Frame(f, a, 0, 0));
     for (int round = 0; round < 12; ++round) {
-      const int plan[][3] = {{0x1, 0x1, 20}, {0x10, 0x10, 1}, {0, 0, 20}, {0x80, 0x20, 1},
-                             {0, 0, 30}, {0x20, 0, 1},     {0, 0, 25}};
+      const int plan[][3] = {{0x1, 0, 20}, {0x10, 0, 1}, {0, 0, 20}, {0x80, 0, 1},
+                             {0, 0, 30},   {0x20, 0, 1}, {0, 0, 25}};
       for (const auto& step : plan) {
         for (int i = 0; i < step[2]; ++i) {
           ASSERT_NO_FATAL_FAILURE(Frame(f, a, step[0], step[1]));
           if (fight.during) fight.during(*own);
-          // Keep them close: a knock-back may push them apart.
-          if (std::fabs(own->position.x - other->position.x) > 40.0f) {
-            own->position.x = -10.0f;
-            other->position.x = 10.0f;
-            own->positionChanged = other->positionChanged = 1;
-          }
+          KeepClose(*own, *other);
         }
       }
       // Life back, so that the fight goes on through every round.
@@ -130,13 +134,46 @@ class DemoClassFighters : public FighterTest {
     theirs_.DeleteAll();
   }
 
+  // Both fighters made as the battle makes them, 40 apart and facing each
+  // other, decorative effects on.
+  void Pair(int number, int control, std::unique_ptr<CCharacter>& own, std::unique_ptr<CCharacter>& other) {
+    attacks_.DeleteAll();
+    theirs_.DeleteAll();
+    Added().clear();
+    hitStop_ = 0;
+    own = CreateCharacter(number);
+    other = CreateCharacter(0);
+    ASSERT_TRUE(own && other);
+    ASSERT_EQ(own->CreateHeadless(number, 0, control, 0, 0, 0), S_OK);
+    ASSERT_EQ(other->CreateHeadless(0, 1, 1, 0, 0, 0), S_OK);
+    own->options = other->options = 1;
+    own->gaugeMode = other->gaugeMode = 1;
+    own->position = D3DXVECTOR3(-20, 0, 0);
+    other->position = D3DXVECTOR3(20, 0, 0);
+    own->TurnToward(&other->position, 180.0f);
+    other->TurnToward(&own->position, 180.0f);
+  }
+  // Keeps them within reach of each other: a knock-back may push them apart.
+  static void KeepClose(CCharacter& a, CCharacter& b) {
+    if (std::fabs(a.position.x - b.position.x) <= 40.0f && std::fabs(a.position.z - b.position.z) <= 40.0f) return;
+    a.position = D3DXVECTOR3(-10, a.position.y, 0);
+    b.position = D3DXVECTOR3(10, b.position.y, 0);
+    a.positionChanged = b.positionChanged = 1;
+    a.TurnToward(&b.position, 180.0f);
+    b.TurnToward(&a.position, 180.0f);
+  }
+
   std::unique_ptr<vq::test::FolderArchives> archives_;
   CManageAttack theirs_;
+  CManageRandom table_;
+  CManageRandom* previousTable_ = nullptr;
+  unsigned hitStop_ = 0;
 };
 
 TEST_F(DemoClassFighters, EachClassFightsAndShowsItsFeatures) {
   int s0Peak = 0, s2Peak = 0, countdownPeak = 0, chargePeak = 0, levels = 0, discharges = 0;
   float radiusPeak = 0.0f;
+  bool spent = false, givenBack = false;
   D3DXVECTOR3 firstOrb(0, 0, 0);
   bool orbMoved = false;
   const Fight fights[] = {
@@ -181,7 +218,15 @@ TEST_F(DemoClassFighters, EachClassFightsAndShowsItsFeatures) {
          EXPECT_GT(CountAdded(2007), 0) << "the beam every 85 frames";
          EXPECT_NE(k.pointA, k.pointB);
        }},
-      {10, nullptr, [&](CCharacter& c) { EXPECT_EQ(c.variables[0], 1) << "given back after the own move"; }},
+      {10,
+       [&](CCharacter& c) {
+         if (c.variables[0] == 0) spent = true;
+         if (spent && c.variables[0] == 1) givenBack = true;
+       },
+       [&](CCharacter&) {
+         EXPECT_TRUE(spent) << "the own move spent S0";
+         EXPECT_TRUE(givenBack);
+       }},
       {11,
        [&](CCharacter& c) {
          chargePeak = std::max<int>(chargePeak, c.variables[4]);
@@ -204,6 +249,32 @@ TEST_F(DemoClassFighters, EachClassFightsAndShowsItsFeatures) {
   for (const Fight& fight : fights) {
     countdownPeak = 0;
     RunFight(fight);
+  }
+}
+
+TEST_F(DemoClassFighters, EachClassFightsTheComputerToAKnockOut) {
+  for (int number : {4, 5, 6, 8, 9, 10, 11, 12}) {
+    SCOPED_TRACE(number);
+    std::unique_ptr<CCharacter> own, other;
+    ASSERT_NO_FATAL_FAILURE(Pair(number, 1, own, other));
+    CCharacter* f[2] = {own.get(), other.get()};
+    CManageAttack* a[2] = {&attacks_, &theirs_};
+    int steps = 0;
+    bool ownMove = false;
+    for (; steps < 30000 && own->life > 0 && other->life > 0; ++steps) {
+      ASSERT_NO_FATAL_FAILURE(Frame(f, a, 0, 0));
+      KeepClose(*own, *other);
+      if (own->action == 72) ownMove = true;
+    }
+    EXPECT_TRUE(own->life <= 0 || other->life <= 0) << "no knock-out in " << steps << " steps";
+    if (number != 4) {
+      EXPECT_TRUE(ownMove) << "the computer used the class's own move";
+    }
+    EXPECT_TRUE(log_.Shown().empty()) << log_.Shown().front();
+    EXPECT_TRUE(log_.SilentErrors().empty()) << log_.SilentErrors().front();
+    EXPECT_TRUE(EndsSeen().empty());
+    attacks_.DeleteAll();
+    theirs_.DeleteAll();
   }
 }
 
