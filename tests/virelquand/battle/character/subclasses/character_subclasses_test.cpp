@@ -483,6 +483,45 @@ TEST_F(Subclasses, Character08WeaponsHideAndConditions) {
   ExpectQuad(q[2], 30, 30, 730 - 3 * 35, 520, {1921.0f / 2048, 81.0f / 512, 1981.0f / 2048, 141.0f / 512});
 }
 
+TEST_F(Subclasses, Character08WaitingAttackHidesItsWeapon) {
+  auto c = BuildAs<CCharacter08>(8, File({1, 1}));
+  ASSERT_TRUE(c);
+  // An attack of attack number 1902 that waits (inactive) under a hold.
+  AttackParams p;
+  static_cast<AttackWords&>(p) = DefaultAttackWords();
+  p.kind = 1;
+  p.duration = 100;
+  p.radius = 1.0f;
+  const D3DXVECTOR3 angles(0, 0, 0);
+  ASSERT_EQ(attacks_.Add(1, 1, &p, &c->points[1].x, D3DXVECTOR3(0, 0, 0), &angles.x), S_OK);
+  CAttack* attack = attacks_.GetHead();
+  ASSERT_NE(attack, nullptr);
+  attack->params.attackId = 1902;
+  attack->active = 0;
+  attack->hold = 5;
+  c->variables[1] = static_cast<std::int16_t>(attack->key);
+  c->attackIdle = 10000;
+  ASSERT_EQ(Update(*c), S_OK);
+  EXPECT_FLOAT_EQ(c->weapons[1].alphaSpeed, -100.0f) << "hidden while its attack waits";
+  EXPECT_EQ(c->variables[1], attack->key);
+  EXPECT_EQ(c->attackIdle, 1) << "a held attack with a weapon out";
+  EXPECT_EQ(c->attackFlags[1], 1);
+  EXPECT_EQ(c->CheckCondition(0x40000), 0) << "its attack is out";
+  // The attack starts: the weapon comes back.
+  attack->active = 1;
+  ASSERT_EQ(Update(*c), S_OK);
+  EXPECT_FLOAT_EQ(c->weapons[1].alphaSpeed, 20.0f);
+  EXPECT_EQ(c->variables[1], 0);
+  // No hold below 9999 and no weapon out: the idle timer is left alone.
+  attack->hold = 0;
+  c->attackIdle = 10000;
+  ASSERT_EQ(Update(*c), S_OK);
+  EXPECT_EQ(c->attackIdle, 10000);
+  attacks_.DeleteAll();
+  ASSERT_EQ(Update(*c), S_OK);
+  EXPECT_EQ(c->attackFlags[1], 0);
+}
+
 TEST_F(Subclasses, Character09PointsAndEffects) {
   auto c = BuildAs<CCharacter09>(9, File({3, 1, 1, 2}));
   ASSERT_TRUE(c);
