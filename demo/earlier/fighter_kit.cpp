@@ -268,14 +268,18 @@ std::string BlowAt(int point, int frames, int radius, int level, int effect, int
 std::string PunchAttack() { return BlowAt(kBoneFistR, 4, 25, 11, 113, 27, 500); }
 std::string KickAttack() { return BlowAt(kBoneFootR, 5, 30, 12, 114, 28, 700); }
 
+// Standing, crouching and walking keep turning toward the opponent (6 degrees
+// a step); the entrance and the training start face it at once. A fighter
+// out of life goes from there (and from the ends of the hit reactions) to the
+// knock-out actions 29 and 30 the battle waits for.
 std::map<int, std::string> Scripts(const FighterLook& look) {
   char walk[64];
   std::snprintf(walk, sizeof walk, "Step 0 %d 2", -static_cast<int>(look.walkSpeed));
   return {
-      {kActStand, "SetCommandMode 0; SetAttributes 0; Gravity 1; Motion stand; Mark 0; Wait 1; Repeat"},
-      {kActCrouch, "SetAttributes 1; Stop; Motion crouch; Mark 0; Wait 1; Repeat"},
-      {kActWalk, std::string("SetAttributes 0; Motion walk; Mark 0; ") + walk + "; Wait 1; Repeat"},
-      {kActBack, "SetAttributes 0; Motion back; Mark 0; Step 0 20 2; Wait 1; Repeat"},
+      {kActStand, "SetCommandMode 0; SetAttributes 0; Gravity 1; Motion stand; Mark 0; GoToIfDown 29; TurnToOpponent 6; Wait 1; Repeat"},
+      {kActCrouch, "SetAttributes 1; Stop; Motion crouch; Mark 0; GoToIfDown 29; TurnToOpponent 6; Wait 1; Repeat"},
+      {kActWalk, std::string("SetAttributes 0; Motion walk; Mark 0; GoToIfDown 29; TurnToOpponent 6; ") + walk + "; Wait 1; Repeat"},
+      {kActBack, "SetAttributes 0; Motion back; Mark 0; GoToIfDown 29; TurnToOpponent 6; Step 0 20 2; Wait 1; Repeat"},
       {kActJump, "SetCommandMode 1; SetAttributes 2; Motion jump; Rise 120 1; Wait 4; Land; Motion crouch; Wait 4; "
                  "GoTo 1"},
       {kActGuard, "SetCommandMode 0; SetAttributes 0; Motion sg; Wait 12; GoTo 1"},
@@ -283,8 +287,8 @@ std::map<int, std::string> Scripts(const FighterLook& look) {
       {kActAirGuard, "SetAttributes 2; Motion ag; Land; GoTo 1"},
       {kActParried, "Motion sg; Wait 8; GoTo 1"},
       {kActReeling, "Motion hit; Wait 15; GoTo 1"},
-      {kActStandby, "SetCommandMode 0; Motion da; Land; SetAttributes 0; Motion getup; Wait 12; GoTo 1"},
-      {kActDown, "Motion down_f; SetHurtMask 0; Wait 40; SetHurtMask 3; Motion getup; Wait 12; GoTo 1"},
+      {kActStandby, "SetCommandMode 0; GoToIfDown 29; Motion da; Land; SetAttributes 0; Motion getup; Wait 12; GoTo 1"},
+      {kActDown, "Motion down_f; SetHurtMask 0; Wait 40; GoToIfDown 30; SetHurtMask 3; Motion getup; Wait 12; GoTo 1"},
       {kActRoundA, "SetHurtMask 3; ClearStatus; Gravity 1; Motion stand; Wait 20; GoTo 1"},
       {kActRoundB, "SetHurtMask 3; ClearStatus; Gravity 1; Motion stand; Wait 20; GoTo 1"},
       {kActAirGuardEnd, "Motion ag; Land; GoTo 1"},
@@ -300,8 +304,8 @@ std::map<int, std::string> Scripts(const FighterLook& look) {
       {kActKick, "SetCommandMode 1; SetAttributes 0; Stop; Motion kick; Wait 4; " + KickAttack() + "; Wait 16; GoTo 1"},
       // A new round runs this without its last word, then goes on to 24 or 25.
       {kActNextRound, "SetHurtMask 3; ClearStatus; Gravity 1; Motion stand; EndScript"},
-      {kActEntrance, "Gravity 1; SetCommandMode 1; Motion win; Wait 50; Motion stand; Wait 10; GoTo 1"},
-      {kActTrainingStart, "Gravity 1; Motion stand; Wait 1; GoTo 1"},
+      {kActEntrance, "Gravity 1; SetCommandMode 1; TurnToOpponent 180; Motion win; Wait 50; Motion stand; Wait 10; GoTo 1"},
+      {kActTrainingStart, "Gravity 1; TurnToOpponent 180; Motion stand; Wait 1; GoTo 1"},
   };
 }
 
