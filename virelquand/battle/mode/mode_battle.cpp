@@ -446,11 +446,11 @@ HRESULT CModeBattle::StartMusic(int n) {
 }
 
 HRESULT CModeBattle::PackSettings(int word) {
-  std::int32_t packed = word;
-  if (word == -1)
-    packed = PackTrainingWords(training_);
-  else
-    UnpackTrainingWords(word, &training_);
+  // A field beyond the menus' ranges (a replay's, or a stray setting's) is
+  // brought into them alike when recording and when playing back, so the
+  // two apply the same settings.
+  const std::int32_t packed = ClampTrainingSettingsWord(word == -1 ? PackTrainingWords(training_) : word);
+  UnpackTrainingWords(packed, &training_);
   if (packed != lastSettings_ && training_.word[0] == 1) {
     ApplyTrainingSettings();
     lastSettings_ = packed;
@@ -596,7 +596,7 @@ HRESULT CModeBattle::StepBattle(CManageInput* input) {
     PackSettings(-1);
     if (recording_ && replay_) replay_->SetSettings(PackTrainingWords(training_));
   } else if (phase != kEnding && replay_) {
-    PackSettings(ClampTrainingSettingsWord(replay_->GetSettings()));
+    PackSettings(replay_->GetSettings());
   }
 
   // 4. The round state.

@@ -202,6 +202,34 @@ TEST_F(BattleTest, AReplaysSetUpBeyondTheMenusIsPlayedInRange) {
   for (int i = 0; i < 40; ++i) ASSERT_LE(runner_.Step(0, 0), 1);
 }
 
+TEST_F(BattleTest, TrainingSettingsBeyondTheMenusAreClampedAlikeInRecordingAndPlayback) {
+  fixtures::ScratchDir scratch;
+  test::Vq3BattleSetup s;
+  s.gameType = kGameTraining;
+  s.kinds[1] = kKindChosen;
+  runner_.training().word[1] = 15;  // behaviour 0..7
+  runner_.training().word[2] = 9;   // guard mode 0..3
+  runner_.training().word[3] = 2;
+  ASSERT_EQ(runner_.Start(s), S_OK);
+  // Behaviour 0: guard all, not computer-controlled; guard mode 0; the
+  // automatic action level kept.
+  EXPECT_EQ(Side(1).guardAll, 1);
+  EXPECT_EQ(Side(1).controlMode, 0);
+  EXPECT_EQ(Side(1).guardMode, 0);
+  EXPECT_EQ(Side(1).autoLevel, 2);
+  EXPECT_EQ(runner_.battle().GetTraining().word[1], 0);
+  runner_.Run(runner_.Sparring(), 400);
+  const std::vector<std::uint64_t> recorded = runner_.StepDigests();
+  ASSERT_EQ(runner_.replay().Save(), S_OK);
+  ASSERT_EQ(LoadReplay(&runner_.replay(), runner_.replay().GetSavedName().c_str()), S_OK);
+  ASSERT_EQ(runner_.Start(s, true), S_OK);
+  runner_.Run(nullptr, 400);
+  const std::vector<std::uint64_t>& played = runner_.StepDigests();
+  ASSERT_EQ(played.size(), recorded.size());
+  EXPECT_EQ(played, recorded);
+  EXPECT_EQ(Side(1).guardAll, 1);
+}
+
 TEST_F(BattleTest, TheSameBattleGivesTheSameDigestsAndTheGoldenOne) {
   test::Vq3BattleSetup s;
   s.runtimeSeed = 5;
