@@ -54,6 +54,10 @@ bool Built(int n) {
   // The character sets whose classes have landed, one line each.
   const int set = n / 100;
   if (set == 11) return true;
+  if (set == 12) return true;
+  if (set >= 18 && set <= 23) return true;
+  // The field effects (601 to 642).
+  if (n >= 601 && n <= 642) return true;
   return false;
 }
 const std::vector<int> kOpenNumbers = [] {
