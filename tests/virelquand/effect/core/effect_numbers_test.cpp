@@ -81,6 +81,23 @@ TEST(EffectNumbersTest, OpenRowsAreExactlyTheListedOnes) {
   EXPECT_EQ(open, kOpenNumbers);
 }
 
+// Every row of the table creates its class (110 and 158 create nothing by
+// design); the only numbers that may still answer as unbuilt are those of
+// the sets whose classes are being built elsewhere (13 to 17). Once those
+// land, kOpenNumbers is empty and every row is checked.
+TEST(EffectNumbersTest, EveryRowHasItsClass) {
+  for (int n : kOpenNumbers) {
+    const int set = n / 100;
+    EXPECT_TRUE(set >= 13 && set <= 17) << n;
+  }
+  const std::set<int> open(kOpenNumbers.begin(), kOpenNumbers.end());
+  for (const EffectNumberRow& row : EffectNumberTable()) {
+    if (row.keyRule == kKeyNothingCreated || open.count(row.number)) continue;
+    EXPECT_NE(row.make, nullptr) << row.number;
+    EXPECT_NE(row.describe, nullptr) << row.number;
+  }
+}
+
 TEST(EffectNumbersTest, KeyRulesFollowTheFamilies) {
   const std::set<int> stepKeys = [] {
     std::set<int> s = {1101, 1106, 1107, 1108, 1401, 1601, 1602, 1604, 1606, 1811, 1812, 1815};

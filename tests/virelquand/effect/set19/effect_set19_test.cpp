@@ -244,8 +244,9 @@ TEST_F(EffectSet19, TheSummonedObjectAndTheMarkerLiveUntilTheirKeyIsDeleted) {
     int number;
     AddCall add;
     int frames;
+    int ahead;  // the lifetime a drawing leaves, past the frame
   };
-  const Case cases[] = {{1901, Coloured(2, {1, 1, 1, 1}), 1100}, {1915, Args(3, 0), 300}};
+  const Case cases[] = {{1901, Coloured(2, {1, 1, 1, 1}), 1100, 1000}, {1915, Args(3, 0), 300, 100}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
     UseFlags(0xFFFF);
@@ -257,6 +258,7 @@ TEST_F(EffectSet19, TheSummonedObjectAndTheMarkerLiveUntilTheirKeyIsDeleted) {
     ASSERT_NE(NewestEffect(), nullptr);
     EXPECT_EQ(NewestEffect()->frame, c.frames);
     EXPECT_FALSE(DrawRecords().empty());
+    EXPECT_EQ(NewestEffect()->lifetime, c.frames + c.ahead);
     ASSERT_EQ(manager_.DeleteByKey(25), S_OK);
     EXPECT_EQ(manager_.GetHead(), nullptr);
   }
