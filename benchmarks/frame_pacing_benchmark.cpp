@@ -16,9 +16,6 @@
 //   returns at once (no vertical blank holds it), so these intervals also
 //   carry the frame-to-frame changes in the frames' own work.
 #include <benchmark/benchmark.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -32,6 +29,7 @@
 #include <vector>
 
 #include "platform/core/mmtime.h"
+#include "tests/support/free_ports.h"
 #include "platform/win/window_services.h"
 #include "platform/win/winuser.h"
 #include "virelquand4/engine/files/ext_file.h"
@@ -104,24 +102,6 @@ class PacedApp : public CMainApp {
   bool closing_ = false;
 };
 
-// A UDP port free on this machine now, in the range net.txt accepts, for the
-// game's lobby socket (the demo data's port may be taken by another game
-// running here); 0 when none is.
-int FreeUdpPort() {
-  for (int port = 40000 + ::getpid() % 1000; port < 49000; port += 7) {
-    const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
-    if (s < 0) return 0;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<std::uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_ANY);
-    const bool free = ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    ::close(s);
-    if (free) return port;
-  }
-  return 0;
-}
-
 std::vector<double> Intervals(const std::vector<Clock::time_point>& stamps) {
   std::vector<double> intervals;
   for (std::size_t i = 1; i < stamps.size(); ++i)
@@ -148,8 +128,11 @@ void FramePacing(benchmark::State& state) {
   const fs::path dir = made;
   for (const auto& entry : fs::directory_iterator(VQ_DEMO_DATA_DIR))
     fs::copy(entry.path(), dir / entry.path().filename(), fs::copy_options::recursive);
-  if (const int port = FreeUdpPort())
-    std::ofstream(dir / "net.txt") << "NAME=pacing\nPORT=" << port << "\nCOMMENT=frame pacing\nBOOST=0\n";
+  // A lobby port of its own: the demo data's may be taken by another game
+  // running here.
+  const std::vector<int> ports = vq::test::FreeUdpPorts(1);
+  if (!ports.empty())
+    std::ofstream(dir / "net.txt") << "NAME=pacing\nPORT=" << ports.front() << "\nCOMMENT=frame pacing\nBOOST=0\n";
   const fs::path previous = fs::current_path();
   fs::current_path(dir);
 

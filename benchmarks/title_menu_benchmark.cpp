@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/core/messagebox.h"
+#include "tests/support/free_ports.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/dinput/dik_codes.h"
 #include "platform/dinput/focus.h"
@@ -132,6 +133,11 @@ void StartToFirstFrame(benchmark::State& state) {
   const fs::path dir = made;
   for (const auto& entry : fs::directory_iterator(VQ_DEMO_DATA_DIR)) fs::copy(entry.path(), dir / entry.path().filename(), fs::copy_options::recursive);
   std::ofstream(dir / "script.txt") << kQuitScript;
+  // A lobby port of its own: the demo data's may be taken by another game
+  // running here.
+  const std::vector<int> ports = vq::test::FreeUdpPorts(1);
+  if (!ports.empty())
+    std::ofstream(dir / "net.txt") << "NAME=bench\nPORT=" << ports.front() << "\nCOMMENT=start-up\nBOOST=0\n";
 
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) env.emplace_back(*e);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "demo/box_mesh.h"
 #include "demo/canvas.h"
 #include "demo/writers/action_script.h"
 #include "demo/writers/mesh_writers.h"
@@ -101,37 +102,6 @@ constexpr BoxDef kBoxes[] = {
 
 // The texture is one column of colour bands; a box samples the middle of its band.
 float BandV(Band band) { return (static_cast<float>(band) + 0.5f) / static_cast<float>(kBands); }
-
-// Adds a box's 24 vertices (4 per face, outward normals) and 12 triangles.
-void AddBox(writers::NmdMesh& mesh, std::vector<std::uint32_t>* owned, const std::array<float, 3>& centre,
-            const std::array<float, 3>& half, float v) {
-  static const int kFaces[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 2, 0}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0}};
-  for (int face = 0; face < 6; ++face) {
-    const int axis = kFaces[face][0];
-    const int u = kFaces[face][1];
-    const int w = kFaces[face][2];
-    const float sign = face % 2 == 0 ? 1.0f : -1.0f;
-    const auto first = static_cast<std::uint16_t>(mesh.vertices.size());
-    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    for (const auto& c : corners) {
-      writers::NmdVertex vertex;
-      vertex.position[axis] = centre[axis] + sign * half[axis];
-      vertex.position[u] = centre[u] + c[0] * half[u];
-      vertex.position[w] = centre[w] + c[1] * half[w];
-      vertex.normal = {0, 0, 0};
-      vertex.normal[axis] = sign;
-      vertex.u = 0.5f;
-      vertex.v = v;
-      owned->push_back(static_cast<std::uint32_t>(mesh.vertices.size()));
-      mesh.vertices.push_back(vertex);
-    }
-    // Both windings: the figure is seen from every side without culling worries.
-    const std::uint16_t q[6] = {first, static_cast<std::uint16_t>(first + 1), static_cast<std::uint16_t>(first + 2),
-                                first, static_cast<std::uint16_t>(first + 2), static_cast<std::uint16_t>(first + 3)};
-    mesh.indices.insert(mesh.indices.end(), q, q + 6);
-    mesh.indices.insert(mesh.indices.end(), {q[0], q[2], q[1], q[3], q[5], q[4]});
-  }
-}
 
 // ---- poses and motions ----
 
@@ -381,10 +351,11 @@ std::vector<writers::SklPoint> Points() {
 // 177 intro, 178 training start, 179 the head of a round transition.
 std::vector<writers::SklCommand> BasicCommands() {
   const std::uint16_t freshButton1[2] = {0x10 | kAnyButton | kButtonsOnly, 0x10 | kNoButton | kButtonsOnly};
-  const std::uint16_t freshUp[2] = {0x08 | kAnyDirection | kDirectionsOnly, 0x08 | kNoDirection | kDirectionsOnly};
+  // Up held jumps again on landing, as down held crouches: the training
+  // dummy set to jump holds up from the battle's start.
   return {
       Command(5, {freshButton1[0], freshButton1[1]}, 2, {1, 3, 4}),
-      Command(8, {freshUp[0], freshUp[1]}, 2, {1, 3, 4}),
+      Command(8, {0x08 | kAnyDirection | kDirectionsOnly}, 1, {1, 3, 4}),
       Command(2, {0x02 | kAnyDirection | kDirectionsOnly}, 1, {1, 3, 4}),
       Command(1, {0x02 | kNoDirection | kDirectionsOnly}, 1, {2}),
       Command(3, {0x01 | kDirectionsOnly}, 1, {1, 4}),

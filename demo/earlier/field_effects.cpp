@@ -9,7 +9,7 @@
 
 #include "demo/earlier/earlier_set.h"
 #include "demo/earlier/effect_shapes.h"
-#include "demo/earlier/set_surfaces.h"
+#include "demo/earlier/late_set_surfaces.h"
 
 namespace demo::earlier {
 

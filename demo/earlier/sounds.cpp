@@ -31,7 +31,5 @@ VQ_DEMO_CONTRIBUTOR("sounds", AddSounds);
 
 std::vector<DemoVoice> DemoVoices() { return {{1, 30}, {2, 24}, {101, 40}, {102, 18}}; }
 
-std::vector<std::uint8_t> StaffRollSection() { return {}; }
-
 }  // namespace demo::earlier
 

@@ -1,7 +1,6 @@
 #pragma once
 // The earlier edition's demo sounds: what the voice table of "dat/system.dat"
-// lists, and the staff roll's section of that file (empty until the staff
-// roll adds its own).
+// lists, and the staff roll's section of that file.
 #include <cstdint>
 #include <vector>
 
@@ -13,7 +12,8 @@ struct DemoVoice {
 };
 std::vector<DemoVoice> DemoVoices();
 
-// The bytes of the staff-roll section that follow the voice table.
+// The bytes of the staff-roll section that follow the voice table
+// (staff_roll.cpp).
 std::vector<std::uint8_t> StaffRollSection();
 
 }  // namespace demo::earlier

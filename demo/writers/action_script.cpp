@@ -6,14 +6,8 @@ namespace writers {
 
 namespace {
 
-struct OpcodeName {
-  const char* name;
-  int number;
-  int operands;
-};
-
 // Every opcode of the action scripts with its operand words.
-constexpr OpcodeName kNames[] = {
+constexpr ScriptOpcodeName kNames[] = {
     // flow
     {"SetActionNumber", 0, 1}, {"GoTo", 1, 1}, {"GoToNow", 2, 1}, {"GoToIfMissed", 3, 1},
     {"GoToOnLanding", 4, 1}, {"GoToIfDown", 5, 1}, {"GoToNowIfHit", 6, 1}, {"GoToIfAttacksDone", 7, 1},
@@ -64,7 +58,7 @@ constexpr OpcodeName kNames[] = {
     {"SystemEffectAtPointColour", 411, 8}, {"BackEffect", 500, 4}, {"BackEffectColour", 501, 8},
     {"BackEffectAt", 502, 11}, {"BackEffectAtPoint", 511, 9}, {"Nothing2", 9998, 0},
     // statements of varying length
-    {"AttackWords", 140, -1}, {"EndMark", 9999, 0},
+    {"AttackWords", 140, -1, 99}, {"EndMark", 9999, 0},
 };
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\r'; }
@@ -104,8 +98,8 @@ bool StartsNumber(std::string_view t) {
 
 }  // namespace
 
-int ActionOpcodeByName(std::string_view name, int* operands) {
-  for (const OpcodeName& n : kNames) {
+int ScriptOpcodeByName(std::span<const ScriptOpcodeName> names, std::string_view name, int* operands) {
+  for (const ScriptOpcodeName& n : names) {
     if (name == n.name) {
       if (operands) *operands = n.operands;
       return n.number;
@@ -114,7 +108,14 @@ int ActionOpcodeByName(std::string_view name, int* operands) {
   return -1;
 }
 
+int ActionOpcodeByName(std::string_view name, int* operands) { return ScriptOpcodeByName(kNames, name, operands); }
+
 ActionScript AssembleActionScript(std::string_view text, const std::map<std::string, int>& symbols) {
+  return AssembleScript(text, kNames, symbols);
+}
+
+ActionScript AssembleScript(std::string_view text, std::span<const ScriptOpcodeName> names,
+                            const std::map<std::string, int>& symbols) {
   ActionScript out;
   int line = 1;
   std::size_t start = 0;
@@ -139,17 +140,23 @@ ActionScript AssembleActionScript(std::string_view text, const std::map<std::str
         values.push_back(v);
       }
       if (!raw) {
-        int operands = 0;
-        const int number = ActionOpcodeByName(tokens[0], &operands);
-        if (number < 0) return fail("unknown opcode " + std::string(tokens[0]));
-        if (operands >= 0 && static_cast<int>(values.size()) != operands)
-          return fail(std::string(tokens[0]) + " takes " + std::to_string(operands) + " operands");
-        out.words.push_back(static_cast<std::int16_t>(number));
-        if (number == 140) {
-          for (int v : values) {
-            if (v == 99) return fail("AttackWords cannot hold the end marker 99");
+        const ScriptOpcodeName* row = nullptr;
+        for (const ScriptOpcodeName& n : names) {
+          if (tokens[0] == n.name) {
+            row = &n;
+            break;
           }
-          values.push_back(99);
+        }
+        if (row == nullptr) return fail("unknown opcode " + std::string(tokens[0]));
+        if (row->operands >= 0 && static_cast<int>(values.size()) != row->operands)
+          return fail(std::string(tokens[0]) + " takes " + std::to_string(row->operands) + " operands");
+        out.words.push_back(static_cast<std::int16_t>(row->number));
+        if (row->operands < 0 && row->terminator >= 0) {
+          for (int v : values) {
+            if (v == row->terminator)
+              return fail(std::string(tokens[0]) + " cannot hold the end marker " + std::to_string(v));
+          }
+          values.push_back(row->terminator);
         }
       }
       for (int v : values) out.words.push_back(static_cast<std::int16_t>(static_cast<std::uint16_t>(v)));

@@ -29,7 +29,7 @@
 #include "virelquand4/game/modes/mode_battle_ready.h"
 #include "virelquand4/game/modes/mode_helpers.h"
 #include "virelquand4/game/modes/mode_sheets.h"
-#include "virelquand4/game/modes/win_message.h"
+#include "virelquand4/game/shared/win_message.h"
 #include "virelquand4/game/system/manage_sound.h"
 #include "virelquand4/game/system/manage_system.h"
 #include "virelquand4/game/system/roster.h"

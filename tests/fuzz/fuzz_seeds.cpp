@@ -15,6 +15,7 @@
 #include "demo/writers/replay3_writer.h"
 #include "demo/writers/replay_writer.h"
 #include "demo/writers/sound_writers.h"
+#include "demo/writers/story_writers.h"
 #include "demo/writers/texture_writers.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/lobby_input.h"
@@ -313,6 +314,52 @@ std::vector<Bytes> WinMessageSeeds() {
   return {writers::BuildMessageFile(entries), writers::BuildMessageFile({{0, 0, {{"a", "b"}}, 5}}, "MSG_", 3)};
 }
 
+writers::StoryScenario StoryScenarioSeed() {
+  writers::StoryScenario s;
+  s.title = "\x91\xE6\x88\xEA\x8F\xCD";
+  s.labels = {{0, "", {}}, {4, "\x82\xA0", {}}, {9, "", 0}};
+  writers::StoryScript script;
+  script.Text("\x81\x75\x82\xA0\x81\x76").Op(2).Op(996, {1}).Op(997, {0}).Op(999);
+  s.words = script.words;
+  return s;
+}
+
+std::vector<Bytes> StoryDefinitionsSeeds() {
+  writers::StoryDefinitions marks;
+  marks.lists[0] = writers::GlyphWords("\x81\x75");
+  marks.lists[1] = writers::GlyphWords("\x81\x76");
+  marks.lists[2] = writers::GlyphWords("\x81\x42\x81\x41");
+  marks.lists[4] = writers::GlyphWords("\x81\x42");
+  return {writers::StoryDefinitionsBytes(marks), writers::StoryDefinitionsBytes({}, "NDEF")};
+}
+
+std::vector<Bytes> StoryScenarioSeeds() {
+  writers::StoryScenario bare;
+  bare.title = "";
+  return {writers::StoryScenarioBytes(StoryScenarioSeed()), writers::StoryScenarioBytes(bare, "NDAT")};
+}
+
+std::vector<Bytes> StorySaveSeeds() {
+  writers::StorySaveSlot slot;
+  slot.scenario = 3;
+  slot.label = 1;
+  slot.position = 120;
+  slot.title = "\x91\xE6\x88\xEA\x8F\xCD";
+  slot.labelText = "\x82\xA0";
+  writers::StorySaveSlot empty;
+  empty.kind = 0;
+  return {writers::StorySaveSlotBytes(slot), writers::StorySaveSlotBytes(empty, "NVD_")};
+}
+
+std::vector<Bytes> StoryRecordSeeds() {
+  writers::StoryRecord record;
+  record.positions[1] = -1;
+  record.positions[2] = 345;
+  record.textSpeed = 10.0f;
+  record.skipRead = 1;
+  return {writers::StoryRecordBytes(record), writers::StoryRecordBytes(writers::StoryRecord{}, "NVR_", 804)};
+}
+
 const std::map<std::string, std::function<std::vector<Bytes>()>>& Makers() {
   static const std::map<std::string, std::function<std::vector<Bytes>()>> makers = {
       {"archive", ArchiveSeeds}, {"random", RandomSeeds},     {"config", ConfigSeeds},
@@ -322,7 +369,9 @@ const std::map<std::string, std::function<std::vector<Bytes>()>>& Makers() {
       {"x_skin", XSkinSeeds},    {"lobby", LobbySeeds},       {"net_info", NetInfoSeeds},
       {"input_script", InputScriptSeeds}, {"character", CharacterSeeds}, {"win_message", WinMessageSeeds},
       {"netvs", NetVsSeeds},     {"net_battle", NetBattleSeeds},
-      {"replay3", Replay3Seeds},         {"field_dat", FieldDatSeeds}};
+      {"replay3", Replay3Seeds},         {"field_dat", FieldDatSeeds},
+      {"story_definitions", StoryDefinitionsSeeds}, {"story_scenario", StoryScenarioSeeds},
+      {"story_save", StorySaveSeeds}, {"story_record", StoryRecordSeeds}};
   return makers;
 }
 

@@ -1,9 +1,9 @@
 // The win messages "dat/msg_chr%02d.dat": a pair chosen for every grade, for
 // a listed opponent and for one the file does not name.
 #include "tests/fuzz/fuzz_support.h"
-#include "virelquand4/game/modes/win_message.h"
+#include "virelquand4/game/shared/win_message.h"
 
-using namespace vq4;
+using namespace vq;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Run run(size, 0, 16 << 10);

@@ -117,6 +117,21 @@ class BattleRunner {
     return battle_->Init(&environment_, &s);
   }
 
+  // The battle anew on the same system manager, as the application starts it
+  // after "fight again" in the pause menu.
+  HRESULT Again() {
+    battle_.reset();
+    battle_.reset(new CModeBattle);
+    battle_->SetEscapeKeySource(&NoEscape);
+    frameDigests_.clear();
+    battle_->SetFrameObserver([this](const CModeBattle& b) {
+      frameDigests_.push_back(BattleDigest(b));
+      if (frameHook_) frameHook_(static_cast<int>(frameDigests_.size()));
+    });
+    step_ = 0;
+    return battle_->Init(&environment_, system_.get());
+  }
+
   // One logic step with these input words; the battle's FrameShift result.
   HRESULT Step(WORD word0, WORD word1) {
     system_->input->SetInputWord(0, word0);

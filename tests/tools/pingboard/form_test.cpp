@@ -142,10 +142,14 @@ TEST_F(FormTest, OnePassOverLoopbackFillsTheGrid) {
   for (int row = 1; row < kNoHostRow; ++row) {
     const int delay = std::stoi(grid.Cell(1, row).text);
     EXPECT_GE(delay, 0) << row;
-    EXPECT_LE(delay, 100) << row;  // loopback: well inside "excellent"
+    EXPECT_LT(delay, 2000) << row;  // answered within the time-out
     EXPECT_EQ(grid.Cell(2, row).text, "100%") << row;
-    EXPECT_EQ(grid.Cell(3, row).text, " 极好") << row;
-    EXPECT_EQ(grid.Cell(3, row).color, 32778u) << row;
+    // Loopback answers at once on an idle machine ("excellent"); a loaded one
+    // may take longer, and the row then shows the rating its delay earns.
+    const pingboard::Rating rating = pingboard::RateRow(delay, 1, 1);
+    if (delay <= 100) EXPECT_EQ(rating, pingboard::Rating::kExcellent) << row;
+    EXPECT_EQ(grid.Cell(3, row).text, pingboard::RatingText(rating)) << row;
+    EXPECT_EQ(grid.Cell(3, row).color, pingboard::RatingColor(rating)) << row;
     EXPECT_EQ(grid.Cell(4, row).text, "1") << row;
   }
   EXPECT_EQ(grid.Cell(1, kNoHostRow).text, " 连接超时");
@@ -167,7 +171,7 @@ TEST_F(FormTest, OnePassOverLoopbackFillsTheGrid) {
   for (int frame = 0; frame < 3; ++frame) {
     PostMessageA(form_->hwnd(), WM_PAINT, 0, 0);
     form_->Step();
-    EXPECT_GT(PixelsNear(3, 1, pingboard::RatingColor(Rating::kExcellent)), 3) << frame;
+    EXPECT_GT(PixelsNear(3, 1, grid.Cell(3, 1).color), 3) << frame;
     EXPECT_GT(PixelsNear(3, kNoHostRow, pingboard::RatingColor(Rating::kNone)), 3) << frame;
     EXPECT_EQ(PixelsNear(3, 1, pingboard::RatingColor(Rating::kNone)), 0) << frame;
   }

@@ -41,9 +41,11 @@ using vq::test::TestDevice8;
 // A 2 x 2 white texture.
 inline std::vector<std::uint8_t> WhiteTexture() { return writers::BuildBmt(2, 2, {0xFFFFFFFF}, {0, 0, 0, 0}); }
 
-// A textured quad mesh of one material.
-inline std::vector<std::uint8_t> QuadMesh() {
+// A textured quad mesh of one material, named (the name a loaded mesh
+// gives back) after its file.
+inline std::vector<std::uint8_t> QuadMesh(const std::string& name = "mesh") {
   writers::NmdMesh m;
+  m.name = name;
   writers::NmdMaterial material;
   material.texture = "tex_sys13.bmt";
   material.triangleCount = 2;
@@ -67,7 +69,6 @@ inline const std::vector<writers::Dat1File>& EffectFiles() {
   static const std::vector<writers::Dat1File> files = [] {
     std::vector<writers::Dat1File> list;
     const std::vector<std::uint8_t> texture = WhiteTexture();
-    const std::vector<std::uint8_t> mesh = QuadMesh();
     char name[40];
     for (int n = 1; n <= 60; ++n) {
       std::snprintf(name, sizeof name, "obj/tex_sys%02d.bmt", n);
@@ -75,13 +76,13 @@ inline const std::vector<writers::Dat1File>& EffectFiles() {
     }
     for (int n = 1; n <= 10; ++n) {
       std::snprintf(name, sizeof name, "obj/mod_sys%03d.nmd", n);
-      list.push_back({name, mesh});
+      list.push_back({name, QuadMesh(name)});
     }
     for (int n = 1; n <= 260; ++n) {
       std::snprintf(name, sizeof name, "obj/tex_eff%03d.bmt", n);
       list.push_back({name, texture});
       std::snprintf(name, sizeof name, "obj/mod_eff%03d.nmd", n);
-      list.push_back({name, mesh});
+      list.push_back({name, QuadMesh(name)});
     }
     for (const char* t : {"tex_cutin003", "tex_cutin103", "tex_cutin000", "tex_cutin100"})
       list.push_back({std::string("obj/") + t + ".bmt", texture});
@@ -111,6 +112,9 @@ struct RenderRecord {
   int boundTexture = 0;  // stage 0 at the render
   int partTexture = 0;
   int pass = -1;  // a mesh's pass
+  int vertexType = -1;
+  std::string file;          // a mesh's file
+  std::vector<float> scroll;  // a mesh's first vertex: texture coordinates less the loaded ones
   std::vector<float> scale;  // plane 1, mesh 3
   float angle = 0;
   std::vector<float> size;
@@ -141,6 +145,7 @@ class RenderRecorder : public RenderObserver {
     const float* d = plane.GetDiffuse();
     r.colour = {d[0], d[1], d[2], d[3]};
     r.uv = {plane.Corner(0).u, plane.Corner(0).v, plane.Corner(2).u, plane.Corner(2).v};
+    r.vertexType = plane.GetVertexType();
     r.position = {plane.GetPosition().x, plane.GetPosition().y, plane.GetPosition().z};
     r.rotation = {plane.GetRotation().x, plane.GetRotation().y, plane.GetRotation().z};
     records.push_back(r);
@@ -149,6 +154,12 @@ class RenderRecorder : public RenderObserver {
     RenderRecord r = States(&mesh);
     r.mesh = true;
     r.pass = pass;
+    r.vertexType = mesh.GetVertexType();
+    r.file = mesh.GetName();
+    if (!mesh.GetMesh().vertices.empty()) {
+      const MeshVertex& v = mesh.GetMesh().vertices.front();
+      r.scroll = {v.u - v.baseU, v.v - v.baseV};
+    }
     r.partTexture = mesh.GetTextureIndex();
     r.scale = {mesh.GetScale().x, mesh.GetScale().y, mesh.GetScale().z};
     const D3DXCOLOR& c = mesh.GetColor();
@@ -190,7 +201,7 @@ struct AddCall {
 // What a frame case reads of one render.
 enum class Field {
   kScale, kAngle, kSize, kExtent, kColour, kAlpha, kUv, kPosition, kRotation, kBlend, kZTest, kZWrite, kPass,
-  kTranslucent, kTexture
+  kTranslucent, kTexture, kScroll, kVertexType
 };
 
 // Number `number` added with `add` (bit 0 of the flags set when `extra`)
@@ -238,6 +249,8 @@ inline std::vector<float> ReadField(const RenderRecord& r, Field field) {
     case Field::kTranslucent: return {static_cast<float>(r.translucent)};
     // 1 when the part's own texture is the one bound.
     case Field::kTexture: return {r.boundTexture == r.partTexture ? 1.0f : 0.0f};
+    case Field::kScroll: return r.scroll;
+    case Field::kVertexType: return {static_cast<float>(r.vertexType)};
   }
   return {};
 }

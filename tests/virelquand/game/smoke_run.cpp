@@ -51,7 +51,8 @@ class SmokeRunTest : public testing::Test {
 };
 
 TEST_F(SmokeRunTest, StartsOnItsFirstModeAndClosesFromTheScript) {
-  const RunResult run = Run("60\n1 close\n200\n", 40);
+  // Closed while the logo's black screen stands (the logo itself shows on the 60th step).
+  const RunResult run = Run("45\n1 close\n200\n", 40);
   ExpectCleanRun(run);
   // A first run: both files written, the settings asking for full screen.
   const std::string config = ReadText(dir_ / "config.dat");

@@ -123,9 +123,10 @@ constexpr int kChoosingSteps = 1100;
 
 // Bob opens his lobby and accepts; Alice (her own lobby closed, so that only
 // she can challenge) challenges him once her status round shows him waiting.
-// Then both fight: Bob holds left (his fighter stands on the screen's right)
-// and the fourth button, letting go of it for one step in 24 to press the
-// first, which punches; Alice walks in, her window without the input focus
+// Then both fight: Bob holds right (his fighter, player 1's, stands on the
+// screen's left) and the fourth button, letting go of it for one step in 24
+// to press the first, which punches; Alice walks in (left), her window
+// without the input focus
 // for the first 5 seconds of that. At the battle end the fourth button,
 // already held when the screen starts taking input, saves the replay; the
 // first would leave it, so it is pressed on few steps.
@@ -143,8 +144,8 @@ Scripts MatchScripts() {
   s.bob = ToTheLobby().Press("C", 1, 20);
   while (s.alice.Steps() < kChoosingSteps) s.alice.Wait(26).Press("Z", 1, 0);
   while (s.bob.Steps() < kChoosingSteps) s.bob.Wait(20).Press("Z", 1, 0);
-  s.alice.Raw("300 nofocus\n5000 key J\n");
-  for (int i = 0; i < 250; ++i) s.bob.Raw("1 key G key Z\n23 key G key V\n");
+  s.alice.Raw("300 nofocus\n5000 key G\n");
+  for (int i = 0; i < 250; ++i) s.bob.Raw("1 key J key Z\n23 key J key V\n");
   return s;
 }
 

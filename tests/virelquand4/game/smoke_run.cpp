@@ -2,6 +2,9 @@
 // input script, and checks what a player would see: it starts, shows the
 // title picture and the menu, quits cleanly and leaves its files behind.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -143,6 +146,41 @@ TEST_F(SmokeRunTest, DamagedRecordIsReportedAndKept) {
   EXPECT_NE(run.log.find("アプリケーションを終了しました"), std::string::npos) << run.log;
   const std::string kept = ReadText(dir_ / "record.dat");
   EXPECT_EQ(kept, std::string(damaged.begin(), damaged.end())) << "the records are not overwritten";
+}
+
+// Another program holds the game's UDP port: the game starts all the same,
+// with networking off, and its lobby says which port is in use.
+TEST_F(SmokeRunTest, APortInUseStartsTheGameOfflineAndTheLobbySaysSo) {
+  const int port = FreePort();
+  const int holder = ::socket(AF_INET, SOCK_DGRAM, 0);
+  ASSERT_GE(holder, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_ANY);
+  ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  std::ofstream(dir_ / "net.txt") << "NAME=smoke\nPORT=" << port << "\nCOMMENT=smoke run\nBOOST=0\n";
+  Script script = OpenMenu();
+  script.Press("H", 3)        // to item 3, the network lobby
+      .Press("Z", 1, 80)      // the title fades out, the lobby fades in
+      .Wait(20);
+  const int shot = script.Steps();
+  script.Press("X", 1, 150)   // back to the title: the lobby fades out, the title in
+      .Press("ESCAPE", 1, 120);  // quit from the title picture
+  RunResult run = Run(script.Text(), shot);
+  ::close(holder);
+  ASSERT_TRUE(run.exited) << run.log;
+  EXPECT_EQ(run.status, 0) << run.log;
+  const std::string offline = "ポート " + std::to_string(port) + " が使用中のため、ネット対戦なしで始めます";
+  EXPECT_NE(run.log.find(offline), std::string::npos) << run.log;
+  EXPECT_NE(run.log.find("アプリケーションを終了しました"), std::string::npos) << run.log;
+  // The lobby's message line: orange text along the bottom of the screen.
+  Picture picture;
+  ASSERT_TRUE(LoadPicture(dir_ / "shot.png", picture)) << "no screenshot";
+  const int orange = picture.Count(40, 556, 760, 586, [](const unsigned char* p) {
+    return p[0] > 200 && p[1] > 130 && p[1] < 225 && p[2] < 90;
+  });
+  EXPECT_GT(orange, 200);
 }
 
 TEST_F(SmokeRunTest, OptionsChangeASettingAndGoBackToTheTitle) {

@@ -55,7 +55,9 @@
 //   };
 //
 // Effects animate in Draw only (the base life step counts the frames), so a
-// held effect keeps its picture.
+// held effect keeps its picture. The rules the character sets share (their
+// states, passes, detail layers, followed points) are told in
+// set11/effect_set11.h.
 #include "virelquand/effect/kit/beam_flash.h"
 #include "virelquand/effect/kit/colour_cycle.h"
 #include "virelquand/effect/kit/colour_flash.h"

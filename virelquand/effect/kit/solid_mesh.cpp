@@ -14,7 +14,7 @@ CSolidMeshEffect::CSolidMeshEffect() {
 
 HRESULT CSolidMeshEffect::MakeSolid(CManageD3D* environment, int ownerKey, const float* followed, int life,
                                     const MeshDesc& mesh) {
-  Begin(environment, ownerKey, followed);
+  BeginRequired(environment, ownerKey, followed);
   followed_ = FollowedPoint(followed);
   lifetime = life;
   mesh_ = MakeMesh("mesh", mesh);

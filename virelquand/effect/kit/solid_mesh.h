@@ -22,7 +22,8 @@ class CSolidMeshEffect : public CPartEffect {
   HRESULT Draw() override { return DrawSolid(); }
 
  protected:
-  // The mesh at the followed point (null: the origin), living `life` frames.
+  // The mesh at the followed point, living `life` frames (a null point is
+  // logged and read as the origin).
   HRESULT MakeSolid(CManageD3D* environment, int ownerKey, const float* followed, int life, const MeshDesc& mesh);
   HRESULT DrawSolid();
 

@@ -7,7 +7,7 @@ namespace vq3 {
 
 HRESULT CMeshBurst::MakeBurst(CManageD3D* environment, int ownerKey, const float* at, int life, int size,
                               int ringWidthRange, float ringWidthStep, float ringWidthBase) {
-  Begin(environment, ownerKey, at);
+  BeginRequired(environment, ownerKey, at);
   lifetime = life;
   size_ = static_cast<float>(size);
   mesh_ = MakeMesh("mesh", Mesh("obj/mod_eff001.nmd").Blend(BLEND_ALPHA));
@@ -134,7 +134,7 @@ CEffect1111::CEffect1111() {
 }
 
 HRESULT CEffect1111::Create(CManageD3D* environment, int ownerKey, const float* at, int life, int size) {
-  Begin(environment, ownerKey, at);
+  BeginRequired(environment, ownerKey, at);
   lifetime = WideLifetime(static_cast<long long>(life) + 30);
   size_ = static_cast<float>(size);
   mesh_ = MakeMesh("mesh", Mesh("obj/mod_eff001.nmd").Blend(BLEND_DARKEN).Colour(0, 0, 0, 1));

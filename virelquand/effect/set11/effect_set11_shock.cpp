@@ -11,7 +11,7 @@ CEffect1102::CEffect1102() {
 }
 
 HRESULT CEffect1102::Create(CManageD3D* environment, int ownerKey, const float* followed, int life, int size) {
-  Begin(environment, ownerKey, followed);
+  BeginRequired(environment, ownerKey, followed);
   followed_ = FollowedPoint(followed);
   lifetime = life;
   size_ = static_cast<float>(size);

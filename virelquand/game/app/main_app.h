@@ -4,6 +4,7 @@
 // managers it carries (input, sound bank, music, Direct3D environment, game
 // system, replays), the one current mode and the transition table, the
 // settings, the records, BattleInfo and TrainingState, and the play clock.
+#include "virelquand4/engine/files/ext_file.h"
 #include "virelquand/engine/frame/d3d_app_frame.h"
 #include "virelquand/game/app/app_step.h"
 #include "virelquand/game/app/mode_factory.h"
@@ -23,6 +24,10 @@ class CManageGameSystem;
 class CManageMusic;
 class CModeBase;
 struct ModeOutcome;
+
+// Adds the story's archives "nvdac.dat" and "nvobj.dat" unless the reader
+// already holds the story definitions; 0 or E_FAIL after the first's log.
+HRESULT AddStoryArchives(CExtFile* files);
 
 class CMainApp : public CD3DAppFrame {
  public:

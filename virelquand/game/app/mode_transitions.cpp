@@ -344,6 +344,18 @@ HRESULT CMainApp::ChooseNextMode(int n, const ModeOutcome& outcome, int* next) {
   return S_OK;
 }
 
+HRESULT AddStoryArchives(CExtFile* files) {
+  // The archives name their entries with their folder: asking for the bare
+  // name would never find the definitions, and every story start would add
+  // the two archives again until the reader's ten places ran out.
+  if (files->Exists("dat/nv_def.dat")) return S_OK;
+  if (FAILED(files->AddArchive("nvdac.dat"))) {
+    Silent("メイン：nvdac.datの読込に失敗\n");
+    return E_FAIL;
+  }
+  return files->AddArchive("nvobj.dat");
+}
+
 HRESULT CMainApp::PrepareMode(int m) {
   std::int32_t* w = battleInfo.word;
   auto stopMusic = [this]() { return gameSystem ? gameSystem->StopBgm() : S_OK; };
@@ -420,13 +432,7 @@ HRESULT CMainApp::PrepareMode(int m) {
     case kModeStory:
       if (FAILED(removeVoices())) return E_FAIL;
       if (environment) environment->ClearKeepTextures();
-      if (g_pExtFile && !g_pExtFile->Exists("nv_def.dat")) {
-        if (FAILED(g_pExtFile->AddArchive("nvdac.dat"))) {
-          Silent("メイン：nvdac.datの読込に失敗\n");
-          return -1;
-        }
-        if (FAILED(g_pExtFile->AddArchive("nvobj.dat"))) return -1;
-      }
+      if (g_pExtFile && FAILED(AddStoryArchives(g_pExtFile))) return -1;
       break;
     default:
       break;

@@ -2,18 +2,12 @@
 
 #include <cstdio>
 
+#include "virelquand4/engine/core/hit_levels.h"
 #include "virelquand4/engine/core/log.h"
 
 namespace vq4 {
 
-namespace {
-
-// Indexed by level; entries 6 to 10 are 0.
-constexpr float kSlowDown[kAttackLevelCount] = {0.0f, 0.1f, 0.03f, 0.06f, 0.09f, 0.12f};
-constexpr float kGuardDamage[kAttackLevelCount] = {0.0f, 100.0f, 500.0f, 1000.0f, 1700.0f, 4000.0f};
-constexpr float kGaugeValue[kAttackLevelCount] = {0.0f, 150.0f, 75.0f, 300.0f, 450.0f, 600.0f};
-
-}  // namespace
+static_assert(vq::kHitLevelTableSize == kAttackLevelCount);
 
 HRESULT BuildAttackParams(std::span<const std::int16_t, kAttackScriptValueCount> values, AttackParams* out) {
   const int level = values[3];
@@ -35,17 +29,17 @@ HRESULT BuildAttackParams(std::span<const std::int16_t, kAttackScriptValueCount>
   p.hitStopDelay = values[8];
   p.clashLevel = level;
   p.counterValue = level;
-  p.slowDown = p.damage != 0 ? kSlowDown[level] : 0.0f;
+  p.slowDown = p.damage != 0 ? vq::kHitProration[level] : 0.0f;
   p.firstHitSlowDown = 0.0f;
   p.chipDamage = 0;
-  p.guardDamage = kGuardDamage[level];
+  p.guardDamage = vq::kGuardWear[level];
   p.unused15 = 0;
   p.knockBackAngle = 0.0f;
   p.knockBackX = 0.0f;
   p.knockBackY = 0.0f;
   p.hitState = 0;
   p.screenShake = level < 4 ? 0 : 2;
-  p.gaugeValue = kGaugeValue[level];
+  p.gaugeValue = vq::kGaugeGain[level];
   p.maxHits = 9999;
   p.reHitInterval = -1;
   p.colourBits = 0;

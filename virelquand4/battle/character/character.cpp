@@ -479,6 +479,7 @@ void CCharacter::SetMeshColour(float r, float g, float b, float a) {
 HRESULT CCharacter::RefreshColour(DWORD state) {
   tinted = 0;
   for (float& c : reflectionColour) c = 1.0f;
+  if (skin) skin->SetSecondStageColor(reflectionColour);
   if (heat > 4500.0f) state |= 0x200;
   if (state == 0 && colourState != 0) {
     SetMeshColour(1.0f, 1.0f, 1.0f, bodyAlpha);
@@ -509,7 +510,9 @@ HRESULT CCharacter::RefreshColour(DWORD state) {
     SetMeshColour(t.r, t.g, t.b, 1.0f);
     if (t.tinted >= 0) tinted = t.tinted;
     if (t.bit == 0x40) {
+      // The silhouette: no reflection over the black.
       for (float& c : reflectionColour) c = 0.0f;
+      if (skin) skin->SetSecondStageColor(reflectionColour);
     }
   }
   return S_OK;

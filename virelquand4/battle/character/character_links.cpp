@@ -1,6 +1,7 @@
 #include "virelquand4/battle/character/character_links.h"
 
 #include "virelquand4/battle/attack/manage_attack.h"
+#include "virelquand4/battle/field/manage_field.h"
 #include "virelquand4/effect/core/manage_effect.h"
 #include "virelquand4/game/system/manage_sound.h"
 #include "virelquand4/game/system/manage_system.h"
@@ -40,11 +41,9 @@ HRESULT DeleteAttacksByKey(CManageAttack* attacks, CManageEffect* effects, int k
   return DeleteEffectsByKey(effects, key);
 }
 
-// The stage manager joins the battle with the stages; until then the flag
-// has no stage to go to.
 void SetFieldEffectFlag(CManageSystem* context, int on) {
-  (void)context;
-  (void)on;
+  CManageField* field = context ? context->GetFieldManager() : nullptr;
+  if (field) field->fieldEffectFlag = on;
 }
 
 }  // namespace vq4

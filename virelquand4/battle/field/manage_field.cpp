@@ -73,6 +73,8 @@ HRESULT CManageField::Create(CManageD3D* environment, CManageEffect* fieldEffect
       return E_FAIL;
     }
     record.mesh->SetScale(kStageScale);
+    // The mesh's word of the stage is its blend mode, kept as it stands.
+    record.mesh->SetBlendMode(m.objectWord);
     meshes_.push_back(std::move(record));
   }
   if (fieldEffects) {

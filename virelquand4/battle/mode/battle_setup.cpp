@@ -74,19 +74,6 @@ void UnpackBattleSettings(int word, int* o) {
   o[8] = t.flagH;
 }
 
-int RelativeInputWord(int word, int facesRight) {
-  constexpr int kUp = 0x8, kDown = 0x2, kLeft = 0x4, kRight = 0x1;
-  if ((word & kUp) && (word & kDown)) word &= ~kDown;
-  if ((word & kLeft) && (word & kRight)) word &= ~kRight;
-  if (!facesRight) {
-    const int right = word & kRight, left = word & kLeft;
-    word &= ~(kRight | kLeft);
-    if (right) word |= kLeft;
-    if (left) word |= kRight;
-  }
-  return word;
-}
-
 int ClampGameType(int gameType) { return Limit(gameType, kBattleArcade, kBattleWatch); }
 int ClampStage(int stage) { return Limit(stage, 0, kStageCount - 1); }
 
@@ -109,7 +96,7 @@ void ClampReplayHeader(ReplayHeader* h, const BattleRules& rules) {
   h->battleSettings[0] = static_cast<BYTE>(Limit(h->battleSettings[0], 1, 3));
   h->battleSettings[1] = static_cast<BYTE>(Limit(h->battleSettings[1], 0, 3));
   h->stage = static_cast<BYTE>(ClampStage(h->stage));
-  h->music = static_cast<BYTE>(Limit(h->music, 0, characters - 1));
+  h->music = static_cast<BYTE>((h->music & kReplayMusicDrawn) | Limit(h->music & kReplayMusicIndex, 0, characters - 1));
 }
 
 CCharacter* MakeCharacter(int number) { return CreateCharacterObject(number).release(); }

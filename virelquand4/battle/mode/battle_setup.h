@@ -5,6 +5,7 @@
 // a replay header, and the character classes by number.
 #include "platform/core/win32_types.h"
 #include "virelquand4/battle/replay/replay_file.h"
+#include "virelquand4/engine/core/screen_facing.h"
 
 namespace vq4 {
 
@@ -28,6 +29,12 @@ constexpr int kReplayStatePlayback = 2;
 // The stages "dat/field.dat" holds for the game.
 constexpr int kStageCount = 3;
 
+// The high bit of a replay's music byte: the battle drew its music from the
+// random table, and its playback takes that draw too (and drops it: the byte
+// names the music), so that the table stands where it stood in the battle.
+constexpr BYTE kReplayMusicDrawn = 0x80;
+constexpr BYTE kReplayMusicIndex = 0x7F;
+
 // (setting + 1) x 1800 frames; below 3600 there is no time limit (-1).
 int RoundTimeFrames(int setting);
 // 100, 114 or 125 percent for settings 0, 1, 2; 100 for anything else.
@@ -49,10 +56,8 @@ TrainingSettings DecodeBattleSettings(int word);
 int PackBattleSettings(const int* battleOptions);
 void UnpackBattleSettings(int word, int* battleOptions);
 
-// The player's input word as the fighter sees it: up wins over down, left
-// over right, and facing left on the screen swaps left and right (bit 0 is
-// always forward).
-int RelativeInputWord(int word, int facesRight);
+// The player's input word as the fighter sees it (both editions' rule).
+using vq::RelativeInputWord;
 
 int ClampGameType(int gameType);
 int ClampStage(int stage);
@@ -61,7 +66,8 @@ int CharacterCount(const BattleRules& rules);
 // A replay header is outside input: each value is moved into the range the
 // menus can set (characters and colours of the roster, variants 0 and 1,
 // computer levels 0 to 3, control 0 or 1, wins needed 1 to 3, round-time
-// setting 0 to 3, the stages and the music of the roster).
+// setting 0 to 3, the stages and the music of the roster; the music's
+// drawn mark is kept).
 void ClampReplayHeader(ReplayHeader* header, const BattleRules& rules);
 
 // The character class of a character number (0, 3 and 5 have their own).

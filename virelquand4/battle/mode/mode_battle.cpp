@@ -192,6 +192,9 @@ HRESULT CModeBattle::Init(CManageD3D* environment, CManageSystem* manageSystem) 
       return E_FAIL;
     }
     system->SetAttackManager(p, attacks_[p]);
+    // The developer switch that shows the hit spheres shows what they are
+    // judged against as well.
+    characters_[p]->showHurtRange = attacks_[p]->GetSphereDisplay();
   }
 
   system->battleOptions[battle_menu::kOptionTraining] = gameType_ == kBattleTraining ? 1 : 0;
@@ -340,8 +343,16 @@ HRESULT CModeBattle::CreateCharacters() {
 HRESULT CModeBattle::StartMusic() {
   const int count = CharacterCount(system->rules);
   const int chooser = system->chooserSide & 1;
+  musicDrawn_ = 0;
   if (playback_) {
-    musicIndex_ = replay_->Header().music;
+    const BYTE music = replay_->Header().music;
+    musicIndex_ = music & kReplayMusicIndex;
+    // The battle drew its music from the table: the playback takes the same
+    // draw and keeps the music the header names.
+    if ((music & kReplayMusicDrawn) != 0) {
+      musicDrawn_ = 1;
+      if (g_pManageRandom) g_pManageRandom->Next();
+    }
   } else if (gameType_ == kBattleArcade) {
     musicIndex_ = system->sides[1 - chooser].character;
   } else {
@@ -350,12 +361,13 @@ HRESULT CModeBattle::StartMusic() {
       musicIndex_ = system->sides[1].character;
     else if (m == 1)
       musicIndex_ = system->sides[0].character;
-    else if (m == 2)
-      // Music is not gameplay: the draw comes from the runtime's generator,
-      // so the random table stands where the seed put it (playback and the
-      // network peer take the music from elsewhere).
-      musicIndex_ = vq::Rand() % count;
-    else if (m >= 3 && m <= count + 2)
+    else if (m == 2) {
+      // From the random table, so that a network peer, which draws the
+      // same, hears the same music and stands at the same place.
+      const WORD value = g_pManageRandom ? g_pManageRandom->Next() : 0;
+      musicIndex_ = (value & 0xFFFF) % count;
+      musicDrawn_ = 1;
+    } else if (m >= 3 && m <= count + 2)
       musicIndex_ = m - 3;
     else
       musicIndex_ = 0;
@@ -400,7 +412,7 @@ HRESULT CModeBattle::StartRecording() {
   h.battleSettings[0] = static_cast<BYTE>(winsNeeded_);
   h.battleSettings[1] = static_cast<BYTE>(roundTimeSetting_);
   h.stage = static_cast<BYTE>(stage_);
-  h.music = static_cast<BYTE>(musicIndex_);
+  h.music = static_cast<BYTE>(musicIndex_ | (musicDrawn_ ? kReplayMusicDrawn : 0));
   h.randomSeed = seed_;
   return S_OK;
 }
@@ -690,20 +702,10 @@ void CModeBattle::SetSituationFlags() {
 int CModeBattle::FacesRight(const CCharacter& c) const {
   // The camera's own view and projection, not the device's: the answer must
   // not depend on the window, full screen or a headless run.
-  const CManageCamera& cam = cameras_[activeCamera_ & 1];
-  D3DXMATRIX view, projection, both;
-  const D3DXVECTOR3 up(0.0f, 1.0f, 0.0f);
-  D3DXMatrixLookAtLH(&view, &cam.eye, &cam.target, &up);
-  D3DXMatrixPerspectiveFovLH(&projection, D3DXToRadian(cam.fov), 640.0f / 480.0f, cam.nearPlane, cam.farPlane);
-  D3DXMatrixMultiply(&both, &view, &projection);
   const D3DXVECTOR3 ahead(0.0f, 0.0f, -10.0f);
   D3DXVECTOR3 turned;
   RotateVector(&turned, &ahead, &c.rotation);
-  const D3DXVECTOR3 tip = c.position + turned;
-  D3DXVECTOR2 from, to;
-  ProjectToScreen(&from, &c.position, &both, 640.0f, 480.0f);
-  ProjectToScreen(&to, &tip, &both, 640.0f, 480.0f);
-  return to.x > from.x ? 1 : 0;
+  return vq::LiesRightOnScreen(vq::CameraViewProjection(cameras_[activeCamera_ & 1]), c.position, c.position + turned);
 }
 
 HRESULT CModeBattle::StepInput(const int mayAct[2]) {
@@ -743,14 +745,19 @@ HRESULT CModeBattle::StepInput(const int mayAct[2]) {
 void CModeBattle::CollideBodies() {
   CCharacter& c0 = *characters_[0];
   CCharacter& c1 = *characters_[1];
+  // How close the bodies are is measured between their centre points; they
+  // are moved along the line between their positions.
   const D3DXVECTOR3& a = CentrePoint(c0);
   const D3DXVECTOR3& b = CentrePoint(c1);
-  const float dx = b.x - a.x;
-  const float dz = b.z - a.z;
-  const float d = std::sqrt(dx * dx + dz * dz);
+  const float cx = b.x - a.x;
+  const float cz = b.z - a.z;
+  const float d = std::sqrt(cx * cx + cz * cz);
+  const float px = c1.position.x - c0.position.x;
+  const float pz = c1.position.z - c0.position.z;
+  const float line = std::sqrt(px * px + pz * pz);
   // The unit line from character 0 toward character 1.
-  const float ux = d > 0.0f ? dx / d : 1.0f;
-  const float uz = d > 0.0f ? dz / d : 0.0f;
+  const float ux = line > 0.0f ? px / line : 1.0f;
+  const float uz = line > 0.0f ? pz / line : 0.0f;
   auto move = [](CCharacter& c, float x, float z) {
     const D3DXVECTOR3 to(c.position.x + x, c.position.y, c.position.z + z);
     c.SetPosition(&to);
@@ -787,15 +794,18 @@ HRESULT CModeBattle::PlaceCamera() {
   D3DXVECTOR3 u(c0.position.x - m.x, 0.0f, c0.position.z - m.z);
   const float ul = std::sqrt(u.x * u.x + u.z * u.z);
   u = ul > 0.0f ? u * (3.0f * k / ul) : D3DXVECTOR3(-3.0f * k, 0.0f, 0.0f);
-  // u turned by +90 and by -90 degrees about the vertical axis.
-  const D3DXVECTOR3 left(u.z, 0.0f, -u.x);
-  const D3DXVECTOR3 right(-u.z, 0.0f, u.x);
-  const D3DXVECTOR3 eyeLeft = m + left;
-  const D3DXVECTOR3 eyeRight = m + right;
-  const D3DXVECTOR3 toLeft = eyeLeft - cameras_[0].eye;
-  const D3DXVECTOR3 toRight = eyeRight - cameras_[0].eye;
+  // u turned by -90 and by +90 degrees about the vertical axis: from the
+  // first eye character 0 stands on the left of the screen, from the second
+  // on the right.
+  const D3DXVECTOR3 firstOnLeft = m + D3DXVECTOR3(-u.z, 0.0f, u.x);
+  const D3DXVECTOR3 firstOnRight = m + D3DXVECTOR3(u.z, 0.0f, -u.x);
+  const D3DXVECTOR3 toLeft = firstOnLeft - cameras_[0].eye;
+  const D3DXVECTOR3 toRight = firstOnRight - cameras_[0].eye;
+  // The nearer eye keeps the picture steady; when both are as near (the
+  // battle's first frame), character 0 goes to the left, the side of its
+  // status display.
   const D3DXVECTOR3 chosen =
-      D3DXVec3LengthSq(&toLeft) <= D3DXVec3LengthSq(&toRight) ? eyeLeft : eyeRight;
+      D3DXVec3LengthSq(&toRight) < D3DXVec3LengthSq(&toLeft) ? firstOnRight : firstOnLeft;
   D3DXVECTOR3 eye = chosen + D3DXVECTOR3(0.0f, 2.0f * lift + 15.0f, 0.0f);
   const D3DXVECTOR3 target = m + D3DXVECTOR3(0.0f, lift + 10.0f, 0.0f);
 

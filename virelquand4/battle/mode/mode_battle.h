@@ -88,6 +88,7 @@ class CModeBattle : public CModeBase {
   int GetDemoCounter() const { return demoCounter_; }
   int GetLastSettingsWord() const { return lastSettings_; }
   int GetMusicIndex() const { return musicIndex_; }
+  int IsMusicDrawn() const { return musicDrawn_; }
   int GetSeed() const { return seed_; }
   int IsPlayback() const { return playback_; }
   int IsRecording() const { return recording_; }
@@ -138,7 +139,6 @@ class CModeBattle : public CModeBase {
   std::unique_ptr<CBattleStatus> status_;
   CBattleMenu* menu_ = nullptr;
   CManageReplay* replay_ = nullptr;
-  bool camerasCreated_ = false;
 
   int gameType_ = 0;
   int demoCounter_ = 0;
@@ -163,6 +163,7 @@ class CModeBattle : public CModeBase {
   int network_ = 0;
   int stage_ = 0;
   int musicIndex_ = 0;
+  int musicDrawn_ = 0;  // the music came from the random table
   int seed_ = 0;
   int controlTypes_[2] = {0, 0};
   int lastSteps_ = 0;

@@ -117,7 +117,7 @@ constexpr int kRightHalf = 1;
 }  // namespace
 
 CBattleMenu::CBattleMenu()
-    : environment(nullptr), input(nullptr), spare(0), params{}, cursor(kFadingIn), counter(0) {}
+    : environment(nullptr), input(nullptr), params{}, cursor(kFadingIn), counter(0) {}
 
 CBattleMenu::~CBattleMenu() = default;
 

@@ -93,7 +93,6 @@ class CBattleMenu {
   std::unique_ptr<CD3DSquare> fadePlane;
   CManageD3D* environment;
   CManageInput* input;
-  int spare;
   int params[battle_menu::kOptionCount];
   int cursor;
   int counter;

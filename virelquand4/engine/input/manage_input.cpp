@@ -37,7 +37,6 @@ CManageInput::CManageInput()
     : window(nullptr),
       directInput(nullptr),
       padCaps{},
-      spare{0, 0},
       buttonRepeat(1),
       keyState{},
       padState{},

@@ -103,7 +103,6 @@ class CManageInput {
   HWND window;
   LPDIRECTINPUT8 directInput;
   DIDEVCAPS padCaps;  // of the pad opened last
-  DWORD spare[2];
   int buttonRepeat;   // 1: buttons trigger like directions, with the repeat timer
   BYTE keyState[256];
   DIJOYSTATE padState[kPlayers];

@@ -182,6 +182,10 @@ void CD3DModel::SetColor(const float* rgba) {
   for (auto& mesh : meshes) TintMaterials(&mesh->materials, color);
 }
 
+void CD3DModel::SetSecondStageColor(const float* rgba) {
+  secondStageColor = D3DXCOLOR(rgba[0], rgba[1], rgba[2], rgba[3]);
+}
+
 void CD3DModel::SetAlpha(float alpha) {
   const float rgba[4] = {color.r, color.g, color.b, alpha};
   SetColor(rgba);
@@ -263,7 +267,7 @@ HRESULT CD3DModel::RenderMaterial(const MeshData& mesh, const MeshMaterial& mate
       device->SetVertexShaderConstantF(5, light, 1);
       device->SetVertexShaderConstantF(6, environment->GetLightDiffuse(), 1);
       device->SetVertexShaderConstantF(7, environment->GetLightAmbient(), 1);
-      const float strength = reflectionFactor * material.shine.r;
+      const float strength = reflectionFactor * material.shine.r * secondStageColor.a;
       const float wrap[4] = {1.0f, 1.0f, 0.5f, strength};
       device->SetVertexShaderConstantF(8, wrap, 1);
       if (strength > 0.0f) {

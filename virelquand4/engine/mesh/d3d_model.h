@@ -46,6 +46,10 @@ class CD3DModel : public CD3DObject {
   void SetBlendMode(int mode) { blendMode = mode; }
   // The reflection texture of the second stage (the character sets it).
   void SetReflectionTexture(int texture) { reflectionTexture = texture; }
+  // The colour of the second stage, white after construction; its alpha
+  // weighs the reflection, so that a transparent black one (a silhouette)
+  // adds none.
+  void SetSecondStageColor(const float* rgba);
 
   // Uploads stale vertices and rebuilds a stale matrix; 0.
   virtual HRESULT Update();
@@ -62,6 +66,7 @@ class CD3DModel : public CD3DObject {
   const D3DXCOLOR& GetColor() const { return color; }
   float GetReflectionFactor() const { return reflectionFactor; }
   int GetReflectionTexture() const { return reflectionTexture; }
+  const D3DXCOLOR& GetSecondStageColor() const { return secondStageColor; }
   int VerticesStale() const { return verticesStale; }
   int MatrixStale() const { return matrixStale; }
 
@@ -92,6 +97,7 @@ class CD3DModel : public CD3DObject {
   D3DXCOLOR color{1, 1, 1, 1};
   float reflectionFactor = 0.0f;
   int reflectionTexture = 0;
+  D3DXCOLOR secondStageColor{1, 1, 1, 1};
   TextureAliases textureAliases;
 
  private:

@@ -16,11 +16,17 @@
 #include "virelquand4/game/modes/mode_helpers.h"
 #include "virelquand4/game/modes/mode_outcome.h"
 #include "virelquand4/game/modes/mode_sheets.h"
-#include "virelquand4/game/modes/win_message.h"
+#include "virelquand4/game/shared/win_message.h"
 #include "virelquand4/game/system/manage_sound.h"
 #include "virelquand4/game/system/manage_system.h"
 
 namespace vq4 {
+
+using vq::ChooseWinMessage;
+using vq::Percentage;
+using vq::WinGrade;
+using vq::WinMessage;
+using vq::WinMessageResult;
 
 namespace {
 

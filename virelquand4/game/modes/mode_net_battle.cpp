@@ -83,6 +83,7 @@ CModeNetBattle::CModeNetBattle()
       listTop(190.0f),
       state(kBrowsing),
       waitingCount(0),
+      offline(0),
       lineStates{} {}
 
 CModeNetBattle::~CModeNetBattle() {
@@ -175,10 +176,13 @@ HRESULT CModeNetBattle::Init(CManageD3D* environment, CManageSystem* manageSyste
 
   // An edited "net.txt" takes effect. When it cannot be used, a lobby that
   // already works goes on with what it had (the manager said why).
-  if (FAILED(net->ReadNetInfo()) && !net->HasSocket()) {
+  if (FAILED(net->ReadNetInfo()) && !net->HasSocket() && net->UnboundPort() == 0) {
     Silent("ネット対戦：クラス生成：対戦者リストの生成に失敗しました。\n");
     return E_FAIL;
   }
+  // The own port is held elsewhere: the list is shown with networking off,
+  // and the message line says why. The next visit tries the port again.
+  offline = net->HasSocket() ? 0 : 1;
 
   MovePlane(items[kItemCursor], 400.0f, listTop);
   items[kItemCursor]->SetVisible(0);
@@ -196,7 +200,11 @@ HRESULT CModeNetBattle::Init(CManageD3D* environment, CManageSystem* manageSyste
   state = kBrowsing;
 
   if (FAILED(MakeNameText()) || FAILED(MakePlayerList())) return E_FAIL;
-  if (FAILED(net->StartQuery())) return E_FAIL;
+  if (offline) {
+    if (FAILED(MakeMessageText())) return E_FAIL;
+  } else if (FAILED(net->StartQuery())) {
+    return E_FAIL;
+  }
 
   if (FAILED(AddScreenFade(kEffectFadeFrom, kFadeInLife, kBlack))) return E_FAIL;
   phase = kPhaseFadeIn;
@@ -286,9 +294,17 @@ HRESULT CModeNetBattle::MakeMessageText() {
       messageText = platform::Utf8ToCp932("対戦の申し込みは、通信の不通によりキャンセルされました。");
       break;
     default:
+      if (offline) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      net->PortInUse() ? "ポート %d は使用中のため、ネット対戦はできません。"
+                                       : "ポート %d を開けないため、ネット対戦はできません。",
+                      net->UnboundPort());
+        messageText = platform::Utf8ToCp932(text);
+      }
       break;
   }
-  messagePlane->SetVisible(state != kBrowsing ? 1 : 0);
+  messagePlane->SetVisible(state != kBrowsing || offline ? 1 : 0);
   if (!ClearTextTexture(messageTexture) || FAILED(WriteLine(messageTexture, messageText, 0.0f, kOrange))) {
     Silent(kListTextFailure);
     return E_FAIL;
@@ -364,7 +380,8 @@ HRESULT CModeNetBattle::StepBrowsing(bool* rebuild) {
       }
     }
   }
-  if (Pressed(kInputButton3)) {
+  // Without a socket nobody could reach an open lobby.
+  if (!offline && Pressed(kInputButton3)) {
     if (!lobbyOpen) {
       if (FAILED(Take(kInputButton3, kSeDecide))) return E_FAIL;
       const int settings[4] = {inputDelay, system->rules.gameSpeed, system->winsNeeded, system->roundTime};

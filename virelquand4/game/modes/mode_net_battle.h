@@ -53,6 +53,9 @@ class CModeNetBattle : public CModeBase {
   int GetWaitingCount() const { return waitingCount; }
   int GetInputDelay() const { return inputDelay; }
   int IsLobbyOpen() const { return lobbyOpen; }
+  // 1 when the own port could not be bound: the lobby shows the list with
+  // networking off.
+  int IsOffline() const { return offline; }
   bool IsMessageShown() const;
   bool IsCursorShown() const;
   // The texts last written into the line textures (code page 932).
@@ -101,6 +104,7 @@ class CModeNetBattle : public CModeBase {
   float listTop;
   int state;
   int waitingCount;
+  int offline;
   // The peer state of each line as the list was built.
   int lineStates[kLines];
   std::string nameText;

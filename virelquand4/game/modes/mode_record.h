@@ -8,7 +8,7 @@
 #include "platform/d3d9/d3d9.h"
 #include "virelquand4/battle/replay/replay_file.h"
 #include "virelquand4/game/modes/mode_base.h"
-#include "virelquand4/game/modes/replay_list.h"
+#include "virelquand4/game/shared/replay_list.h"
 
 class CD3DTextFont;
 
@@ -59,7 +59,7 @@ class CModeRecord : public CModeBase {
   int GetPlayedTotal() const { return playedTotal; }
   int GetPortraitSlide() const { return portraitSlide; }
   int IsPlaybackStarted() const { return playbackStarted; }
-  const ReplayList& GetReplays() const { return replays; }
+  const vq::ReplayList& GetReplays() const { return replays; }
   const ReplaySummary& GetSummary(int l) const { return summaries[l]; }
   const CD3DSquare* GetPortrait() const { return portrait; }
 
@@ -104,7 +104,7 @@ class CModeRecord : public CModeBase {
   int versusSlide;
   int replaySlide;
   int dialog;
-  ReplayList replays;
+  vq::ReplayList replays;
   int linesOnPage;
   int listPage;
   int line;

@@ -19,10 +19,12 @@ bool SameSender(const sockaddr_in& a, const sockaddr_in& b) {
   return a.sin_addr.S_un.S_addr == b.sin_addr.S_un.S_addr && a.sin_port == b.sin_port;
 }
 
+// At most N - 1 bytes of the text; the rest of the field is zero.
 template <int N>
 void CopyText(char (&field)[N], const char* text) {
-  std::strncpy(field, text, N - 1);
-  field[N - 1] = '\0';
+  const std::size_t length = strnlen(text, N - 1);
+  std::memcpy(field, text, length);
+  std::memset(field + length, 0, N - length);
 }
 
 }  // namespace
@@ -92,6 +94,17 @@ HRESULT CManageNet::Init() {
   }
   if (FAILED(ReadNetInfo())) {
     Silent("ネット管理クラス：初期化：環境情報の読み込みに失敗しました。\n");
+    // A port held by another program (or another copy of the game) leaves
+    // the game without networking, not without a game.
+    if (!HasSocket() && unboundPort_ != 0) {
+      char text[192];
+      std::snprintf(text, sizeof text,
+                    unboundInUse_ ? "ネット管理クラス：初期化：ポート %d が使用中のため、ネット対戦なしで始めます。\n"
+                                  : "ネット管理クラス：初期化：ポート %d を開けないため、ネット対戦なしで始めます。\n",
+                    unboundPort_.load());
+      Silent(text);
+      return S_FALSE;
+    }
     return E_FAIL;
   }
   return S_OK;
@@ -104,6 +117,8 @@ HRESULT CManageNet::ReadNetInfo() {
       Silent("ネット管理クラス：読み込み：ネット情報を読み直せなかったため、以前の設定のまま続けます。\n");
     return E_FAIL;
   };
+  unboundPort_ = 0;
+  unboundInUse_ = 0;
   std::vector<BYTE> text;
   if (!platform::ReadWholeFile(netInfoPath_, text)) {
     Shown("ネット管理クラス：読み込み：ファイルのオープンに失敗しました。\n");
@@ -153,6 +168,17 @@ HRESULT CManageNet::ReadNetInfo() {
     WSAEVENT event = nullptr;
     if (FAILED(OpenSocket(info.port, &s, &event))) {
       Silent("ネット管理クラス：読み込み：ソケットの作成に失敗しました。\n");
+      if (!HasSocket()) {
+        // Nothing works to be kept: the lobby shows the file as read, with
+        // networking off.
+        StopAndJoin(queryThread);
+        std::lock_guard<std::mutex> lock(recordMutex_);
+        own.Clear();
+        for (NetPeer& p : peers) p.Clear();
+        peerCount = 0;
+        challengedPeer = nullptr;
+        ApplyNetInfo(info);
+      }
       return keepOld();
     }
     CloseSocket();
@@ -484,11 +510,42 @@ void CManageNet::HandleInput(const BYTE* data, int length, const sockaddr_in& fr
   DeliverNextInput();
 }
 
+bool CManageNet::StandInForLostFrame(DWORD expected) {
+  // A peer that fills its older words repairs every lost frame itself.
+  if (olderWordsTrusted_) return false;
+  const PendingInput* newer = nullptr;
+  for (DWORD f = expected + 1; f < expected + kInputWindow; ++f) {
+    if (pending_[f % kInputWindow].frame == f) {
+      newer = &pending_[f % kInputWindow];
+      break;
+    }
+  }
+  if (!newer) {
+    lostFrame_ = 0;
+    return false;
+  }
+  const DWORD now = timeGetTime();
+  if (lostFrame_ != expected) {
+    lostFrame_ = expected;
+    lostSince_ = now;
+    return false;
+  }
+  if (now - lostSince_ < kRepairWaitResends * Timing().inputResendMs) return false;
+  char text[192];
+  std::snprintf(text, sizeof text,
+                "ネット管理クラス：受信：フレーム %lu の入力は失われたため、フレーム %lu の入力で代えます。\n",
+                static_cast<unsigned long>(expected), static_cast<unsigned long>(newer->frame));
+  Silent(text);
+  pending_[expected % kInputWindow] = PendingInput{expected, newer->word};
+  lostFrame_ = 0;
+  return true;
+}
+
 bool CManageNet::DeliverNextInput() {
   if (!waiting) return false;
   DWORD expected = remoteFrame + 1;
   const PendingInput& slot = pending_[expected % kInputWindow];
-  if (slot.frame != expected) return false;
+  if (slot.frame != expected && !StandInForLostFrame(expected)) return false;
   // The word first, then the frame, and the flag last: the frame step reads
   // the word once it sees the flag cleared. The slot keeps the frame, so a
   // later message's older word for it can be compared.
@@ -523,6 +580,7 @@ HRESULT CManageNet::StartSync() {
   localFrame = 0;
   remoteFrame = 0;
   olderWordsTrusted_ = true;
+  lostFrame_ = 0;
   peerHasFrame_ = 0;
   syncLost = 0;
   framesWithoutWait = InputDelay() - 1;

@@ -90,12 +90,16 @@ class CManageNet {
   enum { kLinkNone = 0, kLinkChallenged = 1, kLinkChallenger = 2 };
   // Frames of remote input held ahead of the one the frame step needs.
   static constexpr DWORD kInputWindow = 16;
+  // Re-send intervals a lost frame is waited for before a newer one stands in.
+  static constexpr DWORD kRepairWaitResends = 3;
 
   CManageNet();
   ~CManageNet();
   CManageNet(const CManageNet&) = delete;
   CManageNet& operator=(const CManageNet&) = delete;
 
+  // S_OK; S_FALSE when "net.txt" was read but its port could not be bound
+  // (networking is off, the game goes on and the lobby says why); E_FAIL.
   HRESULT Init();
   HRESULT ReadNetInfo();
   HRESULT CreateSocket();
@@ -137,7 +141,10 @@ class CManageNet {
   // repair nothing.
   bool PeerSendsOlderWords() const { return olderWordsTrusted_; }
   // While the frame step waits: hands over the next remote frame when it is
-  // already known; true when it did.
+  // already known; true when it did. From a peer whose older words cannot be
+  // trusted a frame whose messages were all lost never comes: once a newer
+  // frame has waited kRepairWaitResends re-send intervals, the newer frame's
+  // word stands in for the lost one (logged with both frame numbers).
   bool DeliverNextInput();
   // Fills the own record and the peers from a parsed "net.txt".
   void ApplyNetInfo(const NetInfo& info);
@@ -147,6 +154,10 @@ class CManageNet {
   void GetOpponentView(NetPeerView* out) const;
   // True while a socket is bound to the own port.
   bool HasSocket() const;
+  // The own port the last socket could not be bound to (0 when the last
+  // one was bound), and whether another socket holds it.
+  int UnboundPort() const { return unboundPort_; }
+  bool PortInUse() const { return unboundInUse_ != 0; }
 
   // Safe while the threads run: each wait reads the timing as it is then.
   void SetTiming(const NetTiming& timing) {
@@ -247,6 +258,8 @@ class CManageNet {
   // Keeps the local frame and the local inputs one message: the send thread
   // re-sends while the frame step may be moving on.
   std::mutex inputMutex_;
+  std::atomic<int> unboundPort_{0};
+  std::atomic<int> unboundInUse_{0};
   std::atomic<bool> olderWordsTrusted_{true};
   // The highest own frame the peer is known to hold: its message of frame G
   // was sent after it had taken our frame G - d. Until it holds our latest,
@@ -261,6 +274,10 @@ class CManageNet {
     std::int32_t word;
   };
   PendingInput pending_[kInputWindow];
+  // A frame that cannot be repaired: which, and since when (receive thread only).
+  bool StandInForLostFrame(DWORD expected);
+  std::atomic<DWORD> lostFrame_{0};  // StartSync clears it
+  DWORD lostSince_ = 0;
   std::mutex earlyMutex_;
   int earlyOpen_ = 0;                  // under earlyMutex_
   PendingInput early_[kInputWindow];  // under earlyMutex_

@@ -143,6 +143,8 @@ HRESULT CManageNet::OpenSocket(int port, SOCKET* out, WSAEVENT* outEvent) {
   address.sin_port = htons(static_cast<USHORT>(port));
   address.sin_addr.S_un.S_addr = htonl(bindAddress_);
   if (bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) == SOCKET_ERROR) {
+    unboundInUse_ = WSAGetLastError() == WSAEADDRINUSE ? 1 : 0;
+    unboundPort_ = port;
     Shown("ネット管理クラス：ソケットの作成：Bindに失敗しました。\n");
     // An unbound socket would only send from a port nobody listens on.
     WSAEventSelect(s, event, 0);
@@ -150,6 +152,8 @@ HRESULT CManageNet::OpenSocket(int port, SOCKET* out, WSAEVENT* outEvent) {
     closesocket(s);
     return E_FAIL;
   }
+  unboundPort_ = 0;
+  unboundInUse_ = 0;
   *out = s;
   *outEvent = event;
   return S_OK;

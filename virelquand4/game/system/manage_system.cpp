@@ -187,7 +187,10 @@ HRESULT CManageSystem::UpdateRecord(const RoundStats* const* stats) {
     r[kRowBestComboDamage] = std::max(r[kRowBestComboDamage], s->bestComboDamage);
   };
   if (gameType == 0 || gameType == 1) {
-    if (courseStage == 0) CountUp(row(c)[kRowPlayed]);
+    // An arcade course counts once, at its first battle; against the
+    // computer every battle was chosen anew on character select (there the
+    // course stage counts the battles ended).
+    if (gameType == 1 || courseStage == 0) CountUp(row(c)[kRowPlayed]);
     takeBest(row(c), stats[o]);
   } else {
     CountUp(row(0)[kRowPlayed]);

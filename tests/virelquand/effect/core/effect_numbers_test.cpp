@@ -53,7 +53,7 @@ bool Built(int n) {
   if (n <= 165 || n == 200 || (n >= 500 && n <= 510)) return true;
   // The character sets whose classes have landed, one line each.
   const int set = n / 100;
-  if (set == 11) return true;
+  if (set == 11 || (set >= 13 && set <= 17)) return true;
   if (set == 12) return true;
   if (set >= 18 && set <= 23) return true;
   // The field effects (601 to 642).

@@ -82,6 +82,14 @@ class AppRunTest : public testing::Test {
     platform::SetClockSource(&clock_);
     g_inputUpdates = 0;
     WriteArchives();
+    // The frame and the scheduler are tried on a first mode that is not
+    // built, with no title menu to go back to (the modes' effects and
+    // pictures are not in these archives): a black screen.
+    for (int m : {kModeTitleLogo, kModeTitleMenu}) {
+      ModeFactoryRow row = *app_.GetModeFactory().Find(m);
+      row.make = nullptr;
+      app_.GetModeFactory().SetRow(row);
+    }
   }
   void TearDown() override {
     if (app_.Window() && IsWindow(app_.Window())) SendMessageA(app_.Window(), WM_CLOSE, 0, 0);
@@ -129,7 +137,7 @@ class AppRunTest : public testing::Test {
   vq::test::LogCapture log_;
 };
 
-TEST_F(AppRunTest, StartsOnTheTitleLogoAndShowsBlackWhileItIsNotBuilt) {
+TEST_F(AppRunTest, StartsOnTheTitleLogoAndShowsBlackWhenItIsNotBuilt) {
   WriteConfig(60);
   Start();
   EXPECT_EQ(app_.GetModeNumber(), kModeTitleLogo);

@@ -43,6 +43,14 @@ class TransitionTest : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir_.ok());
     Roster() = RosterLimits{};
+    // The table is tried without building the modes: every row unbuilt.
+    CModeFactory& factory = app_.GetModeFactory();
+    for (int m : {kModeTitleMenu, kModeCharacterSelect, kModeBattleReady, kModeBattle, kModeBattleEnd, kModeRecord,
+                  kModeStaffRoll, kModeTitleLogo, kModeStory, kModeStoryDefeat}) {
+      ModeFactoryRow row = *factory.Find(m);
+      row.make = nullptr;
+      factory.SetRow(row);
+    }
   }
   std::int32_t& W(int word) { return app_.GetBattleInfo().word[word]; }
   int Next(int finished, const ModeOutcome& outcome) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "tests/virelquand4/battle/character/character_fixture.h"
+#include "virelquand4/battle/field/manage_field.h"
 
 namespace fighter_test {
 namespace {
@@ -450,6 +451,28 @@ const EffectCase kGaugeCases[] = {
 };
 
 TEST_F(EffectOpcodeTest, GaugeFamily) { RunTable(kGaugeCases, std::size(kGaugeCases)); }
+
+// Opcode 201 switches the stage's ambience: the battle draws the field
+// effects only while the stage manager's flag is set.
+TEST_F(EffectOpcodeTest, FieldEffectsSwitchTheStagesFlag) {
+  MakePair();
+  CManageField field;
+  field.fieldEffectFlag = 1;  // as Create leaves it
+  context_.SetFieldManager(&field);
+  for (const auto& [script, flag] : {std::pair{"FieldEffects 0", 0}, std::pair{"FieldEffects 7", 1},
+                                     std::pair{"FieldEffects -1", 1}, std::pair{"FieldEffects 0", 0}}) {
+    SCOPED_TRACE(script);
+    Start(50, std::string(script) + "; Mark 0; Repeat");
+    ASSERT_EQ(Steps(1), S_OK);
+    EXPECT_EQ(field.fieldEffectFlag, flag);
+  }
+  // Without a stage the script goes on.
+  context_.SetFieldManager(nullptr);
+  Start(50, "FieldEffects 1; SetOpenness 4; Mark 0; Repeat");
+  ASSERT_EQ(Steps(1), S_OK);
+  EXPECT_EQ(fighter_.openness, 4);
+  EXPECT_EQ(field.fieldEffectFlag, 0);
+}
 
 // Every opcode of the attack, gauge and effect families has its row.
 TEST(ActionOpcodeTable, HasTheAttackGaugeAndEffectOpcodes) {

@@ -242,14 +242,19 @@ TEST_F(HelperTest, ColourStatesTintTheBody) {
     EXPECT_NEAR(got.a, c.colour.a, 1e-6f);
     EXPECT_EQ(self.tinted, c.tinted);
     EXPECT_FLOAT_EQ(self.reflectionColour[0], c.reflection);
+    // The mesh draws with it: a black silhouette reflects nothing.
+    EXPECT_EQ(self.GetSkinModel()->GetSecondStageColor(),
+              D3DXCOLOR(c.reflection, c.reflection, c.reflection, c.reflection));
   }
 }
 
 TEST_F(HelperTest, ClearedTintGoesBackToWhiteWithTheBodyAlpha) {
   fighter_.bodyAlpha = 0.6f;
-  ASSERT_EQ(fighter_.RefreshColour(0x4), S_OK);
+  ASSERT_EQ(fighter_.RefreshColour(0x44), S_OK);
+  EXPECT_EQ(fighter_.GetSkinModel()->GetSecondStageColor(), D3DXCOLOR(0, 0, 0, 0));
   ASSERT_EQ(fighter_.RefreshColour(0), S_OK);
   EXPECT_EQ(fighter_.GetSkinModel()->GetColor(), D3DXCOLOR(1, 1, 1, 0.6f));
+  EXPECT_EQ(fighter_.GetSkinModel()->GetSecondStageColor(), D3DXCOLOR(1, 1, 1, 1));
   EXPECT_EQ(fighter_.colourState, 0u);
   EXPECT_EQ(fighter_.tinted, 0);
 }

@@ -34,7 +34,7 @@ std::vector<FieldStage> TwoStages() {
   FieldStage a;
   a.background = {0.5f, 0.25f, 1.0f, 1.0f};
   a.scrollFactor = 0.01f;
-  a.meshes = {FieldMesh{"ground.nmd", 1, 1, 1, 7, 0}, FieldMesh{"wall.nmd", 1, 1, 0, 0, 1}};
+  a.meshes = {FieldMesh{"ground.nmd", 1, 1, 1, 3, 0}, FieldMesh{"wall.nmd", 1, 1, 0, 0, 1}};
   a.ambience = {1, 9};
   a.light1 = {1, 0.5f, 0.25f, 1};
   a.lightDirection = {0, -2, 0};
@@ -51,7 +51,7 @@ TEST(FieldData, ReadsTheChosenStage) {
   ASSERT_EQ(e.meshes.size(), 2u);
   EXPECT_EQ(e.meshes[0].name, "ground.nmd");
   EXPECT_EQ(e.meshes[0].vertexType, 1);
-  EXPECT_EQ(e.meshes[0].objectWord, 7);
+  EXPECT_EQ(e.meshes[0].objectWord, 3);
   EXPECT_EQ(e.meshes[1].depthWrite, 0);
   EXPECT_EQ(e.meshes[1].alphaTest, 1);
   EXPECT_FLOAT_EQ(e.scrollFactor, 0.01f);
@@ -202,6 +202,37 @@ TEST_F(FieldTest, StageFollowsTheMidpointAndScrollsItsGround) {
   ASSERT_EQ(field.Step(), S_OK);
   EXPECT_EQ(field.GetAmbience(0)->GetStepCount(), 1);
   EXPECT_TRUE(log_.Lines().empty());
+}
+
+// Each mesh's word of the stage is its blend mode: the ground of stage 0 is
+// drawn additively, the wall without blending.
+TEST_F(FieldTest, EachMeshDrawsWithTheBlendModeItsWordNames) {
+  vq::test::TestArchive archive(Files(writers::BuildFieldDat(TwoStages())));
+  CManageField field;
+  ASSERT_EQ(field.Create(&environment_, &effects_, 0), S_OK);
+  ASSERT_EQ(field.GetMeshCount(), 2);
+  EXPECT_EQ(field.GetMesh(0)->GetBlendMode(), 3);
+  EXPECT_EQ(field.GetMesh(1)->GetBlendMode(), 0);
+  ASSERT_EQ(field.Step(), S_OK);
+  environment_.SetBlendMode(2);
+  platform::d3d9::ClearRecordedCalls();
+  platform::d3d9::StartRecording();
+  ASSERT_EQ(field.Draw(), S_OK);
+  platform::d3d9::StopRecording();
+  // The blending states sent before each mesh's draw.
+  std::vector<std::vector<DWORD>> before;  // per draw: blending on, source, destination
+  std::vector<DWORD> state = {TRUE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA};
+  for (const auto& c : platform::d3d9::RecordedCalls()) {
+    if (c.call == platform::d3d9::Call::SetRenderState) {
+      if (c.a == D3DRS_ALPHABLENDENABLE) state[0] = c.b;
+      if (c.a == D3DRS_SRCBLEND) state[1] = c.b;
+      if (c.a == D3DRS_DESTBLEND) state[2] = c.b;
+    }
+    if (c.call == platform::d3d9::Call::DrawIndexedPrimitive) before.push_back(state);
+  }
+  ASSERT_EQ(before.size(), 2u);
+  EXPECT_EQ(before[0], (std::vector<DWORD>{TRUE, D3DBLEND_SRCALPHA, D3DBLEND_ONE}));
+  EXPECT_EQ(before[1][0], static_cast<DWORD>(FALSE));
 }
 
 TEST_F(FieldTest, ClearUsesTheBackgroundAndKeepsThePictureWhenTransparent) {

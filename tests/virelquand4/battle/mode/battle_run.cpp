@@ -5,6 +5,8 @@
 // loaded and played back, give the same digest after every step.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -18,12 +20,14 @@
 #include "tests/support/battle_runner.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scratch_dir.h"
+#include "virelquand4/battle/attack/manage_attack.h"
 #include "virelquand4/battle/character/character.h"
 #include "virelquand4/effect/trail/effect_trail.h"
 #include "virelquand4/battle/status/battle_menu.h"
 #include "virelquand4/effect/core/manage_effect.h"
 #include "virelquand4/effect/screen/effect_round_call.h"
 #include "virelquand4/effect/spark/effect_hit_spark.h"
+#include "virelquand4/engine/base/vector_helpers.h"
 #include "virelquand4/game/modes/mode_outcome.h"
 
 using namespace vq4;
@@ -176,6 +180,21 @@ TEST_F(BattleRun, RoundEndsByKoTimeUpAndDraws) {
     int winner;
     int wins[2];
   };
+  // What each banner shows of its sheet (512 x 512, rows of 100 texels:
+  // K.O., time up, draw): the top texel row and the height. 105 shows time
+  // up and draw together.
+  struct Look {
+    float top;
+    float height;
+  };
+  auto lookOf = [](int banner) {
+    switch (banner) {
+      case 102: return Look{0.5f, 100.0f};
+      case 103: return Look{200.5f, 100.0f};
+      case 104: return Look{100.5f, 100.0f};
+      default: return Look{100.5f, 200.0f};
+    }
+  };
   const Case cases[] = {
       {"KO of player 1", {5000, 0}, {1, 0}, 1000, 102, 0, {1, 0}},
       {"KO of player 0", {0, 5000}, {0, 1}, 1000, 102, 1, {0, 1}},
@@ -207,6 +226,12 @@ TEST_F(BattleRun, RoundEndsByKoTimeUpAndDraws) {
     const CEffect* last = b.GetSystemEffects()->GetHead();
     while (last && last->next) last = last->next;
     ASSERT_NE(last, nullptr);
+    const auto* banner = dynamic_cast<const CEffect0102*>(last);
+    ASSERT_NE(banner, nullptr);
+    const CD3DSquare* plane = banner->FindPlane("banner");
+    ASSERT_NE(plane, nullptr);
+    EXPECT_NEAR(plane->Corner(0).v * 512.0f, lookOf(c.banner).top, 1e-3f) << c.banner;
+    EXPECT_FLOAT_EQ(plane->GetHeight(), lookOf(c.banner).height) << c.banner;
     EXPECT_EQ(runner_.system().battleResult.winner, c.winner);
     for (int p = 0; p < 2; ++p) {
       EXPECT_EQ(b.GetCharacter(p)->stats.roundsWon, c.wins[p]) << p;
@@ -279,18 +304,33 @@ TEST_F(BattleRun, TheMatchEndsWhenTheWinsAreReached) {
   for (int i = 0; i < 30; ++i) ASSERT_EQ(runner_.Step(0, 0), S_OK);
   b.GetCharacter(1)->vitality = 0;
   b.GetCharacter(0)->launch = 1;
+  // The combos the winner landed are kept on the loser: the last and the best.
+  RoundStats& landed = b.GetCharacter(1)->stats;
+  landed.comboCount = 2;
+  landed.bestComboCount = 4;
+  landed.comboDamage = 700;
+  landed.bestComboDamage = 1500;
   ASSERT_EQ(runner_.Step(0, 0), S_OK);
   EXPECT_EQ(b.GetPhase(), CModeBattle::kPhaseBattleOver);
   const CManageSystem& s = runner_.system();
   EXPECT_EQ(s.battleResult.winner, 0);
   EXPECT_EQ(s.battleResult.battleFrames, 31);
   EXPECT_EQ(s.battleStats[kStatWinnerLastVitality], b.GetCharacter(0)->stats.lastRemainingVitality);
+  EXPECT_EQ(s.battleStats[kStatLoserComboCount], 2);
+  EXPECT_EQ(s.battleStats[kStatLoserBestComboCount], 4);
+  EXPECT_EQ(s.battleStats[kStatLoserComboDamage], 700);
+  EXPECT_EQ(s.battleStats[kStatLoserBestComboDamage], 1500);
+  // The battle-over scene plays at half speed: the even frames are frozen.
+  std::vector<int> acted;
   int finishedAfter = 0;
   HRESULT hr = S_OK;
   while (hr == S_OK && finishedAfter < 200) {
+    const int before = b.GetCharacter(0)->stepCounter;
     hr = runner_.Step(0, 0);
     ++finishedAfter;
+    if (acted.size() < 10) acted.push_back(b.GetCharacter(0)->stepCounter != before ? 1 : 0);
   }
+  EXPECT_EQ(acted, (std::vector<int>{1, 0, 1, 0, 1, 0, 1, 0, 1, 0}));
   EXPECT_EQ(hr, 1);
   EXPECT_EQ(finishedAfter, 119);
   ModeOutcome outcome;
@@ -300,25 +340,72 @@ TEST_F(BattleRun, TheMatchEndsWhenTheWinsAreReached) {
   EXPECT_EQ(runner_.system().replay->Header().battleTime, 31);
 }
 
-// Fighters far apart are pulled toward each other: each by the distance
-// beyond 110 units.
-TEST_F(BattleRun, FightersFarApartArePulledTogether) {
-  ASSERT_EQ(runner_.Start(BattleSetup{}), S_OK);
-  CModeBattle& b = runner_.battle();
-  CCharacter& c0 = *b.GetCharacter(0);
-  CCharacter& c1 = *b.GetCharacter(1);
-  const D3DXVECTOR3 left(-65.0f, 0.0f, 0.0f), right(65.0f, 0.0f, 0.0f);
-  c0.SetPosition(&left);
-  c1.SetPosition(&right);
-  c0.AdjustCoordinates();
-  c1.AdjustCoordinates();
-  const float centre0 = c0.points[static_cast<std::size_t>(c0.centrePoint)].world.x;
-  const float centre1 = c1.points[static_cast<std::size_t>(c1.centrePoint)].world.x;
-  const float pull = (centre1 - centre0) - CModeBattle::kPullDistance;
-  ASSERT_GT(pull, 10.0f);
-  ASSERT_EQ(runner_.Step(0, 0), S_OK);
-  EXPECT_NEAR(c0.position.x, -65.0f + pull, 0.5f);
-  EXPECT_NEAR(c1.position.x, 65.0f - pull, 0.5f);
+// Body collision: how near the bodies are is measured between their centre
+// points, and they move along the line between their positions (here the x
+// axis; a centre point that lies aside shows whose line is taken). Bodies
+// that overlap are pushed apart by half the overlap each, unless one stands
+// on the other; bodies farther apart than 110 are pulled together by the
+// excess.
+TEST_F(BattleRun, BodiesArePushedAndPulledAlongTheLineOfTheirPositions) {
+  struct Case {
+    const char* what;
+    float x[2];
+    float y[2];
+    bool centreAside;  // character 1's centre point is a blade point ahead of it (7.5 aside)
+    int expected;      // 1 pushed apart, -1 pulled together, 0 left alone
+  };
+  const Case cases[] = {
+      {"overlapping on the floor", {-4, 4}, {0, 0}, false, 1},
+      {"overlapping, centre aside", {-3, 3}, {0, 0}, true, 1},
+      {"one a little above the other", {-4, 4}, {0, 10}, false, 1},
+      {"one a little below the other", {-4, 4}, {10, 0}, false, 1},
+      {"standing on the other", {-4, 4}, {0, 24}, false, 0},
+      {"the other standing on it", {-4, 4}, {22, 0}, false, 0},
+      {"far apart", {-65, 65}, {0, 0}, false, -1},
+      {"far apart, centre aside", {-65, 65}, {0, 0}, true, -1},
+      {"at the pull's distance", {-50, 50}, {0, 0}, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(runner_.Start(BattleSetup{}), S_OK);
+    CModeBattle& b = runner_.battle();
+    CCharacter* f[2] = {b.GetCharacter(0), b.GetCharacter(1)};
+    ASSERT_FLOAT_EQ(f[0]->motions[static_cast<std::size_t>(f[0]->currentMotion)].height, 24.0f);
+    for (int p = 0; p < 2; ++p) {
+      const D3DXVECTOR3 at(c.x[p], c.y[p], 0.0f);
+      // Character 1 turned toward the camera: its blade points lie off the line.
+      const D3DXVECTOR3 turn(0.0f, p == 0 ? -90.0f : (c.centreAside ? 0.0f : 90.0f), 0.0f);
+      f[p]->SetPosition(&at);
+      f[p]->SetRotation(&turn);
+      if (p == 1 && c.centreAside) f[p]->centrePoint = 16;
+      ASSERT_EQ(f[p]->AdjustCoordinates(), S_OK);
+    }
+    const D3DXVECTOR3 a = f[0]->points[static_cast<std::size_t>(f[0]->centrePoint)].world;
+    const D3DXVECTOR3 z = f[1]->points[static_cast<std::size_t>(f[1]->centrePoint)].world;
+    const float d = std::hypot(z.x - a.x, z.z - a.z);
+    if (c.centreAside) {
+      ASSERT_GT(std::fabs(z.z - a.z), 5.0f) << "the centre point lies aside";
+    }
+    ASSERT_EQ(runner_.Step(0, 0), S_OK);
+    const float moved[2] = {f[0]->position.x - c.x[0], f[1]->position.x - c.x[1]};
+    float each = 0.0f;  // how far each moves away from the other
+    if (c.expected > 0) each = (f[0]->bodyRadius + f[1]->bodyRadius - d) * 0.5f;
+    if (c.expected < 0) each = -(d - CModeBattle::kPullDistance);
+    if (c.expected != 0) {
+      ASSERT_GT(std::fabs(each), 1.0f) << "the case moves the bodies";
+    }
+    // Each by the same amount; a blade point moves with the step's pose, so
+    // there only the direction is known.
+    EXPECT_NEAR(moved[0], -moved[1], 1e-4f);
+    if (c.centreAside) {
+      EXPECT_GT(moved[1] * static_cast<float>(c.expected), 1.0f);
+    } else {
+      EXPECT_NEAR(moved[1], each, 0.1f);
+    }
+    // Along the line of the positions: nothing across it.
+    EXPECT_NEAR(f[0]->position.z, 0.0f, 1e-4f);
+    EXPECT_NEAR(f[1]->position.z, 0.0f, 1e-4f);
+  }
 }
 
 // Input 8 opens the pause menu; while it is open no battle frame runs. In the
@@ -351,10 +438,14 @@ TEST_F(BattleRun, EscapeAbandonsExceptInANetworkBattle) {
   EXPECT_EQ(runner_.system().battleResult.winner, -1);
   int steps = 1;
   HRESULT hr = S_OK;
+  int frozen = 0;
   while (hr == S_OK && steps < 200) {
+    const int before = b.GetCharacter(0)->stepCounter;
     hr = runner_.Step(0, 0);
     ++steps;
+    if (hr == S_OK && b.GetCharacter(0)->stepCounter == before) ++frozen;
   }
+  EXPECT_EQ(frozen, 0) << "an abandoned battle ends without slow motion";
   EXPECT_EQ(hr, 1);
   EXPECT_EQ(steps, 59);  // the fade is not restarted by the held key
 
@@ -375,19 +466,48 @@ TEST_F(BattleRun, EscapeAbandonsExceptInANetworkBattle) {
   EXPECT_EQ(n.GetPhase(), CModeBattle::kPhaseIntro);
 }
 
-// The random music setting draws from the runtime's generator: the random
-// table stands where the seed put it, as on a network peer or in playback.
-TEST_F(BattleRun, RandomMusicLeavesTheRandomTableAtItsSeed) {
-  for (std::uint32_t runtimeSeed : {3u, 4u, 5u}) {
-    BattleSetup setup;
-    setup.musicSetting = 2;
-    setup.runtimeSeed = runtimeSeed;
-    ASSERT_EQ(runner_.Start(setup), S_OK);
-    ASSERT_NE(g_pManageRandom, nullptr);
-    EXPECT_EQ(g_pManageRandom->position, static_cast<DWORD>(runner_.battle().GetSeed()) % g_pManageRandom->count);
-    EXPECT_GE(runner_.battle().GetMusicIndex(), 0);
-    EXPECT_LT(runner_.battle().GetMusicIndex(), kCharacterCount);
-    EXPECT_EQ(runner_.system().replay->Header().music, runner_.battle().GetMusicIndex());
+// The random music setting draws from the random table, right after the
+// seed (a network peer with the same seed hears the same music); the replay
+// marks the draw, and its playback takes the same draw and drops it (the
+// header names the music), so the table stands where it stood. A fixed
+// setting draws nothing, recording or playing back.
+TEST_F(BattleRun, RandomMusicComesFromTheRandomTableAndPlaybackTakesTheSameDraw) {
+  fixtures::ScratchDir here;
+  for (const int setting : {2, 1}) {
+    for (const std::uint32_t runtimeSeed : {3u, 4u}) {
+      SCOPED_TRACE(testing::Message() << "music setting " << setting << ", seed " << runtimeSeed);
+      BattleSetup setup;
+      setup.musicSetting = setting;
+      setup.runtimeSeed = runtimeSeed;
+      ASSERT_EQ(runner_.Start(setup), S_OK);
+      ASSERT_NE(g_pManageRandom, nullptr);
+      const CManageRandom& table = *g_pManageRandom;
+      const DWORD seeded = static_cast<DWORD>(runner_.battle().GetSeed()) % table.count;
+      const int music = runner_.battle().GetMusicIndex();
+      if (setting == 2) {
+        const DWORD drawn = (seeded + 1) % table.count;
+        EXPECT_EQ(table.position, drawn);
+        EXPECT_EQ(music, (table.values[drawn] & 0xFFFF) % kCharacterCount);
+        EXPECT_EQ(runner_.system().replay->Header().music, kReplayMusicDrawn | music);
+      } else {
+        EXPECT_EQ(table.position, seeded);
+        EXPECT_EQ(music, 1);  // player 0's character
+        EXPECT_EQ(runner_.system().replay->Header().music, music);
+      }
+      const DWORD afterInit = table.position;
+      const std::vector<std::uint64_t> recorded = runner_.Run(vq::test::SparringInputs, 300);
+      ASSERT_EQ(runner_.system().replay->Save(), S_OK);
+      std::unique_ptr<CManageReplay> replay(new CManageReplay);
+      ASSERT_EQ(replay->Load(runner_.system().replay->GetSavedName().c_str()), S_OK);
+      BattleSetup other;
+      other.musicSetting = 3 - setting;  // the playback's own setting does not count
+      ASSERT_EQ(runner_.Start(other, std::move(replay), true), S_OK);
+      EXPECT_EQ(g_pManageRandom->position, afterInit);
+      EXPECT_EQ(runner_.battle().GetMusicIndex(), music);
+      const std::vector<std::uint64_t> played = runner_.Run(nullptr, 300);
+      ASSERT_EQ(played.size(), recorded.size());
+      for (std::size_t i = 0; i + 1 < recorded.size(); ++i) ASSERT_EQ(played[i], recorded[i]) << "step " << i;
+    }
   }
 }
 
@@ -652,6 +772,194 @@ TEST_F(BattleRun, PlaybackEndsAsAbandonedAtTheEndOfItsData) {
   EXPECT_LE(played.size(), recorded.size() + 62);
 }
 
+// The developer switch that shows the hit spheres shows the hurt ranges too:
+// each fighter's spheres follow its points, coloured by what they are.
+TEST_F(BattleRun, TheHitSphereSwitchShowsTheHurtRanges) {
+  struct SwitchAgain {
+    ~SwitchAgain() { ::unsetenv("VQ_HIT_SPHERES"); }
+  } switchAgain;
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on ? "switched on" : "off");
+    if (on)
+      ::setenv("VQ_HIT_SPHERES", "1", 1);
+    else
+      ::unsetenv("VQ_HIT_SPHERES");
+    ASSERT_EQ(runner_.Start(BattleSetup{}), S_OK);
+    CModeBattle& b = runner_.battle();
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(runner_.Step(0, 0), S_OK);
+    for (int p = 0; p < 2; ++p) {
+      const CCharacter& c = *b.GetCharacter(p);
+      EXPECT_EQ(b.GetAttackManager(p)->GetSphereDisplay(), on ? 1 : 0);
+      EXPECT_EQ(c.showHurtRange, on ? 1 : 0);
+      // The body (point 1) on a standing fighter: a blue sphere where the point is.
+      const CharacterPoint& body = c.points[1];
+      ASSERT_NE(body.plane, nullptr);
+      if (!on) continue;
+      EXPECT_EQ(body.plane->GetVisible(), 1);
+      EXPECT_NEAR(body.plane->GetPosition().x, body.world.x, 1e-4f);
+      EXPECT_NEAR(body.plane->GetPosition().y, body.world.y, 1e-4f);
+      EXPECT_NEAR(body.plane->GetPosition().z, body.world.z, 1e-4f);
+      const float* colour = body.plane->GetDiffuse();
+      EXPECT_EQ((std::vector<float>{colour[0], colour[1], colour[2]}), (std::vector<float>{0, 0, 1}));
+    }
+    EXPECT_EQ(b.Draw(), S_OK);
+  }
+}
+
+// Where a point of the world lies on camera 0's 640 x 480 screen.
+float ScreenX(const CManageCamera& camera, const D3DXVECTOR3& at) {
+  D3DXMATRIX view, projection, both;
+  const D3DXVECTOR3 up(0.0f, 1.0f, 0.0f);
+  D3DXMatrixLookAtLH(&view, &camera.eye, &camera.target, &up);
+  D3DXMatrixPerspectiveFovLH(&projection, D3DXToRadian(camera.fov), 640.0f / 480.0f, camera.nearPlane,
+                             camera.farPlane);
+  D3DXMatrixMultiply(&both, &view, &projection);
+  D3DXVECTOR2 screen;
+  ProjectToScreen(&screen, &at, &both, 640.0f, 480.0f);
+  return screen.x;
+}
+
+// Each player's fighter stands on the side of its name and status bars
+// (player 1 on the left) from the first frame of the fight, in every game
+// type; and holding the direction away from the opponent walks each
+// fighter away from it.
+TEST_F(BattleRun, EachFighterStandsOnItsStatusSideAndWalksAwayWhenHeldAway) {
+  for (const int gameType : {kBattleVersusHuman, kBattleTraining, kBattleArcade}) {
+    SCOPED_TRACE(gameType);
+    BattleSetup setup;
+    setup.gameType = gameType;
+    if (gameType == kBattleArcade) setup.controllers[1] = 2;
+    ASSERT_EQ(runner_.Start(setup), S_OK);
+    CModeBattle& b = runner_.battle();
+    ASSERT_TRUE(StepUntilPhase(runner_, CModeBattle::kPhaseFight));
+    const CManageCamera& camera = b.GetCamera(0);
+    const float x0 = ScreenX(camera, b.GetCharacter(0)->position);
+    const float x1 = ScreenX(camera, b.GetCharacter(1)->position);
+    EXPECT_LT(x0, 320.0f);
+    EXPECT_GT(x1, 320.0f);
+    if (gameType == kBattleArcade) continue;  // the computer walks as it likes
+    const D3DXVECTOR3 from[2] = {b.GetCharacter(0)->position, b.GetCharacter(1)->position};
+    // Player 1 holds left, player 2 right: both away.
+    for (int i = 0; i < 40; ++i) ASSERT_EQ(runner_.Step(0x4, 0x1), S_OK);
+    for (int p = 0; p < 2; ++p) {
+      const D3DXVECTOR3 away = from[p] - from[1 - p];
+      const D3DXVECTOR3 went = b.GetCharacter(p)->position - from[p];
+      EXPECT_GT(D3DXVec3Dot(&went, &away) / D3DXVec3Length(&away), 10.0f) << "player " << p + 1;
+    }
+    EXPECT_LT(ScreenX(camera, b.GetCharacter(0)->position), ScreenX(camera, b.GetCharacter(1)->position));
+  }
+}
+
+// The field of view widens with the fighters' distance beyond 60: by 0.2
+// degrees a unit (the camera eases toward it by 16 hundredths a frame).
+TEST_F(BattleRun, TheFieldOfViewWidensWithTheDistance) {
+  for (const float apart : {100.0f, 80.0f}) {
+    SCOPED_TRACE(apart);
+    ASSERT_EQ(runner_.Start(BattleSetup{}), S_OK);
+    CModeBattle& b = runner_.battle();
+    for (int p = 0; p < 2; ++p) {
+      const D3DXVECTOR3 at(p == 0 ? -apart / 2 : apart / 2, 0.0f, 0.0f);
+      b.GetCharacter(p)->SetPosition(&at);
+    }
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(runner_.Step(0, 0), S_OK);  // the start's own change is over
+    const float before = b.GetCamera(0).fov;
+    ASSERT_EQ(runner_.Step(0, 0), S_OK);
+    const D3DXVECTOR3 between = b.GetCharacter(1)->position - b.GetCharacter(0)->position;
+    const float want = 30.0f + (D3DXVec3Length(&between) - 60.0f) * 0.2f;
+    const float aimed = before + (b.GetCamera(0).fov - before) / 0.16f;
+    EXPECT_NEAR(aimed, want, 0.01f);
+    EXPECT_GT(want, 33.0f);
+  }
+}
+
+// The training settings word applied to the fighters: with player 1 the
+// local side, player 2's fighter is the dummy (and the other way round).
+TEST_F(BattleRun, TrainingSettingsGoToTheDummyAndTheLocalFighter) {
+  struct Case {
+    const char* what;
+    TrainingSettings t;
+    int chooser;
+    // The dummy: control type, computer level, stand, down, up, guard, counter, recovery, rule, bonus.
+    int dummy[10];
+    // The local fighter: rule, bonus, damage multiplier.
+    int localRule, localBonus;
+    float localDamage;
+  };
+  const Case cases[] = {
+      {"stands still", {0, 0, 0, 0, 0, 0, 0, 0}, 0, {0, 1, 1, 0, 0, 0, 0, 0, 0, 0}, 0, 0, 1.0f},
+      {"takes its controller's input", {1, 0, 0, 0, 0, 0, 0, 0}, 0, {0, 1, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 0, 1.0f},
+      {"crouches", {2, 0, 0, 0, 0, 0, 0, 0}, 0, {0, 1, 0, 1, 0, 0, 0, 0, 0, 0}, 0, 0, 1.0f},
+      {"jumps", {3, 0, 0, 0, 0, 0, 0, 0}, 0, {0, 1, 0, 0, 1, 0, 0, 0, 0, 0}, 0, 0, 1.0f},
+      {"computer of level 0", {4, 0, 0, 0, 0, 0, 0, 0}, 0, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 0, 1.0f},
+      {"computer of level 2", {6, 0, 0, 0, 0, 0, 0, 0}, 0, {1, 2, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 0, 1.0f},
+      {"computer of level 3 takes 1.5 times the damage", {7, 0, 0, 0, 0, 0, 0, 0}, 0,
+       {1, 3, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 0, 1.5f},
+      {"guard, counter and recovery", {1, 1, 2, 3, 0, 0, 0, 0}, 0, {0, 1, 0, 0, 0, 1, 2, 3, 0, 0}, 0, 0, 1.0f},
+      {"flag E: the local rule", {1, 0, 0, 0, 1, 0, 0, 0}, 0, {0, 1, 0, 0, 0, 0, 0, 0, 0, 0}, 1, 0, 1.0f},
+      {"flag G: the dummy's rule", {1, 0, 0, 0, 0, 0, 1, 0}, 0, {0, 1, 0, 0, 0, 0, 0, 0, 1, 0}, 0, 0, 1.0f},
+      {"flags E and G: both rule 4", {1, 0, 0, 0, 1, 0, 1, 0}, 0, {0, 1, 0, 0, 0, 0, 0, 0, 4, 0}, 4, 0, 1.0f},
+      {"flags F and H: the bonuses", {1, 0, 0, 0, 0, 1, 0, 1}, 0, {0, 1, 0, 0, 0, 0, 0, 0, 0, 1}, 0, 1, 1.0f},
+      {"player 2 local: player 1's fighter is the dummy", {7, 3, 1, 2, 0, 1, 0, 0}, 1,
+       {1, 3, 0, 0, 0, 3, 1, 2, 0, 0}, 0, 1, 1.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BattleSetup setup;
+    setup.gameType = kBattleTraining;
+    setup.chooserSide = c.chooser;
+    ASSERT_EQ(runner_.Start(setup), S_OK);
+    CModeBattle& b = runner_.battle();
+    const int word = EncodeBattleSettings(c.t);
+    ASSERT_EQ(b.PackSettings(word), S_OK);
+    EXPECT_EQ(b.GetLastSettingsWord(), word);
+    const int* o = runner_.system().battleOptions;
+    EXPECT_EQ((std::vector<int>(o + 1, o + 9)),
+              (std::vector<int>{c.t.behaviour, c.t.guard, c.t.recovery, c.t.counter, c.t.flagE, c.t.flagF, c.t.flagG,
+                                c.t.flagH}));
+    const CCharacter& d = *b.GetCharacter(1 - c.chooser);
+    const CCharacter& l = *b.GetCharacter(c.chooser);
+    const int got[10] = {d.controlType,   d.computerLevel,  d.standSetting,   d.forcedDown, d.forcedUp,
+                         d.guardSetting,  d.counterSetting, d.recoveryChoice, d.ruleMode,   d.powerBonus};
+    EXPECT_EQ((std::vector<int>(got, got + 10)), (std::vector<int>(c.dummy, c.dummy + 10)));
+    EXPECT_EQ(l.ruleMode, c.localRule);
+    EXPECT_EQ(l.powerBonus, c.localBonus);
+    EXPECT_FLOAT_EQ(l.damageMultiplier, c.localDamage);
+    EXPECT_FLOAT_EQ(d.damageMultiplier, 1.0f);
+  }
+}
+
+// A training dummy keeps doing what the pause menu shows from the start of
+// a battle, and after "fight again" as well: set to jump it jumps again and
+// again; set to stand still it stays on the floor.
+TEST_F(BattleRun, TheTrainingDummyDoesWhatTheMenuShowsAfterFightAgain) {
+  BattleSetup setup;
+  setup.gameType = kBattleTraining;
+  ASSERT_EQ(runner_.Start(setup), S_OK);
+  for (const int behaviour : {3, 0, 3}) {
+    SCOPED_TRACE(behaviour);
+    // The menu's settings as the menu leaves them when it asks to fight again.
+    runner_.system().battleOptions[battle_menu::kOptionDummy] = behaviour;
+    runner_.system().battleOptions[battle_menu::kOptionFightAgain] = 1;
+    ASSERT_EQ(runner_.Again(), S_OK);
+    CModeBattle& b = runner_.battle();
+    EXPECT_EQ(runner_.system().battleOptions[battle_menu::kOptionFightAgain], 0);
+    ASSERT_TRUE(StepUntilPhase(runner_, CModeBattle::kPhaseFight));
+    const CCharacter& dummy = *b.GetCharacter(1);
+    int takeOffs = 0;
+    bool up = false;
+    for (int i = 0; i < 300; ++i) {
+      ASSERT_EQ(runner_.Step(0, 0), S_OK);
+      const bool now = dummy.position.y > 0.0f;
+      if (now && !up) ++takeOffs;
+      up = now;
+    }
+    if (behaviour == 3)
+      EXPECT_GE(takeOffs, 5);
+    else
+      EXPECT_EQ(takeOffs, 0);
+  }
+}
+
 // A short scripted battle ends in this digest. A change of the battle's
 // order or of any fighter's step shows here first; when the change is
 // meant, the new value is the one the test prints.
@@ -663,7 +971,7 @@ TEST_F(BattleRun, GoldenDigestOfAShortBattle) {
   const std::vector<std::uint64_t> digests = runner_.Run(vq::test::SparringInputs, 900, &hr);
   ASSERT_EQ(hr, S_OK);
   std::printf("golden digest: 0x%016llx\n", static_cast<unsigned long long>(digests.back()));
-  EXPECT_EQ(digests.back(), 0x9a84a8cb4c16df1bull);
+  EXPECT_EQ(digests.back(), 0xa85de99f6a14ac5full);
 }
 
 }  // namespace

@@ -87,6 +87,9 @@ TEST(BattleSetup, ReplayHeaderValuesAreKeptInTheMenusRanges) {
   EXPECT_EQ(h.battleSettings[0], 1);
   EXPECT_EQ(h.battleSettings[1], 3);
   EXPECT_EQ(h.stage, kStageCount - 1);
+  EXPECT_EQ(h.music, kReplayMusicDrawn | 9);  // the drawn mark stays, the index is cut
+  h.music = 0x7F;
+  ClampReplayHeader(&h, rules);
   EXPECT_EQ(h.music, 9);
 
   // Values already in range stay as they are.
@@ -105,6 +108,9 @@ TEST(BattleSetup, ReplayHeaderValuesAreKeptInTheMenusRanges) {
   EXPECT_EQ(copy.battleSettings[0], 2);
   EXPECT_EQ(copy.stage, 2);
   EXPECT_EQ(copy.music, 4);
+  copy.music = kReplayMusicDrawn | 4;
+  ClampReplayHeader(&copy, rules);
+  EXPECT_EQ(copy.music, kReplayMusicDrawn | 4);
 }
 
 }  // namespace

@@ -290,6 +290,32 @@ INSTANTIATE_TEST_SUITE_P(Materials, ReflectionTest,
                                            ReflectionCase{"obj/dull.smd", VERTEXTYPE_V_T, 1, false},
                                            ReflectionCase{"obj/shiny.smd", VERTEXTYPE_LV, 2, false}));
 
+// The second-stage colour weighs the reflection: a transparent black one
+// (the fighter's silhouette) adds no second stage at all.
+TEST_F(ModelRenderTest, ATransparentSecondStageColourAddsNoReflection) {
+  CD3DSkinModel model;
+  ASSERT_EQ(model.Create(&environment_, "obj/shiny.smd", "obj/", VERTEXTYPE_V_T, 1), S_OK);
+  EXPECT_EQ(model.GetSecondStageColor(), D3DXCOLOR(1, 1, 1, 1));
+  const float black[4] = {0, 0, 0, 0};
+  model.SetSecondStageColor(black);
+  model.Update();
+  IDirect3DVertexShader9* plain = ShaderOf(1);
+  IDirect3DVertexShader9* reflecting = ShaderOf(10);
+  Unbind();
+  platform::d3d9::StartRecording();
+  ASSERT_EQ(model.Render(0), S_OK);
+  platform::d3d9::StopRecording();
+  EXPECT_EQ(BoundShader(), plain);
+  EXPECT_EQ(Constant(8)[3], 0.0f);
+  EXPECT_TRUE(Calls(Call::SetTextureStageState).empty());
+  const float white[4] = {1, 1, 1, 1};
+  model.SetSecondStageColor(white);
+  Unbind();
+  ASSERT_EQ(model.Render(0), S_OK);
+  EXPECT_EQ(BoundShader(), reflecting);
+  EXPECT_EQ(Constant(8)[3], 0.5f);
+}
+
 TEST_F(ModelRenderTest, StaticModelNeverReflects) {
   CD3DModel model;
   ASSERT_EQ(model.Create(&environment_, "obj/shiny.smd", "obj/", VERTEXTYPE_V), S_OK);

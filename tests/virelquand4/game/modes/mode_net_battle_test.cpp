@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -45,7 +46,7 @@ class LobbyTest : public vq::test::ModeFixture {
   }
 
   std::unique_ptr<CManageNet> MakeNet(const char* file, const std::string& name, int port,
-                                      const std::vector<nettest::PeerLine>& peers) {
+                                      const std::vector<nettest::PeerLine>& peers, HRESULT expect = S_OK) {
     nettest::WriteNetTxt(dir_.File(file), name, port, "from " + name, peers);
     auto net = std::make_unique<CManageNet>();
     net->SetNetInfoPath(dir_.File(file));
@@ -56,7 +57,7 @@ class LobbyTest : public vq::test::ModeFixture {
     // pressed right after a round sees the states that round brought.
     timing.queryIntervalMs = 1000;
     net->SetTiming(timing);
-    EXPECT_EQ(net->Init(), S_OK);
+    EXPECT_EQ(net->Init(), expect);
     return net;
   }
 
@@ -403,6 +404,36 @@ TEST_F(LobbyTest, AnUnusableNetTxtKeepsTheWorkingLobby) {
   EXPECT_TRUE(log_.Contains("以前の設定のまま続けます"));
   EXPECT_EQ(again.GetPeerCount(), 1);
   EXPECT_EQ(net().own.port, ports_[0]);
+  EXPECT_TRUE(net().HasSocket());
+}
+
+// The own port held by another program: the lobby shows the list with
+// networking off, says which port is in use, and cannot be opened; once the
+// port is free the next visit is online.
+TEST_F(LobbyTest, APortInUseShowsTheListOfflineAndSaysWhichPort) {
+  peer_ = MakeNet("b.txt", "Bob", ports_[0], {});  // holds the player's port
+  system_.net = MakeNet("a.txt", "Alice", ports_[0], {{ports_[1], " bob's line"}}, S_FALSE).release();
+  ASSERT_EQ(mode_.Init(&environment_, &system_), S_OK);
+  ASSERT_TRUE(IdleMode(mode_, static_cast<int>(CModeBase::kDefaultFadeLength) + 1));
+  EXPECT_EQ(mode_.IsOffline(), 1);
+  EXPECT_EQ(mode_.GetPeerCount(), 1);
+  EXPECT_EQ(mode_.GetNameText(), "Alice / from Alice");
+  EXPECT_TRUE(mode_.IsMessageShown());
+  char text[128];
+  std::snprintf(text, sizeof text, "ポート %d は使用中のため、ネット対戦はできません。", ports_[0]);
+  EXPECT_EQ(mode_.GetMessageText(), Sjis(text));
+  ASSERT_TRUE(Press(kC));
+  EXPECT_EQ(mode_.IsLobbyOpen(), 0);
+  EXPECT_EQ(net().lobbyOpen, 0);
+  EXPECT_EQ(mode_.GetState(), CModeNetBattle::kBrowsing);
+  ASSERT_EQ(StepMode(mode_, {kX}), S_OK);
+  EXPECT_EQ(mode_.GetPhase(), CModeBase::kPhaseFadeOut);
+
+  peer_.reset();
+  CModeNetBattle again;
+  ASSERT_EQ(again.Init(&environment_, &system_), S_OK);
+  EXPECT_EQ(again.IsOffline(), 0);
+  EXPECT_FALSE(again.IsMessageShown());
   EXPECT_TRUE(net().HasSocket());
 }
 

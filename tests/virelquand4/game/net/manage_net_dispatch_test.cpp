@@ -592,6 +592,65 @@ TEST_F(NetDispatchInput, APeerThatSendsZerosForOlderWordsIsNotBelieved) {
   net->StopSync();
 }
 
+// With such a peer a frame whose three copies were all lost never comes
+// again: after a few re-send intervals the next frame's word stands in for
+// it, the log names both frames, and the frames after it keep their places.
+// A peer that fills its older words is waited for as long as it takes.
+TEST_F(NetDispatchInput, ALostFrameOfAPeerWithoutOlderWordsIsStoodInForByTheNext) {
+  vq::test::LogCapture log;
+  platform::DrivenClock clock(1000);
+  platform::SetClockSource(&clock);
+  struct RealClockAgain {
+    ~RealClockAgain() { platform::SetClockSource(nullptr); }
+  } realClockAgain;
+  const DWORD wait = CManageNet::kRepairWaitResends * net->Timing().inputResendMs;
+  for (const bool fillsOlderWords : {false, true}) {
+    SCOPED_TRACE(fillsOlderWords ? "a peer that fills its older words" : "a peer that sends zeros");
+    net->StopSync();
+    ASSERT_EQ(net->StartSync(), S_OK);
+    Battle(1);
+    log.Clear();
+    Input(1, {0x11});
+    net->waiting = 1;
+    Input(2, {0x22, fillsOlderWords ? 0x11 : 0});
+    ASSERT_EQ(net->remoteFrame, 2u);
+    EXPECT_EQ(net->PeerSendsOlderWords(), fillsOlderWords);
+    // Frame 3 is lost whole; frame 4 comes, its older word 0.
+    net->waiting = 1;
+    Input(4, {0x44, 0});
+    if (fillsOlderWords) {
+      // Its older word repairs frame 3 at once (0, as it was sent).
+      EXPECT_EQ(net->remoteFrame, 3u);
+      EXPECT_EQ(net->remoteInput, 0);
+      EXPECT_TRUE(log.Lines().empty());
+      continue;
+    }
+    EXPECT_FALSE(net->DeliverNextInput());
+    clock.Advance(wait - 1);
+    EXPECT_FALSE(net->DeliverNextInput());
+    EXPECT_EQ(net->remoteFrame, 2u);
+    EXPECT_EQ(net->waiting, 1);
+    clock.Advance(1);
+    ASSERT_TRUE(net->DeliverNextInput());
+    EXPECT_EQ(net->remoteFrame, 3u);
+    EXPECT_EQ(net->remoteInput, 0x44);
+    EXPECT_EQ(net->waiting, 0);
+    EXPECT_TRUE(log.Has("ネット管理クラス：受信：フレーム 3 の入力は失われたため、フレーム 4 の入力で代えます。\n", 0));
+    // Frame 4 is still frame 4's, at once.
+    net->waiting = 1;
+    ASSERT_TRUE(net->DeliverNextInput());
+    EXPECT_EQ(net->remoteFrame, 4u);
+    EXPECT_EQ(net->remoteInput, 0x44);
+    // Nothing newer: the next frame is waited for however long it takes.
+    net->waiting = 1;
+    clock.Advance(10 * wait);
+    EXPECT_FALSE(net->DeliverNextInput());
+    EXPECT_FALSE(net->DeliverNextInput());
+    EXPECT_EQ(net->remoteFrame, 4u);
+  }
+  net->StopSync();
+}
+
 // What the send thread sends after each step: the step's frame and the own
 // words of that frame and the four before it, at every delay.
 TEST_F(NetDispatchInput, EachMessageCarriesTheFourInputsBeforeItsOwnAtEveryDelay) {

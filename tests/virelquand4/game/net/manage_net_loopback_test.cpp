@@ -3,8 +3,11 @@
 // doubled and reordered datagrams, a silent peer and a hostile third socket.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -226,6 +229,168 @@ TEST_P(NetLockStep, LossDuplicationAndReorderingNeverDesync) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Delays, NetLockStep, ::testing::Values(1, 2, 3, 4, 5));
+
+// A peer that follows the lobby protocol to the letter: its input messages
+// carry its own words of the last d frames and zeros after them, each goes
+// out three times and is never sent again, and of the messages it receives
+// it takes the first word of a frame newer than the last one it took.
+class LetterPeer {
+ public:
+  LetterPeer(int port, int delay) : delay_(delay) {
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 0), &data);
+    socket_ = socket(AF_INET, SOCK_DGRAM, 0);
+    const sockaddr_in here = vq::test::LoopbackAddress(port);
+    bound_ = bind(socket_, reinterpret_cast<const sockaddr*>(&here), sizeof here) == 0;
+    event_ = WSACreateEvent();
+    WSAEventSelect(socket_, event_, FD_READ);  // non-blocking
+  }
+  ~LetterPeer() {
+    closesocket(socket_);
+    WSACloseEvent(event_);
+    WSACleanup();
+  }
+  bool Bound() const { return bound_; }
+
+  // Waits for a challenge, accepts it with the delay and waits for the
+  // acknowledgement.
+  bool Accept() {
+    if (!PollUntil([this] { return challenged_; })) return false;
+    BYTE out[kNetPacketSize];
+    SendTo(opponent_, out, EncodeLobbySettings(out, kLobbyAccept, LobbySettings{{delay_, 1, 2, 0}}));
+    return PollUntil([this] { return acknowledged_; });
+  }
+
+  // The frame step of `steps` steps with the own word of each; the messages
+  // of the frames in `lost` are lost whole. The words applied (own, remote)
+  // per step; false when the remote input did not come within 5 seconds.
+  bool Play(int steps, const std::function<std::int32_t(int)>& word, const std::vector<DWORD>& lost,
+            std::vector<std::pair<std::int32_t, std::int32_t>>* applied) {
+    std::int32_t local[5] = {0, 0, 0, 0, 0};
+    DWORD frame = 0;
+    int withoutWait = delay_ - 1;
+    for (int k = 1; k <= steps; ++k) {
+      if (!PollUntil([this] { return !waiting_; })) return false;
+      applied->push_back({local[delay_ - 1], remoteInput_});
+      for (int i = delay_ - 1; i > 0; --i) local[i] = local[i - 1];
+      local[0] = word(k);
+      ++frame;
+      if (std::find(lost.begin(), lost.end(), frame) == lost.end()) {
+        BYTE out[kNetPacketSize];
+        const int n = EncodeLobbyInput(out, LobbyInput{frame, {local[0], local[1], local[2], local[3], local[4]}});
+        for (int copy = 0; copy < 3; ++copy) SendTo(opponent_, out, n);
+      }
+      if (withoutWait > 0)
+        --withoutWait;
+      else
+        waiting_ = true;
+    }
+    return true;
+  }
+
+ private:
+  template <typename F>
+  bool PollUntil(F done) {
+    for (int i = 0; i < 5000 && !done(); ++i) {
+      if (!Receive()) ::usleep(1000);
+    }
+    return done();
+  }
+  bool Receive() {
+    BYTE in[kNetPacketSize];
+    sockaddr_in from;
+    int size = sizeof from;
+    const int n = recvfrom(socket_, reinterpret_cast<char*>(in), sizeof in, 0, reinterpret_cast<sockaddr*>(&from), &size);
+    if (n <= 0) return false;
+    LobbyInput input;
+    if (in[0] == kLobbyChallenge) {
+      opponent_ = from;
+      challenged_ = true;
+    } else if (in[0] == kLobbyAck) {
+      acknowledged_ = true;
+    } else if (in[0] == kLobbyInput && DecodeLobbyInput(in, n, input) && input.frame > remoteFrame_) {
+      remoteInput_ = input.words[0];
+      remoteFrame_ = input.frame;
+      waiting_ = false;
+    }
+    return true;
+  }
+  void SendTo(const sockaddr_in& to, const BYTE* data, int length) {
+    sendto(socket_, reinterpret_cast<const char*>(data), length, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+  }
+
+  int delay_;
+  SOCKET socket_ = INVALID_SOCKET;
+  WSAEVENT event_ = nullptr;
+  bool bound_ = false;
+  sockaddr_in opponent_{};
+  bool challenged_ = false;
+  bool acknowledged_ = false;
+  bool waiting_ = false;
+  std::int32_t remoteInput_ = 0;
+  DWORD remoteFrame_ = 0;
+};
+
+// A lossy match at input delay 1 against a peer to the letter: a frame whose
+// three copies were all lost is not repaired by such a peer's later
+// messages; after a few re-send intervals the next frame's word stands in for
+// it, with a line naming it, and the match goes on to its end with every
+// other frame where it belongs.
+TEST_F(NetLoopback, ALossyDelayOneMatchAgainstAPeerToTheLetterPlaysToItsEnd) {
+  b.reset();  // the letter peer takes B's port
+  LetterPeer peer(ports[1], 1);
+  ASSERT_TRUE(peer.Bound());
+  const int settings[4] = {1, 1, 2, 0};
+  a->OpenLobby(settings);
+  ASSERT_EQ(a->SendChallenge(0), S_OK);
+  ASSERT_TRUE(peer.Accept());
+  ASSERT_TRUE(WaitFor([&] { return a->replyType == kLobbyAccept; }));
+  ASSERT_EQ(a->linkState, CManageNet::kLinkChallenger);
+  ASSERT_EQ(a->StartSync(), S_OK);
+
+  constexpr int kSteps = 600;
+  // The peer's word changes every frame, so that a stand-in shows.
+  auto peerWord = [](int k) { return static_cast<std::int32_t>((k * 7 + 3) & 0xFF); };
+  // Never two in a row: at delay 1 the peer sends its next frame only after
+  // A's step that needs the lost one.
+  const std::vector<DWORD> lost = {9, 40, 71, 150, 153, 300, 420, 555, 598};
+  std::vector<std::pair<std::int32_t, std::int32_t>> peerApplied;
+  bool peerDone = false;
+  std::thread peerThread([&] { peerDone = peer.Play(kSteps, peerWord, lost, &peerApplied); });
+  std::vector<std::pair<std::int32_t, std::int32_t>> applied;  // A: own (side 1), remote (side 0)
+  bool aEnded = false;
+  for (int k = 1; k <= kSteps && !aEnded; ++k) {
+    std::int32_t own = 0, remote = 0;
+    if (a->ExchangeInput(Word(2, k), &own, &remote) != S_OK) {
+      aEnded = true;
+      break;
+    }
+    applied.push_back({own, remote});
+  }
+  peerThread.join();
+  a->StopSync();
+  ASSERT_FALSE(aEnded) << "A waited in vain";
+  ASSERT_TRUE(peerDone) << "the peer waited in vain";
+  ASSERT_EQ(applied.size(), static_cast<std::size_t>(kSteps));
+  ASSERT_EQ(peerApplied.size(), static_cast<std::size_t>(kSteps));
+  EXPECT_FALSE(a->PeerSendsOlderWords());
+  for (int k = 2; k <= kSteps; ++k) {
+    const DWORD f = static_cast<DWORD>(k - 1);  // the frame applied at step k
+    const bool wasLost = std::find(lost.begin(), lost.end(), f) != lost.end();
+    ASSERT_EQ(applied[k - 1].first, Word(2, k - 1)) << "step " << k;
+    ASSERT_EQ(applied[k - 1].second, peerWord(wasLost ? k : k - 1)) << "step " << k;
+    // The peer gets every one of A's words in its place.
+    ASSERT_EQ(peerApplied[k - 1].second, Word(2, k - 1)) << "step " << k;
+    ASSERT_EQ(peerApplied[k - 1].first, peerWord(k - 1)) << "step " << k;
+  }
+  for (DWORD f : lost) {
+    char line[160];
+    std::snprintf(line, sizeof line, "ネット管理クラス：受信：フレーム %lu の入力は失われたため、フレーム %lu の入力で代えます。\n",
+                  static_cast<unsigned long>(f), static_cast<unsigned long>(f + 1));
+    EXPECT_TRUE(log.Contains(line)) << f;
+  }
+  EXPECT_FALSE(log.Contains("同期に失敗")) << "no time-out";
+}
 
 TEST_F(NetLoopback, SixHundredStepsWithTenPercentOfInputsDroppedEndAlike) {
   Link(2);
@@ -495,10 +660,25 @@ TEST_F(NetLoopback, StartUpFailures) {
   Make("c.txt", E_FAIL);
   EXPECT_TRUE(log.Contains("受信スレッドの作成に失敗しました"));
   platform::ClearThreadFaults();
-  // The port is A's already.
-  Make("a.txt", E_FAIL);
-  EXPECT_TRUE(log.Contains("Bindに失敗しました"));
-  EXPECT_TRUE(log.Contains("環境情報の読み込みに失敗しました"));
+  // The port is A's already: the manager starts with networking off, the
+  // file as read.
+  {
+    auto offline = Make("a.txt", S_FALSE);
+    EXPECT_TRUE(log.Contains("Bindに失敗しました"));
+    EXPECT_TRUE(log.Contains("環境情報の読み込みに失敗しました"));
+    EXPECT_TRUE(log.Contains("が使用中のため、ネット対戦なしで始めます"));
+    EXPECT_FALSE(offline->HasSocket());
+    EXPECT_EQ(offline->UnboundPort(), ports[0]);
+    EXPECT_TRUE(offline->PortInUse());
+    EXPECT_STREQ(offline->own.name, "Alice");
+    EXPECT_EQ(offline->peerCount, 2u);
+    // Once the port is free the lobby's reading binds it.
+    a.reset();
+    ASSERT_EQ(offline->ReadNetInfo(), S_OK);
+    EXPECT_TRUE(offline->HasSocket());
+    EXPECT_EQ(offline->UnboundPort(), 0);
+  }
+
   Make("missing.txt", E_FAIL);
   EXPECT_TRUE(log.Contains("ファイルのオープンに失敗しました"));
 }

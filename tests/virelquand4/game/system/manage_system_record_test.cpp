@@ -227,6 +227,9 @@ INSTANTIATE_TEST_SUITE_P(
         UpdateCase{"arcade first battle", 0, 0, 0, 0, 4, 5, S_OK, {{4, 0, 1}, {4, 22, 2500}}},
         UpdateCase{"arcade later battle", 0, 2, 1, 0, 4, 5, S_OK, {{4, 22, 2500}}},
         UpdateCase{"versus computer on side 1", 1, 0, 1, 1, 4, 5, S_OK, {{5, 0, 1}, {5, 21, 7}, {5, 22, 900}}},
+        // Each battle against the computer is chosen anew on character
+        // select: it counts however many battles came before it.
+        UpdateCase{"versus computer after two battles", 1, 2, 0, 0, 4, 5, S_OK, {{4, 0, 1}, {4, 22, 2500}}},
         UpdateCase{"versus human side 0 wins", 2, 3, 0, 0, 4, 5, S_OK,
                    {{4, 0, 1}, {5, 0, 1}, {4, 1 + 5, 1}, {4, 22, 2500}, {5, 21, 7}, {5, 22, 900}}},
         UpdateCase{"versus human side 1 wins", 2, 0, 1, 0, 4, 5, S_OK,

@@ -216,6 +216,28 @@ TEST_F(SystemTest, InitFailsWithTheManagerThatFailed) {
   EXPECT_TRUE(log.Contains("メイン：レコードの読み込み：レコード情報が不正です。"));
 }
 
+// A port another program holds (here: another copy with the same net.txt)
+// leaves the game without networking, not without a game.
+TEST_F(SystemTest, APortInUseStartsTheGameWithNetworkingOff) {
+  a = Make("a");
+  ASSERT_TRUE(a->net->HasSocket());
+  b = Make("a");  // the same net.txt, the same port
+  ASSERT_NE(b->net, nullptr);
+  EXPECT_FALSE(b->net->HasSocket());
+  EXPECT_EQ(b->net->UnboundPort(), ports[0]);
+  EXPECT_TRUE(b->net->PortInUse());
+  EXPECT_STREQ(b->net->own.name, "Alice");
+  EXPECT_EQ(b->net->own.port, ports[0]);
+  EXPECT_FALSE(log.Contains("全体管理：初期化：ネット管理クラスの生成に失敗しました。"));
+  char line[160];
+  std::snprintf(line, sizeof line, "ネット管理クラス：初期化：ポート %d が使用中のため、ネット対戦なしで始めます。", ports[0]);
+  EXPECT_TRUE(log.Contains(line));
+  // The game goes on: its step reads the devices.
+  HoldKeys(3);
+  ASSERT_EQ(b->FrameShift(16), S_OK);
+  EXPECT_EQ(b->input->GetInputWord(0), WordOf(Held(0, 3)));
+}
+
 TEST_F(SystemTest, WithoutANetworkBattleTheStepOnlyReadsTheDevices) {
   a = Make("a");
   HoldKeys(5);

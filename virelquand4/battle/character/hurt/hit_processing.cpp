@@ -1,6 +1,8 @@
 // Hit processing ("命中処理", battle step 6), the attacker's side of a hit:
 // what its attacks connected with this step, the turn toward the victim, the
 // hit stop of both fighters and the gauges a connecting attack fills.
+#include <algorithm>
+
 #include "virelquand4/battle/attack/attack_clash.h"
 #include "virelquand4/battle/attack/manage_attack.h"
 #include "virelquand4/battle/character/character.h"
@@ -34,7 +36,9 @@ HRESULT CCharacter::ProcessHit(CManageSystem* ctx, CCharacter* opponent) {
       attackResult = (mark >= kOutcomeGuardBreak && mark <= kOutcomeSpiritGuard) ? 1 : 2;
       TurnToward(&opponent->position, 180.0f);
       if (cancelState == 2) cancelState = 0;
-      const int pause = justGuarded ? kJustGuardPause : a->params.level * 2 + 10;
+      // The level is cut as the hurt judgement cuts it (above 5 acts as 5).
+      const int level = std::clamp(a->params.level, 0, 5);
+      const int pause = justGuarded ? kJustGuardPause : level * 2 + 10;
       const int delay = a->params.hitStopDelay;
       if (delay == 0 || (justGuarded && delay < 0)) {
         pauseCounter = pause;

@@ -25,6 +25,7 @@ struct HitRow {
   bool held;
   float heat;
   float spirit;
+  int level = 2;  // attack word 3
 };
 
 // A level-2 attack: hit stop 14, gauge value 75.
@@ -43,6 +44,12 @@ const HitRow kRows[] = {
     {"NoHitStop", 1, -1, false, false, 1, 2, 0, 0, 1, false, 2470.0f, 60.0f},
     {"OtherKeyJustGuarded", 4, 0, true, false, 1, 0, 23, 0, 0, false, 2500.0f, 0.0f},
     {"OtherKeyHitOnlyGains", 1, 0, true, false, 1, 0, 0, 0, 1, false, 2470.0f, 60.0f},
+    // The level is cut as the hurt judgement cuts it: levels 6 to 10 (gauge
+    // value 0) stop as 5. Level 5's gauge value is 600.
+    {"LevelFiveStopsTwenty", 1, 0, false, false, 1, 2, 20, 0, 0, true, 2260.0f, 480.0f, 5},
+    {"LevelAboveFiveStopsAsFive", 1, 0, false, false, 1, 2, 20, 0, 0, true, 2500.0f, 0.0f, 9},
+    {"DelayedLevelTenStopsAsFive", 1, 4, false, false, 1, 2, 16, 4, 1, false, 2500.0f, 0.0f, 10},
+    {"LevelZeroStopsTen", 3, 0, false, false, 1, 1, 10, 0, 0, true, 2500.0f, 0.0f, 0},
 };
 
 TEST_F(HurtTest, HitProcessingTable) {
@@ -51,6 +58,7 @@ TEST_F(HurtTest, HitProcessingTable) {
     FreshPair();
     AttackShape shape;
     shape.hitStopDelay = row.delay;
+    shape.level = row.level;
     const AttackParams p = Block(shape);
     const float rotation[3] = {0, 0, 0};
     const int number = row.follows ? 1 : 2;

@@ -1,0 +1,440 @@
+// The making of the earlier edition's demo fighters: the bones and boxes of
+// the figure, its poses and motions, its textures, and the scripts,
+// commands and computer records of a plain fighter.
+#include "demo/earlier/fighter_kit.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "demo/box_mesh.h"
+#include "demo/earlier/earlier_set.h"
+#include "demo/writers/earlier_script.h"
+#include "demo/writers/mesh_writers.h"
+
+namespace demo::earlier {
+
+namespace {
+
+// ---- bones ----
+
+struct BoneDef {
+  int parent;
+  std::array<float, 3> joint;
+  std::array<float, 3> end;
+};
+
+constexpr BoneDef kBones[kFighterBones] = {
+    {-1, {0, 0, 0}, {0, 10, 0}},                        // root: the ground to the waist
+    {kBoneRoot, {0, 10, 0}, {0, 17, 0}},                // body
+    {kBoneBody, {0, 17, 0}, {0, 21, 0}},                // head
+    {kBoneBody, {0, 17, 0}, {-3.5f, 16.5f, 0}},         // shoulder
+    {kBoneShoulderR, {-3.5f, 16.5f, 0}, {-3.5f, 12.5f, 0}},
+    {kBoneArmR, {-3.5f, 12.5f, 0}, {-3.5f, 8.5f, 0}},
+    {kBoneForearmR, {-3.5f, 8.5f, 0}, {-3.5f, 7.5f, 0}},
+    {kBoneBody, {0, 17, 0}, {3.5f, 16.5f, 0}},
+    {kBoneShoulderL, {3.5f, 16.5f, 0}, {3.5f, 12.5f, 0}},
+    {kBoneArmL, {3.5f, 12.5f, 0}, {3.5f, 8.5f, 0}},
+    {kBoneForearmL, {3.5f, 8.5f, 0}, {3.5f, 7.5f, 0}},
+    {kBoneRoot, {0, 10, 0}, {-1.5f, 10, 0}},            // hip
+    {kBoneHipR, {-1.5f, 10, 0}, {-1.5f, 5, 0}},
+    {kBoneLegR, {-1.5f, 5, 0}, {-1.5f, 0.5f, 0}},
+    {kBoneShinR, {-1.5f, 0.5f, 0}, {-1.5f, 0.5f, -2}},  // the foot points ahead
+    {kBoneRoot, {0, 10, 0}, {1.5f, 10, 0}},
+    {kBoneHipL, {1.5f, 10, 0}, {1.5f, 5, 0}},
+    {kBoneLegL, {1.5f, 5, 0}, {1.5f, 0.5f, 0}},
+    {kBoneShinL, {1.5f, 0.5f, 0}, {1.5f, 0.5f, -2}},
+};
+
+// ---- boxes and textures ----
+
+enum Band { kSkin, kShirt, kTrousers, kGloves, kShoes, kHair, kBands };
+
+struct BoxDef {
+  int bone;
+  std::array<float, 3> centre;
+  std::array<float, 3> half;
+  Band band;
+};
+
+constexpr BoxDef kBoxes[] = {
+    {kBoneRoot, {0, 9.5f, 0}, {2.4f, 1.3f, 1.5f}, kTrousers},
+    {kBoneBody, {0, 13.8f, 0}, {2.8f, 3.2f, 1.6f}, kShirt},
+    {kBoneHead, {0, 19.2f, -1.9f}, {0.35f, 0.35f, 0.4f}, kSkin},  // the nose shows the facing
+    {kBoneHead, {0, 20.9f, 0.2f}, {1.8f, 0.4f, 1.8f}, kHair},
+    {kBoneArmR, {-3.5f, 14.5f, 0}, {0.9f, 2, 0.9f}, kShirt},
+    {kBoneForearmR, {-3.5f, 10.5f, 0}, {0.8f, 2, 0.8f}, kSkin},
+    {kBoneFistR, {-3.5f, 7.9f, 0}, {1, 0.9f, 1}, kGloves},
+    {kBoneArmL, {3.5f, 14.5f, 0}, {0.9f, 2, 0.9f}, kShirt},
+    {kBoneForearmL, {3.5f, 10.5f, 0}, {0.8f, 2, 0.8f}, kSkin},
+    {kBoneFistL, {3.5f, 7.9f, 0}, {1, 0.9f, 1}, kGloves},
+    {kBoneLegR, {-1.5f, 7.5f, 0}, {1.1f, 2.5f, 1.1f}, kTrousers},
+    {kBoneShinR, {-1.5f, 2.9f, 0}, {1, 2.2f, 1}, kTrousers},
+    {kBoneFootR, {-1.5f, 0.45f, -0.8f}, {1, 0.45f, 1.6f}, kShoes},
+    {kBoneLegL, {1.5f, 7.5f, 0}, {1.1f, 2.5f, 1.1f}, kTrousers},
+    {kBoneShinL, {1.5f, 2.9f, 0}, {1, 2.2f, 1}, kTrousers},
+    {kBoneFootL, {1.5f, 0.45f, -0.8f}, {1, 0.45f, 1.6f}, kShoes},
+};
+
+// The head: the face texture's first quarter (expression 0).
+constexpr BoxDef kHeadBox = {kBoneHead, {0, 19, 0}, {1.7f, 2, 1.7f}, kSkin};
+
+float BandV(Band band) { return (static_cast<float>(band) + 0.5f) / static_cast<float>(kBands); }
+
+// One column of colour bands, 16 x 64.
+Bytes BodyTexture(const std::array<std::uint32_t, 6>& colours) {
+  Sheet sheet(16, 64);
+  for (int b = 0; b < kBands; ++b) {
+    const int top = b * 64 / kBands, bottom = (b + 1) * 64 / kBands;
+    sheet.Fill(0, top, 16, bottom - top, colours[static_cast<std::size_t>(b)]);
+  }
+  return sheet.Bmt();
+}
+
+// Four faces in a 2 x 2 texture: expression n shows quarter (n / 2, n mod 2).
+Bytes FaceTexture(std::uint32_t skin) {
+  Sheet sheet(64, 64);
+  const std::uint32_t faces[4] = {skin, 0xFFB0C8F0u, 0xFFF06050u, 0xFF806050u};  // calm, hurt, angry, down
+  for (int n = 0; n < 4; ++n) {
+    const int x = (n / 2) * 32, y = (n % 2) * 32;
+    sheet.Fill(x, y, 32, 32, faces[n]);
+    sheet.Fill(x + 8, y + 10, 4, 4, 0xFF202020u);  // eyes
+    sheet.Fill(x + 20, y + 10, 4, 4, 0xFF202020u);
+    sheet.Fill(x + 10, y + 22, 12, 2, 0xFF602020u);  // mouth
+  }
+  return sheet.Bmt();
+}
+
+// ---- poses and motions ----
+
+using Angles = std::array<float, 3>;
+using Pose = std::array<Angles, kFighterBones>;  // local angles in degrees
+
+Pose Stand(float breath) {
+  Pose p{};
+  p[kBoneBody][0] = breath;
+  p[kBoneArmR][0] = 10;
+  p[kBoneArmL][0] = 10;
+  p[kBoneForearmR][0] = 110;  // fists up by the chin
+  p[kBoneForearmL][0] = 110;
+  return p;
+}
+
+Pose Stride(float s) {
+  Pose p = Stand(0);
+  p[kBoneLegR][0] = 25 * s;
+  p[kBoneShinR][0] = s > 0 ? -20.0f : -5.0f;
+  p[kBoneLegL][0] = -25 * s;
+  p[kBoneShinL][0] = s > 0 ? -5.0f : -20.0f;
+  p[kBoneArmR][0] = 15 - 15 * s;
+  p[kBoneArmL][0] = 15 + 15 * s;
+  return p;
+}
+
+Pose Crouch() {
+  Pose p = Stand(10);
+  for (int leg : {kBoneLegR, kBoneLegL}) p[static_cast<std::size_t>(leg)][0] = 70;
+  for (int shin : {kBoneShinR, kBoneShinL}) p[static_cast<std::size_t>(shin)][0] = -120;
+  return p;
+}
+
+Pose Tucked() {
+  Pose p = Stand(0);
+  for (int leg : {kBoneLegR, kBoneLegL}) p[static_cast<std::size_t>(leg)][0] = 50;
+  for (int shin : {kBoneShinR, kBoneShinL}) p[static_cast<std::size_t>(shin)][0] = -90;
+  return p;
+}
+
+Pose Guarding(Pose p) {
+  for (int arm : {kBoneArmR, kBoneArmL}) p[static_cast<std::size_t>(arm)][0] = 60;
+  for (int forearm : {kBoneForearmR, kBoneForearmL}) p[static_cast<std::size_t>(forearm)][0] = 100;
+  return p;
+}
+
+// The right arm swung up by `reach` degrees, straightened at full reach.
+Pose Punch(float reach, float bend) {
+  Pose p = Stand(0);
+  p[kBoneBody][1] = -reach * 0.25f;  // the shoulder turns into it
+  p[kBoneArmR][0] = reach;
+  p[kBoneForearmR][0] = bend;
+  return p;
+}
+
+Pose Kick(float lift) {
+  Pose p = Stand(0);
+  p[kBoneBody][0] = -lift * 0.15f;
+  p[kBoneLegR][0] = lift;
+  p[kBoneShinR][0] = lift > 60 ? 0.0f : -60.0f;
+  return p;
+}
+
+Pose Recoil(float body, float head, float arms) {
+  Pose p = Stand(0);
+  p[kBoneBody][0] = body;
+  p[kBoneHead][0] = head;
+  p[kBoneArmR][0] = arms;
+  p[kBoneArmL][0] = arms;
+  return p;
+}
+
+Pose Lying(float x) {
+  Pose p{};
+  p[kBoneRoot][0] = x;
+  return p;
+}
+
+writers::BmdKey Key(int duration, const Pose& pose) {
+  writers::BmdKey key;
+  key.duration = duration;
+  for (const Angles& a : pose) key.angles.push_back(a);
+  return key;
+}
+
+struct MotionDef {
+  const char* name;
+  std::vector<std::pair<int, Pose>> keys;  // duration, pose
+};
+
+std::vector<MotionDef> Motions(float punchReach) {
+  Pose airHit = Recoil(-40, -20, -30);
+  airHit[kBoneLegR][0] = airHit[kBoneLegL][0] = 30;
+  Pose crouchHit = Crouch();
+  crouchHit[kBoneBody][0] = -10;
+  Pose win = Stand(0);
+  win[kBoneArmR][0] = 180;
+  win[kBoneForearmR][0] = 0;
+  // Keys of 0 frames hold the pose once reached; one-key motions hold theirs.
+  return {
+      {"stand", {{20, Stand(4)}, {20, Stand(0)}}},
+      {"walk", {{8, Stride(1)}, {8, Stride(-1)}}},
+      {"back", {{10, Stride(-1)}, {10, Stride(1)}}},
+      {"crouch", {{4, Crouch()}}},
+      {"jump", {{4, Tucked()}}},
+      {"punch", {{3, Punch(20, 90)}, {3, Punch(punchReach, 0)}, {0, Punch(punchReach, 0)}}},
+      {"kick", {{4, Kick(40)}, {4, Kick(85)}, {0, Kick(85)}}},
+      {"sg", {{3, Guarding(Stand(0))}}},
+      {"cg", {{3, Guarding(Crouch())}}},
+      {"ag", {{3, Guarding(Tucked())}}},
+      {"du", {{3, Recoil(-20, -20, -10)}}},
+      {"dm", {{3, Recoil(15, 10, 30)}}},
+      {"dc", {{3, crouchHit}}},
+      {"hit", {{3, Recoil(-25, -25, -20)}}},
+      {"da", {{4, airHit}}},
+      {"down_f", {{8, Lying(-90)}}},
+      {"down_b", {{8, Lying(90)}}},
+      {"getup", {{6, Crouch()}}},
+      {"ko", {{10, Lying(90)}}},
+      {"win", {{10, win}}},
+  };
+}
+
+// ---- the data file ----
+
+writers::EarlierSklCommand Command(int action, std::uint16_t element, std::vector<int> from) {
+  writers::EarlierSklCommand c;
+  c.action = action;
+  c.pattern = {element};
+  c.window = 1;
+  for (int a : from) c.cancel[static_cast<std::size_t>(a)] = 1;
+  return c;
+}
+
+writers::EarlierSklComputer Choice(int action, float minDistance, float maxDistance, int priority, int chance) {
+  writers::EarlierSklComputer r;
+  r.action = action;
+  r.minDistance = minDistance;
+  r.maxDistance = maxDistance;
+  r.priority = priority;
+  r.chance = chance;
+  return r;
+}
+
+// Elements of the input history (newest first): 0x1000 buttons only, 0x2000
+// directions only, 0x400 "none of these directions".
+constexpr std::uint16_t kButton1 = 0x1010, kButton2 = 0x1020, kButton3 = 0x1040;
+constexpr std::uint16_t kForward = 0x2001, kDown = 0x2002, kBack = 0x2004, kUp = 0x2008;
+constexpr std::uint16_t kNoForward = 0x2401, kNoDown = 0x2402, kNoBack = 0x2404;
+
+// A plain attack (number 1) riding on a point: step 1 (a new key), kind 1,
+// live `frames`, radius × 0.1, one hit, the level code, proration by level,
+// the hit effect, no shake, the hit sound, the damage, the usual hit stop, the
+// point, no word list.
+std::string BlowAt(int point, int frames, int radius, int level, int effect, int sound, int damage) {
+  char text[160];
+  std::snprintf(text, sizeof text, "Attack 1 1 1 %d %d -1 %d 0 %d 0 %d %d 0 %d 0", frames - 1, radius, level, effect,
+                sound, damage, point);
+  return text;
+}
+
+std::string PunchAttack() { return BlowAt(kBoneFistR, 4, 25, 11, 113, 27, 500); }
+std::string KickAttack() { return BlowAt(kBoneFootR, 5, 30, 12, 114, 28, 700); }
+
+std::map<int, std::string> Scripts(const FighterLook& look) {
+  char walk[64];
+  std::snprintf(walk, sizeof walk, "Step 0 %d 2", -static_cast<int>(look.walkSpeed));
+  return {
+      {kActStand, "SetCommandMode 0; SetAttributes 0; Gravity 1; Motion stand; Mark 0; Wait 1; Repeat"},
+      {kActCrouch, "SetAttributes 1; Stop; Motion crouch; Mark 0; Wait 1; Repeat"},
+      {kActWalk, std::string("SetAttributes 0; Motion walk; Mark 0; ") + walk + "; Wait 1; Repeat"},
+      {kActBack, "SetAttributes 0; Motion back; Mark 0; Step 0 20 2; Wait 1; Repeat"},
+      {kActJump, "SetCommandMode 1; SetAttributes 2; Motion jump; Rise 120 1; Wait 4; Land; Motion crouch; Wait 4; "
+                 "GoTo 1"},
+      {kActGuard, "SetCommandMode 0; SetAttributes 0; Motion sg; Wait 12; GoTo 1"},
+      {kActCrouchGuard, "SetAttributes 1; Motion cg; Wait 12; GoTo 2"},
+      {kActAirGuard, "SetAttributes 2; Motion ag; Land; GoTo 1"},
+      {kActParried, "Motion sg; Wait 8; GoTo 1"},
+      {kActReeling, "Motion hit; Wait 15; GoTo 1"},
+      {kActStandby, "SetCommandMode 0; Motion da; Land; SetAttributes 0; Motion getup; Wait 12; GoTo 1"},
+      {kActDown, "Motion down_f; SetHurtMask 0; Wait 40; SetHurtMask 3; Motion getup; Wait 12; GoTo 1"},
+      {kActRoundA, "SetHurtMask 3; ClearStatus; Gravity 1; Motion stand; Wait 20; GoTo 1"},
+      {kActRoundB, "SetHurtMask 3; ClearStatus; Gravity 1; Motion stand; Wait 20; GoTo 1"},
+      {kActAirGuardEnd, "Motion ag; Land; GoTo 1"},
+      {kActKnockedOut, "SetCommandMode 1; Motion ko; Mark 0; Wait 1; Repeat"},
+      {kActKnockedOutB, "SetCommandMode 1; Motion ko; Mark 0; Wait 1; Repeat"},
+      {kActRecover, "SetCommandMode 1; SetHurtMask 0; Motion getup; Wait 10; SetHurtMask 3; GoTo 1"},
+      {kActRecover + 1, "SetCommandMode 1; SetHurtMask 0; Motion getup; Wait 10; SetHurtMask 3; GoTo 1"},
+      {kActRecover + 2, "SetCommandMode 1; SetHurtMask 0; Motion getup; Wait 10; SetHurtMask 3; GoTo 1"},
+      // The blows are plain hit spheres on the fist and the foot, thrown as the
+      // limb reaches out (see PunchAttack and KickAttack).
+      {kActPunch, "SetCommandMode 1; SetAttributes 0; Stop; Motion punch; Wait 3; " + PunchAttack() +
+                      "; Wait 13; GoTo 1"},
+      {kActKick, "SetCommandMode 1; SetAttributes 0; Stop; Motion kick; Wait 4; " + KickAttack() + "; Wait 16; GoTo 1"},
+      // A new round runs this without its last word, then goes on to 24 or 25.
+      {kActNextRound, "SetHurtMask 3; ClearStatus; Gravity 1; Motion stand; EndScript"},
+      {kActEntrance, "Gravity 1; SetCommandMode 1; Motion win; Wait 50; Motion stand; Wait 10; GoTo 1"},
+      {kActTrainingStart, "Gravity 1; Motion stand; Wait 1; GoTo 1"},
+  };
+}
+
+}  // namespace
+
+const char* FighterMotionName(int motion) {
+  static const std::vector<MotionDef> motions = Motions(90);
+  return motion >= 0 && motion < kFighterMotions ? motions[static_cast<std::size_t>(motion)].name : "";
+}
+
+int FighterTextureNumber(int characterNumber) {
+  static const int kTable[] = {0, 2, 6, 4, 1, 3, 5};
+  return characterNumber >= 0 && characterNumber < 7 ? kTable[characterNumber] : characterNumber;
+}
+
+std::map<std::string, int> FighterSymbols() {
+  std::map<std::string, int> symbols;
+  for (int m = 0; m < kFighterMotions; ++m) symbols[FighterMotionName(m)] = m;
+  return symbols;
+}
+
+writers::BmdModel FighterModel(int textureNumber, float punchReach) {
+  writers::BmdModel model;
+  model.mesh.name = "fighter";
+  std::vector<std::uint32_t> owners;  // the bone of each vertex
+  auto addBox = [&](const BoxDef& box) {
+    std::vector<std::uint32_t> made;
+    AddBox(model.mesh, &made, box.centre, box.half, BandV(box.band));
+    owners.resize(model.mesh.vertices.size(), static_cast<std::uint32_t>(box.bone));
+    return made;
+  };
+  for (const BoxDef& box : kBoxes) addBox(box);
+  const auto bodyTriangles = static_cast<std::int32_t>(model.mesh.indices.size() / 3);
+  for (std::uint32_t v : addBox(kHeadBox)) {
+    model.mesh.vertices[v].u = 0.25f;
+    model.mesh.vertices[v].v = 0.25f;
+  }
+  char body[32], face[32];
+  std::snprintf(body, sizeof body, "tex_chrb%02d0.bmt", textureNumber);
+  std::snprintf(face, sizeof face, "tex_chrf%02d0.bmt", textureNumber);
+  writers::NmdMaterial skin;
+  skin.name = "body";
+  skin.texture = body;
+  skin.triangleCount = bodyTriangles;
+  writers::NmdMaterial head;
+  head.name = face;  // expressions scroll the material of this name
+  head.texture = face;
+  head.firstTriangle = bodyTriangles;
+  head.triangleCount = static_cast<std::int32_t>(model.mesh.indices.size() / 3) - bodyTriangles;
+  model.mesh.materials = {skin, head};
+  for (std::uint32_t b : owners) model.vertexBones.push_back(static_cast<std::int32_t>(b));
+
+  for (int b = 0; b < kFighterBones; ++b) {
+    const BoneDef& d = kBones[b];
+    model.bones.push_back({static_cast<std::uint16_t>(b), d.parent, d.joint, d.end});
+  }
+  // Motion 0 is the buffer a change blends from; "act99" is the pose at creation.
+  model.motions.push_back({"base", {Key(1, Stand(0))}});
+  model.motions.push_back({"act99", {Key(1, Stand(0))}});
+  for (const MotionDef& m : Motions(punchReach)) {
+    writers::BmdMotion motion;
+    motion.name = m.name;
+    for (const auto& [duration, pose] : m.keys) motion.keys.push_back(Key(duration, pose));
+    model.motions.push_back(motion);
+  }
+  return model;
+}
+
+writers::EarlierSklCharacter FighterData(const FighterLook& look) {
+  writers::EarlierSklCharacter c;
+  c.friction = 2.0f;
+  c.radius = look.radius;
+  c.maxLife = look.life;
+  c.damageFactors = {1.0f, 0.95f, 0.9f, 0.85f};
+  char mesh[32];
+  std::snprintf(mesh, sizeof mesh, "chr%02d.bmd", look.number);
+  c.mesh = mesh;
+  c.attackPointA = kBoneFistR;
+  c.attackPointB = kBoneFootR;
+  c.grabPointA = kBoneBody;
+  c.grabPointB = kBoneHead;
+  c.hurtRanges = {{kBoneBody, 4.5f, 2}, {kBoneHead, 2.5f, 0}, {kBoneLegR, 2.2f, 1}, {kBoneLegL, 2.2f, 1}};
+  const int heights[kFighterMotions] = {22, 22, 22, 15, 18, 22, 22, 22, 15, 18, 22, 22, 15, 22, 18, 6, 6, 15, 6, 22};
+  for (int m = 0; m < kFighterMotions; ++m) c.motions.push_back({heights[m], FighterMotionName(m)});
+  // The first command that matches wins: attacks before movement.
+  c.commands = {
+      Command(kActPunch, kButton1, {kActStand, kActCrouch, kActWalk, kActBack}),
+      Command(kActKick, kButton2, {kActStand, kActCrouch, kActWalk, kActBack}),
+      Command(kActGuard, kButton3, {kActStand, kActWalk, kActBack}),
+      Command(kActJump, kUp, {kActStand, kActWalk, kActBack}),
+      Command(kActCrouch, kDown, {kActStand, kActWalk, kActBack}),
+      Command(kActWalk, kForward, {kActStand, kActBack}),
+      Command(kActBack, kBack, {kActStand, kActWalk}),
+      Command(kActStand, kNoDown, {kActCrouch}),
+      Command(kActStand, kNoForward, {kActWalk}),
+      Command(kActStand, kNoBack, {kActBack}),
+  };
+  c.computer = {
+      Choice(kActPunch, 0, 16, 3, 40),  Choice(kActKick, 0, 20, 3, 25),  Choice(kActWalk, 24, 300, 1, 80),
+      Choice(kActStand, 0, 22, 2, 60),  Choice(kActBack, 0, 10, 2, 15),  Choice(kActJump, 14, 40, 1, 4),
+      Choice(kActCrouch, 0, 30, 1, 3),
+  };
+  return c;
+}
+
+void AddFighter(DemoSet& set, const FighterLook& look) {
+  const int t = FighterTextureNumber(look.number);
+  char name[48];
+  std::snprintf(name, sizeof name, "obj/chr%02d.bmd", look.number);
+  set.AddToArchive(kObj, name, writers::BuildBmd(FighterModel(t, static_cast<float>(look.punchReach))));
+  std::snprintf(name, sizeof name, "obj/tex_chrb%02d0.bmt", t);
+  set.AddToArchive(kObj, name, BodyTexture(look.colours));
+  std::snprintf(name, sizeof name, "obj/tex_chrb%02d1.bmt", t);
+  set.AddToArchive(kObj, name, BodyTexture(look.altColours));
+  std::snprintf(name, sizeof name, "obj/tex_chrf%02d0.bmt", t);
+  set.AddToArchive(kObj, name, FaceTexture(look.colours[kSkin]));
+
+  writers::EarlierSklCharacter data = FighterData(look);
+  const std::map<std::string, int> symbols = FighterSymbols();
+  const std::map<int, std::string> scripts = Scripts(look);
+  data.scripts.assign(170, {});
+  for (int a = 0; a < 170; ++a) {
+    const auto it = scripts.find(a);
+    const std::string text = it != scripts.end() ? it->second : "GoTo 1";
+    const writers::ActionScript script = writers::AssembleEarlierScript(text, symbols);
+    if (!script.ok()) {
+      set.Fail("fighter " + std::to_string(look.number) + " action " + std::to_string(a) + ": " + script.error);
+      return;
+    }
+    data.scripts[static_cast<std::size_t>(a)] = script.words;
+  }
+  std::snprintf(name, sizeof name, "dat/skl_chr%02d.dat", look.number);
+  set.AddToArchive(kDat, name, writers::BuildEarlierSkl(data));
+}
+
+}  // namespace demo::earlier

@@ -1,0 +1,96 @@
+#pragma once
+// What the earlier edition's demo fighters are made of: a block figure as a
+// BMD bone mesh (every bone a point of the fighter, each box rigid on one
+// bone), the motions its scripts and the battle's reactions name, its body
+// and face textures, and the data file with the scripts, commands and
+// computer records every plain fighter shares. The fighter's forward is -z
+// (a step of -d goes towards its facing).
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "demo/demo_set.h"
+#include "demo/writers/earlier_character_writer.h"
+#include "demo/writers/mesh_writers.h"
+
+namespace demo::earlier {
+
+// Bones, parents first; a bone starts where its parent ends. Their numbers
+// are the fighter's points: point 1 is the body point.
+enum FighterBone {
+  kBoneRoot, kBoneBody, kBoneHead,
+  kBoneShoulderR, kBoneArmR, kBoneForearmR, kBoneFistR,
+  kBoneShoulderL, kBoneArmL, kBoneForearmL, kBoneFistL,
+  kBoneHipR, kBoneLegR, kBoneShinR, kBoneFootR,
+  kBoneHipL, kBoneLegL, kBoneShinL, kBoneFootL,
+  kFighterBones
+};
+
+// The data file's motion table, in order; entry 13 is the pose every hit
+// reaction starts from, and the reactions find "sg", "cg", "ag", "du",
+// "dm", "dc", "da", "down_f" and "down_b" by name.
+enum FighterMotion {
+  kMotionStand, kMotionWalk, kMotionBack, kMotionCrouch, kMotionJump, kMotionPunch, kMotionKick,
+  kMotionSg, kMotionCg, kMotionAg, kMotionDu, kMotionDm, kMotionDc, kMotionHit, kMotionDa,
+  kMotionDownF, kMotionDownB, kMotionGetUp, kMotionKo, kMotionWin, kFighterMotions
+};
+const char* FighterMotionName(int motion);
+
+// Actions of the plain fighters (those the battle calls have its numbers).
+enum FighterAction {
+  kActStand = 1,
+  kActCrouch = 2,  // where reactions end with attribute bit 0 (crouching)
+  kActWalk = 3,
+  kActBack = 4,
+  kActJump = 6,
+  kActGuard = 17,
+  kActCrouchGuard = 18,
+  kActAirGuard = 19,
+  kActParried = 20,
+  kActReeling = 21,
+  kActStandby = 22,
+  kActDown = 23,
+  kActRoundA = 24,
+  kActRoundB = 25,
+  kActAirGuardEnd = 28,
+  kActKnockedOut = 29,
+  kActKnockedOutB = 30,
+  kActRecover = 43,  // 43 to 45: the automatic actions
+  kActPunch = 70,
+  kActKick = 71,
+  kActNextRound = 99,
+  kActEntrance = 160,
+  kActTrainingStart = 169,
+};
+
+// The input bits a fighter sees: 0x1 forward, 0x2 down, 0x4 back, 0x8 up,
+// 0x10 to 0x80 buttons 1 to 4.
+struct FighterLook {
+  int number = 0;  // character number
+  std::array<std::uint32_t, 6> colours;  // skin, shirt, trousers, gloves, shoes, hair
+  std::array<std::uint32_t, 6> altColours;  // colour 1
+  float radius = 6.0f;
+  float life = 10000.0f;
+  float walkSpeed = 30.0f;
+  int punchReach = 90;  // degrees the arm swings up (90: straight ahead)
+};
+
+// The texture number of a character number (also its voices' base).
+int FighterTextureNumber(int characterNumber);
+
+// The figure's BMD model for a texture number; the punch swings the arm up
+// by `punchReach` degrees.
+writers::BmdModel FighterModel(int textureNumber, float punchReach = 90.0f);
+// The data file of a plain fighter (mesh "chr%02d.bmd").
+writers::EarlierSklCharacter FighterData(const FighterLook& look);
+// Names the scripts use: every motion.
+std::map<std::string, int> FighterSymbols();
+
+// Adds "obj/chr%02d.bmd", the body textures of colours 0 and 1, the face
+// texture and "dat/skl_chr%02d.dat"; a script that does not assemble fails
+// the set.
+void AddFighter(DemoSet& set, const FighterLook& look);
+
+}  // namespace demo::earlier

@@ -1,0 +1,140 @@
+#pragma once
+// Runs the earlier edition's whole game headless inside the test program, on
+// a copy of its demo data, driven by an input script: the entry routine
+// itself (settings, records, archives, random table, window, the modes and
+// the transition table, the effects), taking screenshots at given drawn
+// frames. A run that does not end by itself within its time limit aborts
+// the program.
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/core/messagebox.h"
+#include "platform/dinput/input_source.h"
+#include "platform/dinput/scripted_input.h"
+#include "platform/win/entry.h"
+#include "tests/support/log_capture.h"
+#include "tests/virelquand4/game/game_process.h"
+#include "virelquand/game/app/win_main.h"
+
+namespace vq3::test {
+
+using vq::test::GameFolder;
+using vq::test::LoadPicture;
+using vq::test::Picture;
+using vq::test::ReadText;
+using vq::test::Script;
+
+struct GameRunResult {
+  int exitCode = -1;
+  bool scriptParsed = false;
+  std::vector<vq::test::LogLine> log;
+  // Whether a line holds this text.
+  bool Logged(const std::string& part) const {
+    for (const auto& line : log)
+      if (line.text.find(part) != std::string::npos) return true;
+    return false;
+  }
+  // The lines shown in a box (errors and notices).
+  std::string Shown() const {
+    std::string text;
+    for (const auto& line : log)
+      if (line.show) text += line.text;
+    return text;
+  }
+  // The errors shown in a box.
+  std::string ShownErrors() const {
+    std::string text;
+    for (const auto& line : log)
+      if (line.show && line.isError) text += line.text;
+    return text;
+  }
+};
+
+class GameRun {
+ public:
+  // Plays the script in `folder` (the working folder meanwhile), screenshots
+  // "shot_<frame>.png" there at the drawn frames listed ("300,620"); the
+  // entry routine's result and everything logged.
+  static GameRunResult Run(const std::filesystem::path& folder, const Script& script, const std::string& shots,
+                           std::chrono::seconds limit = std::chrono::seconds(240)) {
+    GameRunResult result;
+    platform::ScriptedInput input;
+    std::string error;
+    result.scriptParsed = input.Parse(script.Text(), &error);
+    if (!result.scriptParsed) {
+      std::fprintf(stderr, "script: %s\n", error.c_str());
+      return result;
+    }
+    // Escape and F4 are read from the window's key state too.
+    input.MirrorWindowKeys(true);
+    platform::SetInputSource(&input);
+    platform::SetMessageBoxesEnabled(false);
+    ::setenv("VQ_UNPACED", "1", 1);
+    ::setenv("VQ_SCREENSHOT", (folder / "shot.png").c_str(), 1);
+    ::setenv("VQ_SCREENSHOT_FRAME", shots.c_str(), 1);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    {
+      vq::test::LogCapture log;
+      Watchdog watchdog(limit);
+      char name[] = "virelquand";
+      char* argv[] = {name, nullptr};
+      result.exitCode = platform::RunWinMain(1, argv, WinMain, SW_SHOWNORMAL);
+      result.log = log.Lines();
+    }
+    std::filesystem::current_path(previous);
+    ::unsetenv("VQ_SCREENSHOT");
+    ::unsetenv("VQ_SCREENSHOT_FRAME");
+    platform::SetInputSource(nullptr);
+    return result;
+  }
+
+ private:
+  // Aborts the program when the run outlives its limit: a game that never
+  // quits would otherwise hold the test until its time-out.
+  class Watchdog {
+   public:
+    explicit Watchdog(std::chrono::seconds limit)
+        : thread_([this, limit] {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (!done_.wait_for(lock, limit, [this] { return finished_; })) {
+              std::fputs("the game run did not end within its time limit\n", stderr);
+              std::abort();
+            }
+          }) {}
+    ~Watchdog() {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        finished_ = true;
+      }
+      done_.notify_one();
+      thread_.join();
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+   private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    std::thread thread_;
+  };
+};
+
+// The number of pixels near `rgb` in a rectangle of the logical screen.
+inline int CountNear(const Picture& shot, double x0, double y0, double x1, double y1, std::uint32_t rgb,
+                     int tolerance = 24) {
+  const int r = static_cast<int>(rgb >> 16 & 0xFF), g = static_cast<int>(rgb >> 8 & 0xFF),
+            b = static_cast<int>(rgb & 0xFF);
+  return shot.Count(x0, y0, x1, y1, [&](const unsigned char* p) {
+    return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;
+  });
+}
+
+}  // namespace vq3::test
