@@ -87,8 +87,10 @@ inline const std::vector<writers::Dat1File>& EffectFiles() {
     for (const char* t : {"tex_cutin003", "tex_cutin103", "tex_cutin000", "tex_cutin100"})
       list.push_back({std::string("obj/") + t + ".bmt", texture});
     // The field objects' meshes.
-    for (const char* m : {"mod_f025", "mod_f063", "mod_f080", "mod_f081", "mod_f082"})
-      list.push_back({std::string("obj/") + m + ".nmd", mesh});
+    for (const char* m : {"mod_f025", "mod_f063", "mod_f080", "mod_f081", "mod_f082"}) {
+      const std::string file = std::string("obj/") + m + ".nmd";
+      list.push_back({file, QuadMesh(file)});
+    }
     return list;
   }();
   return files;
