@@ -11,26 +11,17 @@
 
 #include "platform/core/crt_rand.h"
 #include "tests/virelquand/effect/effect_test_fixture.h"
+#include "tests/virelquand/effect/spawn_numbers.h"
 #include "virelquand/battle/field/manage_field.h"
+#include "virelquand/effect/core/effect_numbers.h"
+#include "virelquand/effect/kit/effect_inputs.h"
 #include "virelquand/effect/ribbon/ribbon_effect.h"
 
 namespace {
 
-std::vector<int> Range(int first, int last) {
-  std::vector<int> v;
-  for (int n = first; n <= last; ++n) v.push_back(n);
-  return v;
-}
+const std::vector<int> kFieldNumbers = vq3::test::FieldNumbers();
 
-const std::vector<int> kFieldNumbers = {601, 611, 612, 621, 622, 631, 641, 642};
-
-std::vector<int> SetNumbers() {
-  std::vector<int> numbers = {1201, 1202};
-  for (const auto& r : {Range(1801, 1816), Range(1901, 1922), Range(2001, 2012), Range(2101, 2107),
-                        Range(2201, 2206), Range(2301, 2305)})
-    numbers.insert(numbers.end(), r.begin(), r.end());
-  return numbers;
-}
+std::vector<int> SetNumbers() { return vq3::test::LateSetNumbers(); }
 
 bool NeverEnds(int number) {
   return number == 1901 || number == 1915 ||
@@ -105,6 +96,19 @@ TEST_F(LateSetsSpawnTest, EveryNumberRunsOnTheDemoData) {
   }
 }
 
+// The spawn tests together run every number of the table, each once.
+TEST(SpawnNumbersTest, TheSpawnTestsRunEveryNumberOfTheTable) {
+  std::vector<int> run;
+  for (const auto& group : {vq3::test::SystemScreenNumbers(), vq3::test::EarlySetNumbers(),
+                            vq3::test::LateSetNumbers(), vq3::test::FieldNumbers()})
+    run.insert(run.end(), group.begin(), group.end());
+  std::sort(run.begin(), run.end());
+  std::vector<int> table;
+  for (const EffectNumberRow& row : EffectNumberTable()) table.push_back(row.number);
+  std::sort(table.begin(), table.end());
+  EXPECT_EQ(run, table);
+}
+
 // The demo stages name every field effect, and each stage's effects run
 // with it at the field's centre.
 TEST_F(LateSetsSpawnTest, TheDemoStagesShowSnowDustAndFieldObjects) {
@@ -170,6 +174,48 @@ TEST_F(LateSetsHoldTest, HeldEffectsFreezeTheirPicture) {
     }
     ASSERT_EQ(manager_.Update(), S_OK);
     EXPECT_EQ(effect->frame, 4);
+  }
+}
+
+// The numbers whose callers always give a position or a turn: added with
+// none, each logs it (silently) and takes the origin or no turn.
+const std::set<int> kNeedArguments = [] {
+  std::set<int> s = {1803, 1901, 1904, 1905, 1906, 1908, 1915, 1917, 1919, 1921, 1922,
+                     2002, 2003, 2010, 2101, 2102, 2103, 2106, 2107};
+  for (int n = 2201; n <= 2206; ++n) s.insert(n);
+  for (int n = 2301; n <= 2305; ++n) s.insert(n);
+  return s;
+}();
+
+// Every number added with no position, vectors or colour is made, runs to
+// its end (or until its key is deleted) and logs only the missing argument
+// of the numbers that need one; nothing is read through a null pointer.
+TEST_F(LateSetsHoldTest, MissingArgumentsAreLoggedAndNeverRead) {
+  std::vector<int> numbers = SetNumbers();
+  numbers.insert(numbers.end(), kFieldNumbers.begin(), kFieldNumbers.end());
+  for (int number : numbers) {
+    SCOPED_TRACE(number);
+    UseFlags(0xFFFF);
+    vq3::test::LogCapture log;
+    vq3::test::AddCall none;
+    none.param1 = Param1(number, 1);
+    none.param2 = 3;
+    ASSERT_EQ(Add(number, none), S_OK);
+    ASSERT_NE(manager_.GetHead(), nullptr);
+    for (int frames = 0; manager_.GetHead() && frames < 200; ++frames) {
+      ASSERT_EQ(manager_.Draw(), S_OK);
+      ASSERT_EQ(manager_.Update(), S_OK);
+    }
+    if (NeverEnds(number)) {
+      ASSERT_EQ(manager_.DeleteByKey(manager_.GetHead()->key), S_OK);
+    }
+    EXPECT_EQ(manager_.GetHead(), nullptr);
+    if (kNeedArguments.count(number)) {
+      EXPECT_TRUE(log.Has(kEffectMissingVectorText, 0));
+    } else {
+      EXPECT_EQ(log.Count(), 0u);
+    }
+    for (const auto& line : log.Lines()) EXPECT_EQ(line.text, kEffectMissingVectorText);
   }
 }
 

@@ -356,4 +356,44 @@ TEST_F(FieldEffectsTest, FieldObjectsHoldLikeTheWeather) {
   EXPECT_EQ(manager_.GetHead(), object);
 }
 
+// 642 stands at the centre it was made at until its first step, then 2
+// under the centre; 631 is fully opaque when sin 60a is 1 (a = 1.5, step
+// 30) and invisible when it is -1 (a = 4.5, step 90).
+TEST_F(FieldEffectsTest, FirstPlacementsAndTheGlowsExtremes) {
+  ASSERT_EQ(AddField(642), S_OK);
+  std::vector<RenderRecord> r = DrawRecords();
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].position, (std::vector<float>{100, 0, 50}));
+  r = Step(1);
+  EXPECT_EQ(r[0].position, (std::vector<float>{100, -2, 50}));
+
+  UseFlags(0xFFFF);
+  ASSERT_EQ(AddField(631), S_OK);
+  r = Step(30);
+  EXPECT_NEAR(r[0].colour[3], 1.0f, 1e-4f);
+  r = Step(60);
+  EXPECT_NEAR(r[0].colour[3], 0.0f, 1e-4f);
+}
+
+// A field object whose mesh cannot be loaded fails the add (the mesh has
+// logged why) and leaves nothing behind; 641 fails for either of its files.
+TEST_F(FieldEffectsTest, AMissingMeshFailsTheFieldObject) {
+  const struct {
+    int number;
+    const char* file;
+  } cases[] = {{621, "obj/mod_f025.nmd"}, {622, "obj/mod_f025.nmd"}, {631, "obj/mod_f063.nmd"},
+               {641, "obj/mod_f080.nmd"}, {641, "obj/mod_f082.nmd"}, {642, "obj/mod_f081.nmd"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.number) + " " + c.file);
+    UseFlags(0xFFFF);
+    LogCapture log;
+    vq3::test::TestArchive without(vq3::test::EffectFilesWithout(c.file));
+    EXPECT_EQ(AddField(c.number), E_FAIL);
+    EXPECT_EQ(manager_.GetHead(), nullptr);
+    EXPECT_TRUE(log.Has("エフェクト管理クラス：追加：エフェクトオブジェクトの生成に失敗しました（ID = " +
+                            std::to_string(c.number) + "）\n",
+                        1));
+  }
+}
+
 }  // namespace
