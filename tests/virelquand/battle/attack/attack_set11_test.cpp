@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "tests/virelquand/battle/attack/attack_sets_support.h"
+#include "tests/virelquand/battle/attack/attack_sets11to17_support.h"
 
 using namespace vq3;
 using namespace vq3::test;

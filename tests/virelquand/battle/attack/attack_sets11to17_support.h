@@ -237,6 +237,15 @@ class AttackRun {
   std::unique_ptr<CAttack> attack_;
 };
 
+inline void ExpectNear(const D3DXVECTOR3& actual, const D3DXVECTOR3& expected, float tolerance = 1e-4f) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+// The words a case gives its block, over a script's defaults.
+using AttackParamsFn = std::function<void(AttackParams&)>;
+
 // A row of a class's table: what a checked step shows.
 struct StepCheck {
   int step;
@@ -259,7 +268,7 @@ struct SetterCall {
 struct ClassCase {
   const char* name;
   int number;
-  std::function<void(AttackParams&)> block;  // the block's own words, over a script's defaults
+  AttackParamsFn block;
   std::optional<D3DXVECTOR3> point;          // none for null
   bool movePoint = false;                    // the point moves by (1, 0, 0) before every step
   D3DXVECTOR3 offset{0, 0, 0};
@@ -320,11 +329,7 @@ inline void RunClassCase(CManageEffect& effects, const ClassCase& c) {
       addedNow = added();
     }
     SCOPED_TRACE(testing::Message() << c.name << " step " << step);
-    if (check.position) {
-      EXPECT_NEAR(run->position.x, check.position->x, 1e-4f);
-      EXPECT_NEAR(run->position.y, check.position->y, 1e-4f);
-      EXPECT_NEAR(run->position.z, check.position->z, 1e-4f);
-    }
+    if (check.position) ExpectNear(run->position, *check.position);
     if (check.radius) {
       EXPECT_FLOAT_EQ(run->params.radius, *check.radius);
     }
