@@ -45,10 +45,11 @@ class CAttack1703 : public CAttack {
   float baseRadius = 0.0f;
 };
 
-// A shard falling along a scattered direction until it reaches the ground.
-// knockAngle above 0 drops it from above (speed 0.1 × knockAngle, pitch 90
-// less a draw below knockHorizontal); otherwise it is scattered around the
-// offset and rises. knockHorizontal is the range of the pitch's draw.
+// A shard flying along a scattered direction until it reaches the ground,
+// 0.1 × |knockAngle| a step. knockAngle above 0 sends it up at a pitch of 90
+// less a draw below knockHorizontal; otherwise it is scattered around the
+// offset and sent at a pitch of such a draw less 90 (down for a negative
+// knockAngle). knockHorizontal is the range of the pitch's draw.
 class CAttack1704 : public CAttack {
  public:
   HRESULT Create(CManageEffect* effectManager, int attackKey, AttackParams* block, const D3DXVECTOR3& offset,
