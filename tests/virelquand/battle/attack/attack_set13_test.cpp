@@ -438,7 +438,8 @@ TEST_F(Set13Random, TheLaunchedVolleyFliesAndHitsFiftyTimes) {
   }
   // Pair 0 has moved 9 times, pair 9 once, pair 10 not at all.
   ExpectNear(v.blades[0].position, V(before[1], before[2], before[3]) + 9.0f * v.blades[0].direction);
-  ExpectNear(v.blades[18].position, V(before[18 * 9 + 1], before[18 * 9 + 2], before[18 * 9 + 3]) + v.blades[18].direction);
+  ExpectNear(v.blades[18].position,
+             V(before[18 * 9 + 1], before[18 * 9 + 2], before[18 * 9 + 3]) + v.blades[18].direction);
   EXPECT_EQ(v.blades[21].position, V(before[21 * 9 + 1], before[21 * 9 + 2], before[21 * 9 + 3]));
   ASSERT_EQ(volley.Step(), S_OK);
   EXPECT_EQ(v.active, 1) << "the 10th launch step";
