@@ -407,7 +407,9 @@ writers::EarlierSklCharacter FighterData(const FighterLook& look) {
   return c;
 }
 
-void AddFighter(DemoSet& set, const FighterLook& look) {
+void AddFighter(DemoSet& set, const FighterLook& look) { AddFighter(set, look, FighterMoves{}); }
+
+void AddFighter(DemoSet& set, const FighterLook& look, const FighterMoves& moves) {
   const int t = FighterTextureNumber(look.number);
   char name[48];
   std::snprintf(name, sizeof name, "obj/chr%02d.bmd", look.number);
@@ -420,8 +422,11 @@ void AddFighter(DemoSet& set, const FighterLook& look) {
   set.AddToArchive(kObj, name, FaceTexture(look.colours[kSkin]));
 
   writers::EarlierSklCharacter data = FighterData(look);
+  data.commands.insert(data.commands.begin(), moves.commands.begin(), moves.commands.end());
+  data.computer.insert(data.computer.end(), moves.computer.begin(), moves.computer.end());
   const std::map<std::string, int> symbols = FighterSymbols();
-  const std::map<int, std::string> scripts = Scripts(look);
+  std::map<int, std::string> scripts = Scripts(look);
+  for (const auto& [action, text] : moves.scripts) scripts[action] = text;
   data.scripts.assign(170, {});
   for (int a = 0; a < 170; ++a) {
     const auto it = scripts.find(a);

@@ -93,4 +93,14 @@ std::map<std::string, int> FighterSymbols();
 // the set.
 void AddFighter(DemoSet& set, const FighterLook& look);
 
+// What a fighter can do beyond the plain ones: scripts of further actions
+// (over the plain fighter's), commands tried before the plain ones, and the
+// computer's further choices.
+struct FighterMoves {
+  std::map<int, std::string> scripts;
+  std::vector<writers::EarlierSklCommand> commands;
+  std::vector<writers::EarlierSklComputer> computer;
+};
+void AddFighter(DemoSet& set, const FighterLook& look, const FighterMoves& moves);
+
 }  // namespace demo::earlier

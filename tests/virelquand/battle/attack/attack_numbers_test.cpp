@@ -45,7 +45,16 @@ const std::vector<int> kAllNumbers = Join({
     Range(2301, 2306),
 });
 
-const std::vector<int> kBuiltNumbers = {1, 2, 100, 1201, 2001, 2002};
+const std::vector<int> kBuiltNumbers = Join({
+    {1, 2, 100},
+    Range(1101, 1107),
+    {1201},
+    Range(1301, 1307),
+    Range(1401, 1404),
+    Range(1601, 1605),
+    Range(1701, 1706),
+    {2001, 2002},
+});
 
 // The numbers whose classes are not built yet.
 const std::vector<int> kOpenNumbers = [] {
@@ -152,6 +161,8 @@ TEST_F(GameAttackTable, OpenNumbersAnswerAsNumbersInNoRow) {
 }
 
 TEST_F(GameAttackTable, BuiltNumbersMakeTheirClasses) {
+  // Every effect the classes add is there to be made.
+  SetEffectRowsForTest(vq3::test::kSetRecordingRows);
   const float point[3] = {1, 2, 3};
   for (int n : kBuiltNumbers) {
     AttackParams block = Block(10);
