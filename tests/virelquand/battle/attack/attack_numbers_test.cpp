@@ -45,7 +45,14 @@ const std::vector<int> kAllNumbers = Join({
     Range(2301, 2306),
 });
 
-const std::vector<int> kBuiltNumbers = {1, 2, 100, 1201, 2001, 2002};
+const std::vector<int> kBuiltNumbers = Join({
+    {1, 2, 100, 1201, 2001, 2002},
+    Range(1801, 1818),
+    Range(1901, 1914),
+    Range(2101, 2104),
+    Range(2201, 2204),
+    Range(2301, 2306),
+});
 
 // The numbers whose classes are not built yet.
 const std::vector<int> kOpenNumbers = [] {
