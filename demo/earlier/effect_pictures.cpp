@@ -1,5 +1,6 @@
 // The pictures of the system and screen effects: lights and rings of
-// "obj/tex_sys01.bmt" to "obj/tex_sys56.bmt" and "obj/tex_eff065.bmt", the
+// "obj/tex_sys01.bmt" to "obj/tex_sys56.bmt" (the spark of
+// "obj/tex_eff065.bmt" is set 14's sheet, effect_set14_15.cpp), the
 // sheets of the title logo (tex_sys29), the round banner (tex_sys07) and the
 // captions (tex_sys09) at their pixel rectangles, the trail's band
 // (tex_sys18) and the cut-in pictures "obj/tex_cutin<side><nn>.bmt". Sheets
@@ -150,8 +151,6 @@ void AddEffectPictures(DemoSet& set) {
   AddLight(set, "tex_sys43", Streak(0.3), 0xFFFFFF);
   AddLight(set, "tex_sys54", Cross(0.08), 0xFFFFFF);
   AddLight(set, "tex_sys55", Glow(2.5), 0xFFFFFF);
-  AddQuarters(set, "tex_eff065", {Star(5, 0.2), Glow(3.0), Ring(0.5, 0.2), Disc(0.4)},
-              {0xFFFFC0, 0x80FFFF, 0xFF80FF, 0x808080});
   // Pictures other concerns also use: the fighters' shadow and the circle of
   // the battle's start take these when nothing else makes them.
   set.AddPlaceholder(kObj, "obj/tex_sys10.bmt", LightPicture(64, Glow(2.0), kWhite));

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <span>
 #include <string>
 #include <vector>
@@ -40,9 +41,11 @@ using vq::test::TestDevice8;
 // A 2 x 2 white texture.
 inline std::vector<std::uint8_t> WhiteTexture() { return writers::BuildBmt(2, 2, {0xFFFFFFFF}, {0, 0, 0, 0}); }
 
-// A textured quad mesh of one material.
-inline std::vector<std::uint8_t> QuadMesh() {
+// A textured quad mesh of one material, named (the name a loaded mesh
+// gives back) after its file.
+inline std::vector<std::uint8_t> QuadMesh(const std::string& name = "mesh") {
   writers::NmdMesh m;
+  m.name = name;
   writers::NmdMaterial material;
   material.texture = "tex_sys13.bmt";
   material.triangleCount = 2;
@@ -57,22 +60,39 @@ inline std::vector<std::uint8_t> QuadMesh() {
   return writers::BuildNmd(m);
 }
 
-// Every texture and mesh the system and screen effects load.
-inline std::vector<writers::Dat1File> EffectFiles() {
-  std::vector<writers::Dat1File> files;
-  for (const char* t : {"tex_sys01", "tex_sys02", "tex_sys04", "tex_sys06", "tex_sys07", "tex_sys09", "tex_sys10",
-                        "tex_sys13", "tex_sys14", "tex_sys16", "tex_sys18", "tex_sys29", "tex_sys30", "tex_sys32",
-                        "tex_sys36", "tex_sys37", "tex_sys43", "tex_sys53", "tex_sys54", "tex_sys55", "tex_sys56",
-                        "tex_eff065", "tex_cutin003", "tex_cutin103", "tex_cutin000", "tex_cutin100"})
-    files.push_back({std::string("obj/") + t + ".bmt", WhiteTexture()});
-  for (const char* m : {"mod_sys001", "mod_sys003", "mod_sys004", "mod_sys005", "mod_sys006"})
-    files.push_back({std::string("obj/") + m + ".nmd", QuadMesh()});
+// Every texture and mesh the effects load: the system and screen effects'
+// pictures and meshes, the cut-ins, and the whole file band of every
+// character set ("obj/tex_eff001.bmt" to "obj/tex_eff260.bmt" and the meshes
+// alike), so that a set's tests need no list of their own. Made once.
+inline const std::vector<writers::Dat1File>& EffectFiles() {
+  static const std::vector<writers::Dat1File> files = [] {
+    std::vector<writers::Dat1File> list;
+    const std::vector<std::uint8_t> texture = WhiteTexture();
+    char name[40];
+    for (int n = 1; n <= 60; ++n) {
+      std::snprintf(name, sizeof name, "obj/tex_sys%02d.bmt", n);
+      list.push_back({name, texture});
+    }
+    for (int n = 1; n <= 10; ++n) {
+      std::snprintf(name, sizeof name, "obj/mod_sys%03d.nmd", n);
+      list.push_back({name, QuadMesh(name)});
+    }
+    for (int n = 1; n <= 260; ++n) {
+      std::snprintf(name, sizeof name, "obj/tex_eff%03d.bmt", n);
+      list.push_back({name, texture});
+      std::snprintf(name, sizeof name, "obj/mod_eff%03d.nmd", n);
+      list.push_back({name, QuadMesh(name)});
+    }
+    for (const char* t : {"tex_cutin003", "tex_cutin103", "tex_cutin000", "tex_cutin100"})
+      list.push_back({std::string("obj/") + t + ".bmt", texture});
+    return list;
+  }();
   return files;
 }
 
 inline std::vector<writers::Dat1File> EffectFilesWithout(const std::string& name) {
   std::vector<writers::Dat1File> files;
-  for (writers::Dat1File& f : EffectFiles())
+  for (const writers::Dat1File& f : EffectFiles())
     if (f.name != name) files.push_back(f);
   return files;
 }
@@ -87,6 +107,10 @@ struct RenderRecord {
   int zTest = 0;
   int boundTexture = 0;  // stage 0 at the render
   int partTexture = 0;
+  int pass = -1;  // a mesh's pass
+  int vertexType = -1;
+  std::string file;          // a mesh's file
+  std::vector<float> scroll;  // a mesh's first vertex: texture coordinates less the loaded ones
   std::vector<float> scale;  // plane 1, mesh 3
   float angle = 0;
   std::vector<float> size;
@@ -117,13 +141,21 @@ class RenderRecorder : public RenderObserver {
     const float* d = plane.GetDiffuse();
     r.colour = {d[0], d[1], d[2], d[3]};
     r.uv = {plane.Corner(0).u, plane.Corner(0).v, plane.Corner(2).u, plane.Corner(2).v};
+    r.vertexType = plane.GetVertexType();
     r.position = {plane.GetPosition().x, plane.GetPosition().y, plane.GetPosition().z};
     r.rotation = {plane.GetRotation().x, plane.GetRotation().y, plane.GetRotation().z};
     records.push_back(r);
   }
-  void BeforeRender(const CD3DModel& mesh) override {
+  void BeforeRender(const CD3DModel& mesh, int pass) override {
     RenderRecord r = States(&mesh);
     r.mesh = true;
+    r.pass = pass;
+    r.vertexType = mesh.GetVertexType();
+    r.file = mesh.GetName();
+    if (!mesh.GetMesh().vertices.empty()) {
+      const MeshVertex& v = mesh.GetMesh().vertices.front();
+      r.scroll = {v.u - v.baseU, v.v - v.baseV};
+    }
     r.partTexture = mesh.GetTextureIndex();
     r.scale = {mesh.GetScale().x, mesh.GetScale().y, mesh.GetScale().z};
     const D3DXCOLOR& c = mesh.GetColor();
@@ -163,7 +195,10 @@ struct AddCall {
 };
 
 // What a frame case reads of one render.
-enum class Field { kScale, kAngle, kSize, kExtent, kColour, kAlpha, kUv, kPosition, kRotation, kBlend, kZTest };
+enum class Field {
+  kScale, kAngle, kSize, kExtent, kColour, kAlpha, kUv, kPosition, kRotation, kBlend, kZTest, kZWrite, kPass,
+  kTranslucent, kTexture, kScroll, kVertexType
+};
 
 // Number `number` added with `add` (bit 0 of the flags set when `extra`)
 // under the scripted generator, stepped and drawn up to `frame`: render
@@ -205,6 +240,13 @@ inline std::vector<float> ReadField(const RenderRecord& r, Field field) {
     case Field::kRotation: return r.rotation;
     case Field::kBlend: return {static_cast<float>(r.blend)};
     case Field::kZTest: return {static_cast<float>(r.zTest)};
+    case Field::kZWrite: return {static_cast<float>(r.zWrite)};
+    case Field::kPass: return {static_cast<float>(r.pass)};
+    case Field::kTranslucent: return {static_cast<float>(r.translucent)};
+    // 1 when the part's own texture is the one bound.
+    case Field::kTexture: return {r.boundTexture == r.partTexture ? 1.0f : 0.0f};
+    case Field::kScroll: return r.scroll;
+    case Field::kVertexType: return {static_cast<float>(r.vertexType)};
   }
   return {};
 }

@@ -21,7 +21,7 @@ DrawOrder::DrawOrder(const CEffect& effect, Failures failures)
 
 bool DrawOrder::Prepare(int texture) {
   if (failed_ != 0) return false;
-  environment_->ChangeRenderState(D3DRS_ZWRITEENABLE, 0);
+  environment_->ChangeRenderState(D3DRS_ZWRITEENABLE, zWrite_);
   environment_->ChangeRenderState(D3DRS_ZENABLE, zTest_);
   environment_->ChangeBlendMode(blend_);
   environment_->GetTextureManager()->SetTexture(texture, 0);
@@ -42,9 +42,28 @@ DrawOrder& DrawOrder::Render(CD3DSquare* plane) {
 
 DrawOrder& DrawOrder::Render(CD3DModel* mesh) {
   if (!mesh || !Prepare(mesh->GetTextureIndex())) return *this;
-  if (g_observer) g_observer->BeforeRender(*mesh);
-  Take(mesh->Render(blend_, 0));
+  const int pass = pass_ == kPassOfBlend ? blend_ : pass_;
+  if (g_observer) g_observer->BeforeRender(*mesh, pass);
+  Take(mesh->Render(pass, 0));
   return *this;
+}
+
+DrawOrder& DrawOrder::RenderTwoSided(CD3DSquare* plane, const D3DXVECTOR3& rotation) {
+  if (!plane) return *this;
+  return RenderTwoSided(plane, rotation, plane->GetAngle(), plane->GetAngle());
+}
+
+DrawOrder& DrawOrder::RenderTwoSided(CD3DSquare* plane, const D3DXVECTOR3& rotation, float frontAngle,
+                                     float backAngle) {
+  if (!plane) return *this;
+  const float front[3] = {rotation.x, rotation.y, rotation.z};
+  const float back[3] = {rotation.x + 180.0f, rotation.y, rotation.z};
+  plane->SetAngle(frontAngle);
+  plane->SetRotation(front);
+  Render(plane);
+  plane->SetAngle(backAngle);
+  plane->SetRotation(back);
+  return Render(plane);
 }
 
 }  // namespace vq3

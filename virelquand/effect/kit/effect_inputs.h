@@ -19,6 +19,18 @@ D3DXVECTOR3 RequiredVector(const float* v);
 // logged and gives 0 without a draw. Computed wide, so that n = param + 1
 // cannot overflow.
 int RandBelow(long long n);
+// The same for a range whose 0 the row settles itself (a size of 0 taken as
+// 1, a life of 0 as none): 0 gives 0 without a draw or a log; below 0 is
+// logged as by RandBelow.
+inline int RandBelowSettled(long long n) { return n == 0 ? 0 : RandBelow(n); }
+
+// A lifetime computed from a caller's value (n + 40, (n + rand mod n) / 2):
+// worked out wide and held to the int range, so that a huge script value
+// gives a long life rather than an overflow.
+inline int WideLifetime(long long frames) {
+  constexpr long long kMax = 0x7FFFFFFF, kMin = -kMax - 1;
+  return static_cast<int>(frames > kMax ? kMax : (frames < kMin ? kMin : frames));
+}
 
 // A point an effect reads on every step from its caller, who keeps it alive
 // while the effect lives (and ends the effect by key first). A null pointer

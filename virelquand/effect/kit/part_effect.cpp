@@ -155,6 +155,10 @@ void SetColour(CD3DModel* mesh, float r, float g, float b, float a) {
   mesh->SetColor(c);
 }
 
+void SetColour(CD3DSquare* plane, const vq::Colour4& c) { SetColour(plane, c.r, c.g, c.b, c.a); }
+
+void SetColour(CD3DModel* mesh, const vq::Colour4& c) { SetColour(mesh, c.r, c.g, c.b, c.a); }
+
 void Scroll(CD3DModel* mesh, float u, float v) {
   const float offset[2] = {u, v};
   mesh->ScrollTexture(nullptr, offset);

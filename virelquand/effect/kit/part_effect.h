@@ -93,6 +93,9 @@ void SetPosition(CD3DModel* mesh, const D3DXVECTOR3& p);
 void SetRotation(CD3DModel* mesh, float x, float y, float z);
 void SetScale(CD3DModel* mesh, float x, float y, float z);
 void SetColour(CD3DModel* mesh, float r, float g, float b, float a);
+// A colour of the timelines (a colour cycle's, say).
+void SetColour(CD3DSquare* plane, const vq::Colour4& c);
+void SetColour(CD3DModel* mesh, const vq::Colour4& c);
 // Texture coordinates of every material: loaded values plus (u, v).
 void Scroll(CD3DModel* mesh, float u, float v);
 

@@ -15,6 +15,9 @@
 //
 //   for (int k = 0; k < 3; ++k)
 //     if (auto c = PhaseOpenStart((f - 5 * k) * 0.05f)) { ...; draw.Render(sprite_); }
+//
+// Copies staggered by a spacing (rings, pillars) are in stagger.h, colour
+// cycles in colour_cycle.h.
 #include <optional>
 
 #include "virelquand4/effect/list/effect_curves.h"
@@ -64,6 +67,18 @@ inline float Pulse(float t, float riseEnd, float riseSlope, float fallStart, flo
   if (t <= riseEnd) return riseSlope * t;
   if (t >= fallStart) return fallSlope * (1.0f - t);
   return 1.0f;
+}
+
+// "tri(g)": 2g below 0.5 and 2(1 - g) from 0.5 on, a rise and fall peaking
+// at 1 in the middle (the rings' alpha).
+inline float Tri(float g) { return g < 0.5f ? 2.0f * g : 2.0f * (1.0f - g); }
+
+// "when f > L - frames the alpha becomes (L - f) / frames": the fade over
+// the last frames of a life (ten for the solid meshes), nothing before.
+inline std::optional<float> LastFrames(int frame, int lifetime, int frames = 10) {
+  const long long left = static_cast<long long>(lifetime) - frame;
+  if (left < frames) return static_cast<float>(left) * (1.0f / static_cast<float>(frames));
+  return std::nullopt;
 }
 
 // A copy's phase, drawn when 0 < phase <= 1.

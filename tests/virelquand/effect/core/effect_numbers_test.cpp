@@ -50,7 +50,11 @@ const std::vector<int> kAllNumbers = Join({
 // design). A class that lands removes its number.
 bool Built(int n) {
   // The system effects and the trail (1 to 165), the screen effects (200, 500 to 510).
-  return n <= 165 || n == 200 || (n >= 500 && n <= 510);
+  if (n <= 165 || n == 200 || (n >= 500 && n <= 510)) return true;
+  // The character sets whose classes have landed, one line each.
+  const int set = n / 100;
+  if (set == 11 || (set >= 13 && set <= 17)) return true;
+  return false;
 }
 const std::vector<int> kOpenNumbers = [] {
   std::vector<int> open;

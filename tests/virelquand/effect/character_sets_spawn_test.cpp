@@ -1,0 +1,188 @@
+// Every number of the character effect sets built so far: made on the demo
+// data and run to their end without a logged line (with the detail layers
+// and without), frozen in their picture while held, and drawn by the common
+// rules (depth writing only for the solid meshes, each part's own texture
+// bound before it is rendered).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "platform/core/crt_rand.h"
+#include "tests/virelquand/effect/effect_test_fixture.h"
+
+namespace {
+
+// The numbers of the sets built here.
+std::vector<int> SetNumbers() {
+  std::vector<int> numbers;
+  for (int n = 1101; n <= 1111; ++n) numbers.push_back(n);
+  for (int n = 1301; n <= 1310; ++n) numbers.push_back(n);
+  for (int n = 1401; n <= 1410; ++n) numbers.push_back(n);
+  for (int n = 1501; n <= 1506; ++n) numbers.push_back(n);
+  for (int n = 1601; n <= 1616; ++n) numbers.push_back(n);
+  for (int n = 1701; n <= 1712; ++n) numbers.push_back(n);
+  return numbers;
+}
+
+// The meshes that write depth.
+const std::set<int> kSolid = {1302, 1304, 1305, 1309, 1310, 1501, 1502, 1615};
+
+struct Arguments {
+  float position[3] = {10, 20, 30};
+  float vector[3] = {0, 45, 0};
+  float vector2[3] = {20, 30, -10};
+  float colour[4] = {0.8f, 0.6f, 0.4f, 1};
+};
+
+class SetSpawnTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(device_.device(), nullptr);
+    ASSERT_EQ(environment_.Create(device_.device(), 32, 0xFF00FF, 0, 800.0f, 600.0f), S_OK);
+    ASSERT_EQ(archives_.missing(), "");
+  }
+  void TearDown() override { g_currentEffectFlags = 0; }
+
+  vq::test::TestDevice8 device_{800, 600};
+  vq::test::FolderArchives archives_{VQ3_DEMO_DATA_DIR, {"vsobj2.dat", "vsdat.dat", "vsobj.dat", "vswav.dat"}};
+  CManageD3D environment_;
+  CManageGameSystem system_;
+};
+
+// Each number, on both sides, with the detail layers (side 0) and without
+// (side 1), is made from the demo data and stepped and drawn to its end;
+// nothing is logged. The followers' points move meanwhile.
+TEST_F(SetSpawnTest, EveryNumberRunsToItsEndOnTheDemoData) {
+  vq::SRand(11);
+  const std::vector<int> numbers = SetNumbers();
+  ASSERT_EQ(numbers.size(), 65u);
+  for (int number : numbers) {
+    for (int side : {0, 1}) {
+      SCOPED_TRACE(std::to_string(number) + " side " + std::to_string(side));
+      vq::test::LogCapture log;
+      CManageEffect manager;
+      const DWORD flags = side == 0 ? 0xFFFF : 0xFFFE;
+      ASSERT_EQ(manager.Create(&environment_, &system_, flags), S_OK);
+      g_currentEffectFlags = flags;
+      Arguments a;
+      ASSERT_EQ(manager.Add(1, number, a.position, a.vector, a.vector2, 30 + 10 * side, 5, a.colour, side), S_OK);
+      ASSERT_NE(manager.GetHead(), nullptr);
+      int frames = 0;
+      while (manager.GetHead() && frames < 1100) {
+        a.position[0] += 0.5f;
+        a.position[1] -= 0.25f;
+        a.vector[1] += 1.0f;
+        ASSERT_EQ(manager.Draw(), S_OK);
+        ASSERT_EQ(manager.Update(), S_OK);
+        ++frames;
+      }
+      EXPECT_EQ(manager.GetHead(), nullptr) << "still running after " << frames << " frames";
+      EXPECT_EQ(log.Count(), 0u) << (log.Lines().empty() ? "" : log.Lines().front().text);
+    }
+  }
+}
+
+// The demo meshes as the sets draw them: the lit ones (vertex type 2) carry
+// normals, and those drawn in the opaque pass (blend 0: 1501, 1502, 1615)
+// have no material marked translucent, so that the pass draws them.
+TEST_F(SetSpawnTest, DemoMeshesSuitTheirPasses) {
+  struct Case {
+    const char* file;
+    int vertexType;
+    bool opaque;
+  };
+  const Case cases[] = {
+      {"obj/mod_eff041.nmd", VERTEXTYPE_V_T, false}, {"obj/mod_eff042.nmd", VERTEXTYPE_V_T, false},
+      {"obj/mod_eff043.nmd", VERTEXTYPE_V_T, false}, {"obj/mod_eff081.nmd", VERTEXTYPE_V_T, true},
+      {"obj/mod_eff104.nmd", VERTEXTYPE_LV_T, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    CD3DModel mesh;
+    ASSERT_EQ(mesh.Create(&environment_, c.file, "obj/", c.vertexType), S_OK);
+    ASSERT_FALSE(mesh.GetMesh().vertices.empty());
+    for (const MeshVertex& v : mesh.GetMesh().vertices)
+      ASSERT_NEAR(std::sqrt(v.nx * v.nx + v.ny * v.ny + v.nz * v.nz), 1.0f, 1e-3f);
+    if (c.opaque) {
+      for (const CD3DModel::MaterialState& m : mesh.GetMaterialStates()) EXPECT_EQ(m.translucent, 0);
+      // The opaque pass draws it.
+      platform::d3d8::StartRecording();
+      platform::d3d8::ClearRecordedCalls();
+      ASSERT_EQ(mesh.Render(0, 0), S_OK);
+      EXPECT_FALSE(platform::d3d8::RecordedCallsOf(platform::d3d8::Call::DrawIndexedPrimitive).empty());
+      platform::d3d8::StopRecording();
+    }
+  }
+}
+
+class SetRulesTest : public vq3::test::EffectTest {
+ protected:
+  static vq3::test::AddCall Arguments() {
+    vq3::test::AddCall add = vq3::test::Args(40, 3);
+    add.vector = {0, 45, 0};
+    add.vector2 = {20, 30, -10};
+    add.colour = {0.8f, 0.6f, 0.4f, 1};
+    return add;
+  }
+};
+
+// A held effect keeps its frame and draws the same picture on every frame of
+// the hold, and moves on once the hold ends. The thrown mesh (1502) keeps
+// flying while held: only its turn stands still.
+TEST_F(SetRulesTest, HeldEffectsFreezeTheirPicture) {
+  for (int number : SetNumbers()) {
+    SCOPED_TRACE(number);
+    std::vector<vq3::test::RenderRecord> before;
+    RunCase(number, true, {1}, Arguments(), 3, &before);
+    ASSERT_FALSE(before.empty()) << "nothing drawn at frame 3";
+    CEffect* effect = NewestEffect();
+    vq3::test::ScriptedRand rand({1});
+    for (int held = 0; held < 3; ++held) {
+      ASSERT_EQ(manager_.Hold(-1), S_OK);
+      ASSERT_EQ(manager_.Update(), S_OK);
+      EXPECT_EQ(effect->frame, 3);
+      const std::vector<vq3::test::RenderRecord> now = DrawRecords();
+      if (number == 1502) {
+        ASSERT_EQ(now.size(), before.size());
+        EXPECT_EQ(now[0].rotation, before[0].rotation);
+        EXPECT_NE(now[0].position, before[0].position);
+      } else {
+        EXPECT_EQ(now, before) << "held step " << held;
+      }
+    }
+    ASSERT_EQ(manager_.Update(), S_OK);
+    EXPECT_EQ(effect->frame, 4);
+  }
+}
+
+// Every render of every frame: depth writing only for the solid meshes,
+// the part's own texture bound, the meshes of set 11 but 1106 in pass 2 and
+// the others in their blend mode's.
+TEST_F(SetRulesTest, EveryRenderFollowsTheCommonRules) {
+  for (int number : SetNumbers()) {
+    SCOPED_TRACE(number);
+    UseFlags(0xFFFF);
+    vq3::test::ScriptedRand rand({7, 3, 11});
+    ASSERT_EQ(Add(number, Arguments()), S_OK);
+    int frames = 0;
+    std::size_t renders = 0;
+    while (NewestEffect() && frames < 1100) {
+      for (const vq3::test::RenderRecord& r : DrawRecords()) {
+        ++renders;
+        EXPECT_EQ(r.zWrite, kSolid.count(number) ? 1 : 0) << r.part << " frame " << frames;
+        EXPECT_EQ(r.boundTexture, r.partTexture) << r.part;
+        EXPECT_NE(r.partTexture, 0) << r.part;
+        if (r.mesh) {
+          const bool setElevenPass = number / 100 == 11 && number != 1106;
+          EXPECT_EQ(r.pass, setElevenPass ? 2 : r.blend) << r.part;
+        }
+      }
+      ASSERT_EQ(manager_.Update(), S_OK);
+      ++frames;
+    }
+    EXPECT_GT(renders, 0u);
+  }
+}
+
+}  // namespace
