@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/virelquand/battle/attack/attack_sets_late_support.h"
 #include "tests/virelquand/battle/attack/attack_test_support.h"
 
 using namespace vq3;
@@ -159,6 +160,9 @@ TEST_F(GameAttackTable, OpenNumbersAnswerAsNumbersInNoRow) {
 }
 
 TEST_F(GameAttackTable, BuiltNumbersMakeTheirClasses) {
+  // The effects the character sets add are recorded; the summons find their meshes.
+  SetEffectRowsForTest(vq3::test::SetEffectRows());
+  vq3::test::SummonMeshes meshes;
   const float point[3] = {1, 2, 3};
   for (int n : kBuiltNumbers) {
     AttackParams block = Block(10);
