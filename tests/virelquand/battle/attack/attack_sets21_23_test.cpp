@@ -232,7 +232,8 @@ const SetsCase kCases[] = {
                  EXPECT_GT(dynamic_cast<const CBoltAttack&>(a).Velocity().x, 1.0f);
                }},
               // Frame 8 was the last pull: from frame 9 on the bolt flies as it goes.
-              {.step = 9, .more = [](const CAttack& a) { HomedVelocity() = dynamic_cast<const CBoltAttack&>(a).Velocity(); }},
+              {.step = 9,
+               .more = [](const CAttack& a) { HomedVelocity() = dynamic_cast<const CBoltAttack&>(a).Velocity(); }},
               {.step = 12, .more = [](const CAttack& a) {
                  ExpectNear(dynamic_cast<const CBoltAttack&>(a).Velocity(), HomedVelocity(), "no more homing");
                  EXPECT_GT(HomedVelocity().x, 2.5f) << "turned towards the target";

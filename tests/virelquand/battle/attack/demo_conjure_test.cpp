@@ -35,7 +35,8 @@ constexpr int kButton4 = 0x80;
 std::vector<EffectNumberRow> BattleEffectRows() {
   std::vector<EffectNumberRow> rows(EffectNumberTable().begin(), EffectNumberTable().end());
   for (const EffectNumberRow& stand : SetEffectRows()) {
-    auto it = std::find_if(rows.begin(), rows.end(), [&](const EffectNumberRow& r) { return r.number == stand.number; });
+    auto it =
+        std::find_if(rows.begin(), rows.end(), [&](const EffectNumberRow& r) { return r.number == stand.number; });
     if (it == rows.end())
       rows.push_back(stand);
     else if (!it->make)
