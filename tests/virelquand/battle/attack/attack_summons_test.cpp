@@ -295,6 +295,7 @@ TEST_F(Summons, AMissingMeshFailsTheCreationAndLeavesNothing) {
     bool logged = false;
     for (const std::string& text : log_.Shown()) logged = logged || text.find(m.log) != std::string::npos;
     EXPECT_TRUE(logged) << m.number;
+    EXPECT_TRUE(log_.Contains("（ID = " + std::to_string(m.number) + "）")) << "the manager names the number";
   }
 }
 
