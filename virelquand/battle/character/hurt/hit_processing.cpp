@@ -44,13 +44,14 @@ HRESULT CCharacter::ProcessHit(CCharacter* opponent, CManageAttack* attacks, CMa
           slowCounter = 0;
           stopCounter = static_cast<unsigned>(stop);
           animate = 0;
-        } else if (w > 0 && w < stop) {
+        } else if (w > 0) {
+          // A slow-down longer than the whole stop leaves no stop: the unsigned
+          // counter would otherwise wrap and freeze the body for good.
           slowCounter = static_cast<unsigned>(w);
-          stopCounter = static_cast<unsigned>(stop - w);
+          stopCounter = w < stop ? static_cast<unsigned>(stop - w) : 0u;
           animate = 1;
         } else {
-          // No hit stop; a slow-down as long as the whole stop or longer is none
-          // either (the unsigned stop would otherwise wrap and freeze the body).
+          // No hit stop.
           slowCounter = 0;
           stopCounter = 0;
           animate = 1;

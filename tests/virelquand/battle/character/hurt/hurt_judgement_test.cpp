@@ -47,6 +47,9 @@ Prep Air(int last = 0) {
 Shape Kind(int kind) {
   return [=](AttackParams& p) { p.kind = kind; };
 }
+Shape Level(int code) {
+  return [=](AttackParams& p) { p.level = code; };
+}
 Prep Both(Prep a, Prep b) {
   return [=](CCharacter& v, CCharacter& o) {
     a(v, o);
@@ -174,6 +177,17 @@ std::vector<Outcome> Outcomes() {
       {"an air grab misses on the ground", nullptr, Kind(8), 0, 1, full, 8015, 1000, 0.0f, {}},
       {"an air grab in the air", Air(), Kind(12), 1, 21, 9000, 8015, 1000, 100.0f, {kBlowSound}},
       {"kind 6 misses in the air", Air(), Kind(6), 0, 1, full, 8015, 1000, 0.0f, {}},
+      // Level codes outside the tables count as their nearest level.
+      {"a level code of 99 is level 5: guard wear 4000", Input(0x4), Level(99), 3, 17, full, 4000, 1000, 0.0f, {20}},
+      {"a negative level code is level 0: no gauge P, no combo count", nullptr, Level(-3), 1, 21, 9000, 8015, 1000,
+       0.0f, {kBlowSound}, [](const CCharacter& v, const CCharacter&) { EXPECT_EQ(v.comboHits, 0); }},
+      {"armour against a level code of 99 wears level 5's 8000",
+       [](CCharacter& v, CCharacter&) {
+         v.hurtMask = 7;
+         v.guardValue = 9000;
+       },
+       Level(99), 3, 1, full, 1000, 1000, 0.0f, {20},
+       [](const CCharacter& v, const CCharacter&) { EXPECT_EQ(v.stopCounter, 20u); }},
       {"kinds 4 to 12 miss while the attacker combos", [](CCharacter&, CCharacter& a) { a.attributes = kAttrInCombo; },
        Kind(9), 0, 1, full, 8015, 1000, 0.0f, {}},
   };
