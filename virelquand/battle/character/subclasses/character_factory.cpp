@@ -2,32 +2,34 @@
 // their own.
 #include "virelquand/battle/character/subclasses/character_subclasses.h"
 
+#include <new>
+
 namespace vq3 {
 
-std::unique_ptr<CCharacter> CreateCharacter(int characterNumber) {
+std::unique_ptr<CCharacter> CreateCharacterClass(int characterNumber) {
   switch (characterNumber) {
     case 0:
     case 1:
     case 2:
     case 3:
     case 7:
-      return std::make_unique<CCharacterDefault>();
+      return std::unique_ptr<CCharacter>(new (std::nothrow) CCharacterDefault);
     case 4:
-      return std::make_unique<CCharacter04>();
+      return std::unique_ptr<CCharacter>(new (std::nothrow) CCharacter04);
     case 5:
-      return std::make_unique<CCharacter05>();
+      return std::unique_ptr<CCharacter>(new (std::nothrow) CCharacter05);
     case 6:
-      return std::make_unique<CCharacter06>();
+      return std::unique_ptr<CCharacter>(new (std::nothrow) CCharacter06);
     case 8:
-      return std::make_unique<CCharacter08>();
+      return std::unique_ptr<CCharacter>(new (std::nothrow) CCharacter08);
     case 9:
-      return std::make_unique<CCharacter09>();
+      return std::unique_ptr<CCharacter>(new (std::nothrow) CCharacter09);
     case 10:
-      return std::make_unique<CCharacter10>();
+      return std::unique_ptr<CCharacter>(new (std::nothrow) CCharacter10);
     case 11:
-      return std::make_unique<CCharacter11>();
+      return std::unique_ptr<CCharacter>(new (std::nothrow) CCharacter11);
     case 12:
-      return std::make_unique<CCharacter12>();
+      return std::unique_ptr<CCharacter>(new (std::nothrow) CCharacter12);
     default:
       return nullptr;
   }

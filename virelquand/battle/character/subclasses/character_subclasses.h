@@ -20,8 +20,9 @@
 namespace vq3 {
 
 // The class the battle creates for a character number (0 to 12); null for
-// any other number. Created, loaded and stepped as any character.
-std::unique_ptr<CCharacter> CreateCharacter(int characterNumber);
+// any other number or when memory runs out. Created, loaded and stepped as
+// any character.
+std::unique_ptr<CCharacter> CreateCharacterClass(int characterNumber);
 
 // One screen quad of a gauge: size, centre in pixels of the 800 x 600
 // screen, texture rectangle (left, top, right, bottom), colour and scale.

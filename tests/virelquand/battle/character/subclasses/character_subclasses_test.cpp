@@ -60,7 +60,7 @@ class Subclasses : public FighterTest {
     ServeFighter(file, number,
                  {{"obj/big.bmd", writers::BuildBmd(BigFigure())},
                   {"obj/b56.bmd", writers::BuildBmd(BigFigure(56))}, {"obj/wpn.nmd", writers::BuildNmd(Figure().mesh)}});
-    std::unique_ptr<CCharacter> c = CreateCharacter(number);
+    std::unique_ptr<CCharacter> c = CreateCharacterClass(number);
     EXPECT_NE(c, nullptr);
     if (!c) return c;
     const HRESULT hr = c->CreateHeadless(number, side, 0, 0, 0, 0);
@@ -108,12 +108,12 @@ TEST_F(Subclasses, FactoryGivesEachNumberItsClass) {
                         {9, typeid(CCharacter09)},      {10, typeid(CCharacter10)},     {11, typeid(CCharacter11)},
                         {12, typeid(CCharacter12)}};
   for (const Case& c : cases) {
-    std::unique_ptr<CCharacter> made = CreateCharacter(c.number);
+    std::unique_ptr<CCharacter> made = CreateCharacterClass(c.number);
     ASSERT_NE(made, nullptr) << c.number;
     EXPECT_EQ(typeid(*made), c.type) << c.number;
   }
-  EXPECT_EQ(CreateCharacter(13), nullptr);
-  EXPECT_EQ(CreateCharacter(-1), nullptr);
+  EXPECT_EQ(CreateCharacterClass(13), nullptr);
+  EXPECT_EQ(CreateCharacterClass(-1), nullptr);
 }
 
 TEST_F(Subclasses, DefaultAnd04BehaveAsTheBase) {

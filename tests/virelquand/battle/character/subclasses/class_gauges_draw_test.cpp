@@ -50,7 +50,7 @@ class ClassGauges : public FighterTest {
     ServeFighter(FighterFile(), number, files);
   }
   std::unique_ptr<CCharacter> Windowed(int number, HRESULT expected = S_OK) {
-    std::unique_ptr<CCharacter> c = CreateCharacter(number);
+    std::unique_ptr<CCharacter> c = CreateCharacterClass(number);
     EXPECT_EQ(c->Create(&env_, number, 0, 0, 0, 0, 0), expected);
     return c;
   }

@@ -2,7 +2,7 @@
 // on the demo data, stepped headless in the battle's order (input, action
 // script with the class's own step, update, coordinate adjustment, attacks,
 // hurt judgement, hit processing, effects, gauges) with a fixed round of inputs:
-// walking in, blows and each one's own move on button 4. Every fight runs
+// walking in, blows and each one's own move (down with button 1). Every fight runs
 // without a logged error, blows land, and each class's own features show.
 #include <gtest/gtest.h>
 
@@ -112,7 +112,7 @@ class DemoClassFighters : public FighterTest {
     // the opponent is the computer.
     for (int i = 0; i < 70; ++i) ASSERT_NO_FATAL_FAILURE(Frame(f, a, 0, 0));
     for (int round = 0; round < 12; ++round) {
-      const int plan[][3] = {{0x1, 0, 20}, {0x10, 0, 1}, {0, 0, 20}, {0x80, 0, 1},
+      const int plan[][3] = {{0x1, 0, 20}, {0x10, 0, 1}, {0, 0, 20}, {0x12, 0, 1},
                              {0, 0, 30},   {0x20, 0, 1}, {0, 0, 25}};
       for (const auto& step : plan) {
         for (int i = 0; i < step[2]; ++i) {
@@ -141,8 +141,8 @@ class DemoClassFighters : public FighterTest {
     theirs_.DeleteAll();
     Added().clear();
     hitStop_ = 0;
-    own = CreateCharacter(number);
-    other = CreateCharacter(0);
+    own = CreateCharacterClass(number);
+    other = CreateCharacterClass(0);
     ASSERT_TRUE(own && other);
     ASSERT_EQ(own->CreateHeadless(number, 0, control, 0, 0, 0), S_OK);
     ASSERT_EQ(other->CreateHeadless(0, 1, 1, 0, 0, 0), S_OK);
@@ -264,7 +264,7 @@ TEST_F(DemoClassFighters, EachClassFightsTheComputerToAKnockOut) {
     for (; steps < 30000 && own->life > 0 && other->life > 0; ++steps) {
       ASSERT_NO_FATAL_FAILURE(Frame(f, a, 0, 0));
       KeepClose(*own, *other);
-      if (own->action == 72) ownMove = true;
+      if (own->action == 78) ownMove = true;
     }
     EXPECT_TRUE(own->life <= 0 || other->life <= 0) << "no knock-out in " << steps << " steps";
     if (number != 4) {
