@@ -1,8 +1,8 @@
 // Every class fighter of the demo data fights a one-round battle against the
 // computer in the battle mode, headless: the battle makes the class its
 // character number chooses, the fight ends in a knock-out or on time with
-// nothing logged, and the fighter uses its own move. Decorative effects are
-// on wherever the effect classes they add are built.
+// nothing logged, and the fighter uses its own move. Decorative effects
+// (effect flag bit 0) are on.
 #include <gtest/gtest.h>
 
 #include <typeinfo>
@@ -15,29 +15,20 @@ namespace {
 
 constexpr int kOwnMove = 78;
 
-bool Built(std::initializer_list<int> numbers) {
-  for (int n : numbers) {
-    const EffectNumberRow* row = FindEffectNumber(n);
-    if (row == nullptr || row->make == nullptr) return false;
-  }
-  return true;
-}
-
 TEST_F(BattleTest, EveryClassFighterFightsTheComputer) {
   struct Case {
     int number;
     const std::type_info& type;
-    bool decorated;  // the option bit's effects can be made
   };
   const Case cases[] = {
-      {4, typeid(CCharacter04), true},
-      {5, typeid(CCharacter05), Built({1401, 1402, 1403})},
-      {6, typeid(CCharacter06), true},
-      {8, typeid(CCharacter08), true},
-      {9, typeid(CCharacter09), Built({2007, 2008})},
-      {10, typeid(CCharacter10), true},
-      {11, typeid(CCharacter11), Built({140, 2204})},
-      {12, typeid(CCharacter12), true},
+      {4, typeid(CCharacter04)},
+      {5, typeid(CCharacter05)},
+      {6, typeid(CCharacter06)},
+      {8, typeid(CCharacter08)},
+      {9, typeid(CCharacter09)},
+      {10, typeid(CCharacter10)},
+      {11, typeid(CCharacter11)},
+      {12, typeid(CCharacter12)},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.number);
@@ -48,7 +39,7 @@ TEST_F(BattleTest, EveryClassFighterFightsTheComputer) {
     s.characters[1] = 0;
     s.kinds[0] = s.kinds[1] = kKindComputer;
     s.rounds = 1;
-    s.effectFlags = k.decorated ? 0x3 : 0x2;
+    s.effectFlags = 0x3;
     s.runtimeSeed = 7;
     ASSERT_EQ(runner_.Start(s), S_OK);
     EXPECT_EQ(typeid(Side(0)), k.type);
