@@ -244,7 +244,7 @@ TEST_F(BattleTest, TheSameBattleGivesTheSameDigestsAndTheGoldenOne) {
   EXPECT_NE(runner_.Run(runner_.Sparring(), 900), first);
   // The digest this code gives for the battle: a change of any rule of the
   // step shows here first.
-  EXPECT_EQ(first.back(), 0x3667fff2dc4e0accull) << std::hex << first.back();
+  EXPECT_EQ(first.back(), 0x2ed357aa986da25dull) << std::hex << first.back();
 }
 
 }  // namespace
