@@ -265,8 +265,19 @@ std::string BlowAt(int point, int frames, int radius, int level, int effect, int
   return text;
 }
 
+// The same with a knock (opcode 116): straight away from the attacker by
+// `away`, `up` high (below 0: knocked flat), with the reaction flags.
+std::string KnockAt(int point, int frames, int radius, int level, int effect, int sound, int damage, int away, int up,
+                    int flags) {
+  char text[160];
+  std::snprintf(text, sizeof text, "AttackKnock 1 1 1 %d %d -1 %d 0 %d 0 %d %d 0 %d 0 %d %d %d", frames - 1, radius,
+                level, effect, sound, damage, point, away, up, flags);
+  return text;
+}
+
 std::string PunchAttack() { return BlowAt(kBoneFistR, 4, 25, 11, 113, 27, 500); }
-std::string KickAttack() { return BlowAt(kBoneFootR, 5, 30, 12, 114, 28, 700); }
+// The kick knocks the body flat (a knock below 0) with the knockdown flag 4.
+std::string KickAttack() { return KnockAt(kBoneFootR, 5, 35, 12, 114, 28, 700, 40, -10, 4); }
 
 // The conjurer's attacks (the character sets' numbers): step 1, kind 1,
 // radius 3, re-hit after 20 frames, level 11, the hit effect and sound of
@@ -326,10 +337,13 @@ std::map<int, std::string> Scripts(const FighterLook& look) {
   char walk[64];
   std::snprintf(walk, sizeof walk, "Step 0 %d 2", -static_cast<int>(look.walkSpeed));
   std::map<int, std::string> scripts = {
-      {kActStand, "SetCommandMode 0; SetAttributes 0; Gravity 1; Motion stand; Mark 0; Wait 1; Repeat"},
+      // Every resting action gives way to the knock-out once life has run out.
+      // Standing and walking keep turning to face the opponent.
+      {kActStand, "SetCommandMode 0; SetAttributes 0; Gravity 1; Motion stand; Mark 0; GoToIfDown 29; "
+                  "TurnToOpponent 10; Wait 1; Repeat"},
       {kActCrouch, "SetAttributes 1; Stop; Motion crouch; Mark 0; Wait 1; Repeat"},
-      {kActWalk, std::string("SetAttributes 0; Motion walk; Mark 0; ") + walk + "; Wait 1; Repeat"},
-      {kActBack, "SetAttributes 0; Motion back; Mark 0; Step 0 20 2; Wait 1; Repeat"},
+      {kActWalk, std::string("SetAttributes 0; Motion walk; Mark 0; TurnToOpponent 10; ") + walk + "; Wait 1; Repeat"},
+      {kActBack, "SetAttributes 0; Motion back; Mark 0; TurnToOpponent 10; Step 0 20 2; Wait 1; Repeat"},
       {kActJump, "SetCommandMode 1; SetAttributes 2; Motion jump; Rise 120 1; Wait 4; Land; Motion crouch; Wait 4; "
                  "GoTo 1"},
       {kActGuard, "SetCommandMode 0; SetAttributes 0; Motion sg; Wait 12; GoTo 1"},
@@ -337,8 +351,12 @@ std::map<int, std::string> Scripts(const FighterLook& look) {
       {kActAirGuard, "SetAttributes 2; Motion ag; Land; GoTo 1"},
       {kActParried, "Motion sg; Wait 8; GoTo 1"},
       {kActReeling, "Motion hit; Wait 15; GoTo 1"},
-      {kActStandby, "SetCommandMode 0; Motion da; Land; SetAttributes 0; Motion getup; Wait 12; GoTo 1"},
-      {kActDown, "Motion down_f; SetHurtMask 0; Wait 40; SetHurtMask 3; Motion getup; Wait 12; GoTo 1"},
+      // Falling after a hit: lands, then gets up (or lies knocked out).
+      {kActStandby, "SetCommandMode 0; Motion da; Land; GoToIfDown 29; SetAttributes 0; Motion getup; Wait 12; "
+                    "GoTo 1"},
+      // Knocked flat: lies out of reach, then gets up, steady again.
+      {kActDown, "Motion down_f; SetHurtMask 0; Wait 40; GoToIfDown 29; SetHurtMask 3; ClearStagger; Motion getup; "
+                 "Wait 12; GoTo 1"},
       {kActRoundA, "SetHurtMask 3; ClearStatus; Gravity 1; Motion stand; Wait 20; GoTo 1"},
       {kActRoundB, "SetHurtMask 3; ClearStatus; Gravity 1; Motion stand; Wait 20; GoTo 1"},
       {kActAirGuardEnd, "Motion ag; Land; GoTo 1"},
@@ -458,11 +476,16 @@ writers::EarlierSklCharacter FighterData(const FighterLook& look) {
       Command(kActStand, kNoForward, {kActWalk}),
       Command(kActStand, kNoBack, {kActBack}),
   };
+  // Closing in to a punch's reach, then punching and kicking.
   c.computer = {
-      Choice(kActPunch, 0, 16, 3, 40),  Choice(kActKick, 0, 20, 3, 25),  Choice(kActWalk, 24, 300, 1, 80),
-      Choice(kActStand, 0, 22, 2, 60),  Choice(kActBack, 0, 10, 2, 15),  Choice(kActJump, 14, 40, 1, 4),
+      Choice(kActPunch, 0, 15, 3, 40),  Choice(kActKick, 0, 18, 3, 25),  Choice(kActWalk, 16, 300, 1, 80),
+      Choice(kActStand, 0, 15, 2, 60),  Choice(kActBack, 0, 10, 2, 15),  Choice(kActJump, 14, 40, 1, 4),
       Choice(kActCrouch, 0, 30, 1, 3),
   };
+  // A crouch (a crouching guard ends in one) stands up at any distance.
+  writers::EarlierSklComputer rise = Choice(kActStand, 0, 300, 2, 60);
+  rise.flags = 0x1;
+  c.computer.push_back(rise);
   return c;
 }
 
