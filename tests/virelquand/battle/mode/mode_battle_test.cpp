@@ -504,5 +504,46 @@ TEST_F(BattleTest, TheSuperMoveBackdropTurnsAndFadesWithTheDarkening) {
   }
 }
 
+TEST_F(BattleTest, TheCamerasWidenForFarFightersAndTheFixedOneCanBeTaken) {
+  ASSERT_EQ(runner_.Start({}), S_OK);
+  ASSERT_TRUE(StepUntil(CModeBattle::kFight));
+  CModeBattle& b = runner_.battle();
+  EXPECT_EQ(b.GetActiveCamera(), 0);
+  auto place = [&](float apart) {
+    const D3DXVECTOR3 p0(-apart / 2, 0, 0), p1(apart / 2, 0, 0);
+    Side(0).SetPosition(&p0);
+    Side(1).SetPosition(&p1);
+  };
+  // 100 apart: the view widens toward (100 - 60) x 0.2 + 30 = 38 degrees.
+  for (int i = 0; i < 30; ++i) {
+    place(100.0f);
+    ASSERT_EQ(runner_.Step(0, 0), S_OK);
+  }
+  EXPECT_NEAR(b.GetCamera(0).fov, 38.0f, 0.5f);
+  EXPECT_NEAR(b.GetCamera(1).fov, 38.0f, 0.5f);
+  // Close again: it is never narrowed by the rig.
+  for (int i = 0; i < 30; ++i) {
+    place(10.0f);
+    ASSERT_EQ(runner_.Step(0, 0), S_OK);
+  }
+  EXPECT_NEAR(b.GetCamera(0).fov, 38.0f, 0.5f);
+  // A script that takes the fixed camera: it becomes the active one and the
+  // rig leaves it where it is.
+  b.GetCamera(1).followFlag = 1;
+  for (int i = 0; i < 40; ++i) ASSERT_EQ(runner_.Step(0, 0), S_OK);
+  EXPECT_EQ(b.GetActiveCamera(), 1);
+  const D3DXVECTOR3 eye = b.GetCamera(1).eye;
+  const D3DXVECTOR3 mainEye = b.GetCamera(0).eye;
+  for (int i = 0; i < 20; ++i) {
+    place(90.0f);
+    ASSERT_EQ(runner_.Step(0, 0), S_OK);
+  }
+  EXPECT_EQ(b.GetCamera(1).eye, eye);
+  EXPECT_NE(b.GetCamera(0).eye, mainEye) << "the main camera still follows";
+  b.GetCamera(1).followFlag = 0;
+  ASSERT_EQ(runner_.Step(0, 0), S_OK);
+  EXPECT_EQ(b.GetActiveCamera(), 0);
+}
+
 }  // namespace
 }  // namespace battle3
