@@ -11,6 +11,7 @@
 #include "tests/support/scratch_dir.h"
 #include "tests/virelquand/battle/mode/battle_fixture.h"
 #include "virelquand/battle/replay/replay_format.h"
+#include "virelquand/game/modes/mode_outcome.h"
 #include "virelquand/battle/replay/replay_setup.h"
 
 namespace battle3 {
@@ -228,6 +229,21 @@ TEST_F(BattleTest, TrainingSettingsBeyondTheMenusAreClampedAlikeInRecordingAndPl
   ASSERT_EQ(played.size(), recorded.size());
   EXPECT_EQ(played, recorded);
   EXPECT_EQ(Side(1).guardAll, 1);
+}
+
+TEST_F(BattleTest, PlaybackTakesTheReplaysLifeSettingAndLeavesTheApplicationsAlone) {
+  fixtures::ScratchDir scratch;
+  test::Vq3BattleSetup recorded;
+  recorded.life = 1;
+  ASSERT_EQ(runner_.Start(recorded), S_OK);
+  for (int i = 0; i < 20; ++i) ASSERT_EQ(runner_.Step(0, 0), S_OK);
+  ASSERT_EQ(runner_.replay().Save(), S_OK);
+  ASSERT_EQ(LoadReplay(&runner_.replay(), runner_.replay().GetSavedName().c_str()), S_OK);
+  ASSERT_EQ(runner_.Start({}, true), S_OK);  // the application's life setting 0
+  EXPECT_EQ(Side(0).maxLife, static_cast<int>(Side(0).fileMaxLife * 0.75f));
+  ModeOutcome outcome;
+  runner_.battle().TellOutcome(&outcome);
+  EXPECT_EQ(outcome.battleInfo.word[kInfoLife], 0);
 }
 
 TEST_F(BattleTest, TheSameBattleGivesTheSameDigestsAndTheGoldenOne) {
