@@ -171,8 +171,7 @@ HRESULT CModeBattle::CreateManagers() {
 }
 
 HRESULT CModeBattle::CreateCharacters(const int character[2], const int variant[2], const int colour[2],
-                                      const int controlMode[2], const int computerLevel[2]) {
-  const std::int32_t life = info_.word[kInfoLife];
+                                      const int controlMode[2], const int computerLevel[2], int life) {
   for (int side = 0; side < 2; ++side) {
     // A number outside the cast is refused here rather than ending the program.
     CCharacter* c = character[side] >= 0 && character[side] <= kHighestCharacter ? CreateCharacter(character[side])
@@ -292,7 +291,6 @@ HRESULT CModeBattle::Init(CManageD3D* env, CManageGameSystem* system, BattleInfo
     lifeSetting = fromReplay.lifeSetting;
     roundsToWin_ = fromReplay.roundsToWin;
     seed_ = fromReplay.seed;
-    info_.word[kInfoLife] = lifeSetting;
   } else {
     const int other = character[1 - local];
     const int highest = other >= 0 && other <= kHighestCharacter ? Roster().highestColour[other] : 0;
@@ -323,7 +321,7 @@ HRESULT CModeBattle::Init(CManageD3D* env, CManageGameSystem* system, BattleInfo
       computerLevel[side] = kind == kKindPlayer ? 1 : info_.word[kInfoLevel];
     }
   }
-  if (FAILED(CreateCharacters(character, variant, colour, controlMode, computerLevel))) return E_FAIL;
+  if (FAILED(CreateCharacters(character, variant, colour, controlMode, computerLevel, lifeSetting))) return E_FAIL;
 
   const bool sameCharacter = character[0] == character[1];
   for (int side = 0; side < 2; ++side) {

@@ -129,7 +129,7 @@ class CModeBattle : public CModeBase {
  private:
   HRESULT CreateManagers();
   HRESULT CreateCharacters(const int character[2], const int variant[2], const int colour[2],
-                           const int controlMode[2], const int computerLevel[2]);
+                           const int controlMode[2], const int computerLevel[2], int lifeSetting);
   HRESULT ChooseMusic(int* music);
   HRESULT StartMusic(int music);
 

@@ -30,7 +30,7 @@ const SetsCase kCases[] = {
      .number = 1801, .duration = 30, .radius = 1.0f, .offset = kHigh, .angles = V(0, 0, 0), .table = {5, 20, 0},
      .seen = {{.step = 1, .position = kHigh + kScattered, .active = 1, .effects = std::vector<int>{1814},
                .more = [](const CAttack&) {
-                 const AddedEffect trail = SetsFixture::EffectsOf(1814).at(0);
+                 const AddedEffect trail = LateSetsFixture::EffectsOf(1814).at(0);
                  EXPECT_EQ(trail.param1, 39);  // 1.3 × 30
                  EXPECT_EQ(trail.param2, 10);
                  ExpectNear(*trail.vector, kHigh - V(0, 2, 0), "trail point 2 below");
@@ -47,7 +47,7 @@ const SetsCase kCases[] = {
      .number = 1812, .duration = 20, .radius = 1.0f, .offset = V(0, 5, 0), .angles = V(0, 0, 0),
      .setters = {{.step = 2, .call = Call::kTarget, .v = V(0, 0, -1.25f)}},
      .seen = {{.step = 1, .position = V(0, 5, -1.25f), .effects = std::vector<int>{1814},
-               .more = [](const CAttack&) { EXPECT_FLOAT_EQ(SetsFixture::EffectsOf(1814).at(0).colour->w, 1.0f); }},
+               .more = [](const CAttack&) { EXPECT_FLOAT_EQ(LateSetsFixture::EffectsOf(1814).at(0).colour->w, 1.0f); }},
               {.step = 2, .position = V(0, 3.75f, -1.25f), .active = 1},
               {.step = 5, .position = V(0, 0, -1.25f), .active = 1},
               {.step = 6, .position = V(0, 0, -1.25f), .active = 0},
@@ -57,7 +57,7 @@ const SetsCase kCases[] = {
      .number = 1802, .duration = 5, .radius = 6.0f, .offset = V(10, 0, 0), .table = {3, 9},
      .seen = {{.step = 1, .position = V(13, -2, -3), .active = 1, .effects = std::vector<int>{1805, 1802},
                .more = [](const CAttack&) {
-                 ExpectNear(SetsFixture::EffectsOf(1805).at(0).position, V(13, 0, -3), "flash at the spot");
+                 ExpectNear(LateSetsFixture::EffectsOf(1805).at(0).position, V(13, 0, -3), "flash at the spot");
                }},
               {.step = 2, .position = V(13, 6, -3)},
               {.step = 5, .active = 1},
@@ -74,7 +74,7 @@ const SetsCase kCases[] = {
      .setters = {{.step = 2, .call = Call::kTarget, .v = V(7, 3, -2)}},
      .seen = {{.step = 2, .position = V(7, 10, -2), .active = 0, .effects = std::vector<int>{1804},
                .more = [](const CAttack&) {
-                 const AddedEffect mark = SetsFixture::EffectsOf(1804).at(0);
+                 const AddedEffect mark = LateSetsFixture::EffectsOf(1804).at(0);
                  ExpectNear(mark.position, V(7, 0, -2), "marker below the target");
                  EXPECT_EQ(mark.param1, 60);
                  EXPECT_EQ(mark.param2, 40);
@@ -92,7 +92,7 @@ const SetsCase kCases[] = {
               {.step = 13, .effects = std::vector<int>{}},
               {.step = 14, .effects = std::vector<int>{146},
                .more = [](const CAttack&) {
-                 ExpectNear(SetsFixture::EffectsOf(146).at(0).position, V(5, 1, 5), "spark at the foot");
+                 ExpectNear(LateSetsFixture::EffectsOf(146).at(0).position, V(5, 1, 5), "spark at the foot");
                }}},
      .block = [](AttackParams& p) { p.level = 1; }},
     {.name = "Column1804OfLevel0NeverHits",
@@ -119,7 +119,7 @@ const SetsCase kCases[] = {
      .seen = {{.step = 1, .position = V(3, 4, 5), .active = 1, .effects = std::vector<int>{}},
               {.step = 2, .effects = std::vector<int>{1809},
                .more = [](const CAttack&) {
-                 const AddedEffect flash = SetsFixture::EffectsOf(1809).at(0);
+                 const AddedEffect flash = LateSetsFixture::EffectsOf(1809).at(0);
                  ExpectNear(flash.position, V(3, 0, 5), "on the ground");
                  EXPECT_EQ(flash.param2, 3);  // radius × 1.5
                }},
@@ -151,8 +151,8 @@ const SetsCase kCases[] = {
      .setters = {{.step = 5, .call = Call::kTarget, .v = V(8, 1, 8)}},
      .seen = {{.step = 1, .position = V(2, 0, 2), .active = 1, .effects = std::vector<int>{1811, 1802, 140, 1805, 1802},
                .more = [](const CAttack&) {
-                 EXPECT_EQ(SetsFixture::EffectsOf(140).at(0).param2, 24);  // radius × 8
-                 ExpectNear(SetsFixture::EffectsOf(1805).at(0).position, V(0.8f, 0, 0.8f), "scattered by rand 0");
+                 EXPECT_EQ(LateSetsFixture::EffectsOf(140).at(0).param2, 24);  // radius × 8
+                 ExpectNear(LateSetsFixture::EffectsOf(1805).at(0).position, V(0.8f, 0, 0.8f), "scattered by rand 0");
                }},
               {.step = 5, .position = V(8, 1, 8), .active = 0},
               {.step = 14, .active = 0, .effects = std::vector<int>{1811}},
@@ -178,7 +178,7 @@ const SetsCase kCases[] = {
      .block = [](AttackParams& p) { p.knockHorizontal = 7.0f; }},
 };
 
-class Set18Table : public SetsFixture, public testing::WithParamInterface<SetsCase> {};
+class Set18Table : public LateSetsFixture, public testing::WithParamInterface<SetsCase> {};
 
 TEST_P(Set18Table, StepsAsListed) {
   ASSERT_NE(Run(GetParam()), nullptr);
@@ -188,7 +188,7 @@ TEST_P(Set18Table, StepsAsListed) {
 INSTANTIATE_TEST_SUITE_P(Set18, Set18Table, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<SetsCase>& i) { return i.param.name; });
 
-class Set18 : public SetsFixture {};
+class Set18 : public LateSetsFixture {};
 
 float Distance(const V& a, const V& b) {
   const V d = a - b;

@@ -54,7 +54,7 @@ const SetsCase kOrbCases[] = {
      .setters = {{.step = 2, .call = Call::kVector, .v = V(1, 0, 0.5f)}},
      .seen = {{.step = 1, .position = V(0, 0, 0), .active = 0, .effects = std::vector<int>{1901},
                .more = [](const CAttack&) {
-                 const AddedEffect orb = SetsFixture::EffectsOf(1901).at(0);
+                 const AddedEffect orb = LateSetsFixture::EffectsOf(1901).at(0);
                  EXPECT_EQ(orb.param1, 100);
                  EXPECT_EQ(orb.param2, 5);
                  EXPECT_FLOAT_EQ(orb.colour->x, 1.0f);
@@ -77,7 +77,7 @@ const SetsCase kOrbCases[] = {
                .more = All({IsSet(true), Words(40, 9), [](const CAttack& a) {
                  EXPECT_EQ(a.params.damage, 150) << "a long set of a slow orb";
                  EXPECT_EQ(a.params.chipDamage, 40);
-                 EXPECT_FLOAT_EQ(SetsFixture::EffectsOf(1903).at(0).colour->y, 0.25f);
+                 EXPECT_FLOAT_EQ(LateSetsFixture::EffectsOf(1903).at(0).colour->y, 0.25f);
                }})},
               {.step = 10, .position = V(2, 1, 2), .active = 0},
               {.step = 11, .active = 1, .effects = std::vector<int>{}},
@@ -165,7 +165,7 @@ const SetsCase kOrbCases[] = {
      .number = 1902, .duration = 100, .radius = 4.0f,
      .setters = {{.step = 3, .call = Call::kDuration, .n = 60}},
      .seen = {{.step = 2, .effects = std::vector<int>{1914, 1902, 1916},
-               .more = [](const CAttack&) { EXPECT_FLOAT_EQ(SetsFixture::EffectsOf(1901).at(0).colour->x, 0.0f); }},
+               .more = [](const CAttack&) { EXPECT_FLOAT_EQ(LateSetsFixture::EffectsOf(1901).at(0).colour->x, 0.0f); }},
               {.step = 3, .effects = kSetFlashes, .radius = 6.0f,
                .more = [](const CAttack& a) { EXPECT_EQ(a.params.level, 5); }}}},
     {.name = "Orb1902SetWith50KeepsItsSize",
@@ -200,10 +200,10 @@ const SetsCase kOrbCases[] = {
      .seen = {{.step = 3, .effects = kSetFlashes, .radius = 6.0f, .more = Words(40, 9)},
               {.step = 11, .active = 1, .effects = std::vector<int>{146, 1907},
                .more = [](const CAttack&) {
-                 const AddedEffect spark = SetsFixture::EffectsOf(146).at(0);
+                 const AddedEffect spark = LateSetsFixture::EffectsOf(146).at(0);
                  EXPECT_FLOAT_EQ(spark.position.y, 2.0f);
                  EXPECT_EQ(spark.param2, 9);  // radius 6 × 1.5
-                 EXPECT_EQ(SetsFixture::EffectsOf(1907).at(0).param2, 12);
+                 EXPECT_EQ(LateSetsFixture::EffectsOf(1907).at(0).param2, 12);
                }}}},
     {.name = "Orb1906TrapsShorter",
      .number = 1906, .duration = 10, .radius = 4.0f,
@@ -245,7 +245,7 @@ const SetsCase kOrbCases[] = {
      .block = [](AttackParams& p) { p.damage = 100; }},
 };
 
-class OrbTable : public SetsFixture, public testing::WithParamInterface<SetsCase> {};
+class OrbTable : public LateSetsFixture, public testing::WithParamInterface<SetsCase> {};
 
 TEST_P(OrbTable, StatesAsListed) {
   ASSERT_NE(Run(GetParam()), nullptr);
@@ -266,8 +266,8 @@ const SetsCase kCases[] = {
      .setters = {{.step = 3, .call = Call::kHit}},
      .seen = {{.step = 1, .active = 1, .effects = std::vector<int>{1901, 1904},
                .more = [](const CAttack&) {
-                 ExpectNear(SetsFixture::EffectsOf(1904).at(0).position, V(1, 2, -1), "4 ahead");
-                 EXPECT_FLOAT_EQ(SetsFixture::EffectsOf(1901).at(0).colour->z, 0.0f);
+                 ExpectNear(LateSetsFixture::EffectsOf(1904).at(0).position, V(1, 2, -1), "4 ahead");
+                 EXPECT_FLOAT_EQ(LateSetsFixture::EffectsOf(1901).at(0).colour->z, 0.0f);
                }},
               {.step = 2, .answer = 0},
               {.step = 3, .active = 0, .answer = 1}}},
@@ -276,7 +276,7 @@ const SetsCase kCases[] = {
      .table = {5, 10, 1},
      .setters = {{.step = 2, .call = Call::kTarget, .v = V(2, 13, -22)}},
      .seen = {{.step = 1, .position = V(2, 13, -2), .active = 0, .effects = std::vector<int>{1905},
-               .more = [](const CAttack&) { EXPECT_EQ(SetsFixture::EffectsOf(1905).at(0).param2, 4); }},
+               .more = [](const CAttack&) { EXPECT_EQ(LateSetsFixture::EffectsOf(1905).at(0).param2, 4); }},
               {.step = 2, .position = V(2, 13, -1.75f), .active = 0},
               {.step = 29, .active = 0},
               {.step = 30, .position = V(2, 13, 5.25f), .active = 1},
@@ -300,11 +300,11 @@ const SetsCase kCases[] = {
      .seen = {{.step = 1, .position = V(1, 0.2f, 1)},
               {.step = 2, .position = V(5, 5.2f, 5)},
               {.step = 3, .effects = std::vector<int>{1912},
-               .more = [](const CAttack&) { EXPECT_EQ(SetsFixture::EffectsOf(1912).at(0).param2, -11); }},
+               .more = [](const CAttack&) { EXPECT_EQ(LateSetsFixture::EffectsOf(1912).at(0).param2, -11); }},
               {.step = 7, .effects = std::vector<int>{1911},
-               .more = [](const CAttack&) { EXPECT_EQ(SetsFixture::EffectsOf(1911).at(0).param2, -15); }},
+               .more = [](const CAttack&) { EXPECT_EQ(LateSetsFixture::EffectsOf(1911).at(0).param2, -15); }},
               {.step = 23, .effects = std::vector<int>{1911},
-               .more = [](const CAttack&) { EXPECT_EQ(SetsFixture::EffectsOf(1911).at(2).param2, 15); }},
+               .more = [](const CAttack&) { EXPECT_EQ(LateSetsFixture::EffectsOf(1911).at(2).param2, 15); }},
               {.step = 39, .effects = std::vector<int>{}}}},
     {.name = "Marker1911WithoutTargetWaitsOnTheGround",
      .number = 1911, .duration = 30, .radius = 2.0f, .offset = V(4, 7, 4),
@@ -314,7 +314,7 @@ const SetsCase kCases[] = {
      .setters = {{.step = 2, .call = Call::kTarget, .v = V(6, 9, 6)}},
      .seen = {{.step = 2, .position = V(6, 3, 6), .effects = std::vector<int>{1912, 1912, 1912},
                .more = [](const CAttack&) {
-                 const std::vector<AddedEffect> rings = SetsFixture::EffectsOf(1912);
+                 const std::vector<AddedEffect> rings = LateSetsFixture::EffectsOf(1912);
                  EXPECT_FLOAT_EQ(rings.at(0).position.y, 2.0f);
                  EXPECT_FLOAT_EQ(rings.at(1).position.y, 5.0f);
                  EXPECT_FLOAT_EQ(rings.at(2).position.y, 8.0f);
@@ -341,7 +341,7 @@ const SetsCase kCases[] = {
               {.step = 25, .effects = std::vector<int>{1917}},
               {.step = 30, .position = Around(-15 - 6 * 29), .effects = std::vector<int>{1918},
                .more = [](const CAttack&) {
-                 const AddedEffect streak = SetsFixture::EffectsOf(1918).at(0);
+                 const AddedEffect streak = LateSetsFixture::EffectsOf(1918).at(0);
                  ExpectNear(streak.position, kCentre, "from the centre");
                  EXPECT_EQ(streak.param2, 5000);
                }}}},
@@ -353,7 +353,7 @@ const SetsCase kCases[] = {
               {.step = 60, .effects = std::vector<int>{1922, 1917}}}},
 };
 
-class Set19Table : public SetsFixture, public testing::WithParamInterface<SetsCase> {};
+class Set19Table : public LateSetsFixture, public testing::WithParamInterface<SetsCase> {};
 
 TEST_P(Set19Table, StepsAsListed) {
   ASSERT_NE(Run(GetParam()), nullptr);
@@ -363,7 +363,7 @@ TEST_P(Set19Table, StepsAsListed) {
 INSTANTIATE_TEST_SUITE_P(Set19, Set19Table, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<SetsCase>& i) { return i.param.name; });
 
-class Set19 : public SetsFixture {};
+class Set19 : public LateSetsFixture {};
 
 // In a mirror match the orbs carry their player's mark (1915) under their
 // key; 1907 and 1908 have none.

@@ -55,10 +55,10 @@ const SetsCase kCases[] = {
      .number = 2101, .duration = 30, .radius = 2.0f, .point = kHigh, .offset = V(9, 9, 9), .angles = kFacing,
      .seen = {{.step = 1, .position = kHigh + kShot, .active = 1, .effects = std::vector<int>{2101, 1401, 2105},
                .more = [](const CAttack&) {
-                 const AddedEffect ball = SetsFixture::EffectsOf(2101).at(0);
+                 const AddedEffect ball = LateSetsFixture::EffectsOf(2101).at(0);
                  ExpectNear(*ball.vector, V(-45, 0, 0), "flight angles");
                  EXPECT_EQ(ball.param1, 30);
-                 EXPECT_EQ(SetsFixture::EffectsOf(2105).at(0).param2, 5);
+                 EXPECT_EQ(LateSetsFixture::EffectsOf(2105).at(0).param2, 5);
                }},
               {.step = 9, .effects = std::vector<int>{1401, 2105}},
               {.step = 11, .active = 1},
@@ -71,7 +71,7 @@ const SetsCase kCases[] = {
     {.name = "Shot2102BurstsIntoAnExplosion",
      .number = 2102, .duration = 30, .radius = 2.0f, .point = kHigh, .angles = kFacing,
      .seen = {{.step = 1, .effects = std::vector<int>{2101, 1401, 2105},
-               .more = [](const CAttack&) { EXPECT_EQ(SetsFixture::EffectsOf(2105).at(0).param2, 7); }},
+               .more = [](const CAttack&) { EXPECT_EQ(LateSetsFixture::EffectsOf(2105).at(0).param2, 7); }},
               {.step = 11, .radius = 2.0f},
               {.step = 12, .active = 1, .effects = std::vector<int>{140, 2102}, .radius = 3.5f,
                .more = [](const CAttack& a) {
@@ -79,8 +79,8 @@ const SetsCase kCases[] = {
                  EXPECT_EQ(a.params.hitSound, 28);
                  EXPECT_FLOAT_EQ(a.params.knockVertical, 60.0f);
                  EXPECT_FLOAT_EQ(a.params.hitProration, 0.35f);
-                 EXPECT_EQ(SetsFixture::EffectsOf(140).at(0).param2, 17);
-                 EXPECT_EQ(SetsFixture::EffectsOf(2102).at(0).param2, 5);
+                 EXPECT_EQ(LateSetsFixture::EffectsOf(140).at(0).param2, 17);
+                 EXPECT_EQ(LateSetsFixture::EffectsOf(2102).at(0).param2, 5);
                }},
               {.step = 27, .active = 1},
               {.step = 28, .active = 0},
@@ -111,7 +111,7 @@ const SetsCase kCases[] = {
               {.step = 2, .position = V(1, 5, 0), .effects = std::vector<int>{2202}, .radius = 2.5f},
               {.step = 3, .position = V(2, 5, 0)},
               {.step = 6, .position = V(2, 5, 0), .effects = std::vector<int>{140, 2202},
-               .more = [](const CAttack&) { EXPECT_EQ(SetsFixture::EffectsOf(140).at(0).param2, 21); }},
+               .more = [](const CAttack&) { EXPECT_EQ(LateSetsFixture::EffectsOf(140).at(0).param2, 21); }},
               {.step = 7, .position = V(3, 5, 0)}},
      .block = [](AttackParams& p) { p.rehitInterval = 3; }},
     {.name = "Sphere2201OfKind13HasNoPicture",
@@ -123,8 +123,8 @@ const SetsCase kCases[] = {
      .seen = {{.step = 1, .effects = std::vector<int>{}},
               {.step = 2, .effects = std::vector<int>{134, 113, 142},
                .more = [](const CAttack&) {
-                 ExpectNear(SetsFixture::EffectsOf(142).at(0).position, V(-25, 5, -25), "scattered by rand 0");
-                 EXPECT_EQ(SetsFixture::EffectsOf(142).at(0).param2, 80);
+                 ExpectNear(LateSetsFixture::EffectsOf(142).at(0).position, V(-25, 5, -25), "scattered by rand 0");
+                 EXPECT_EQ(LateSetsFixture::EffectsOf(142).at(0).param2, 80);
                }},
               {.step = 8, .effects = std::vector<int>{134, 113, 142}},
               {.step = 20, .answer = 0},
@@ -133,7 +133,7 @@ const SetsCase kCases[] = {
      .number = 2203, .duration = 20, .radius = 2.0f, .angles = V(10, 20, 0),
      .seen = {{.step = 2, .effects = std::vector<int>{1706},
                .more = [](const CAttack&) {
-                 const AddedEffect e = SetsFixture::EffectsOf(1706).at(0);
+                 const AddedEffect e = LateSetsFixture::EffectsOf(1706).at(0);
                  ExpectNear(*e.vector, V(160, 20, 0), "pitch + 150");
                  EXPECT_EQ(e.param2, -10);
                }},
@@ -142,9 +142,9 @@ const SetsCase kCases[] = {
     {.name = "Ball2204NeverThrownFollowsItsPoint",
      .number = 2204, .duration = 40, .radius = 5.0f, .point = V(3, 10, 3),
      .seen = {{.step = 1, .position = V(3, 10, 3), .active = 1, .effects = std::vector<int>{1910, 2205},
-               .more = [](const CAttack&) { EXPECT_EQ(SetsFixture::EffectsOf(2205).at(0).param2, 3); }},
+               .more = [](const CAttack&) { EXPECT_EQ(LateSetsFixture::EffectsOf(2205).at(0).param2, 3); }},
               {.step = 40, .position = V(3, 10, 3), .active = 1,
-               .more = [](const CAttack&) { EXPECT_TRUE(SetsFixture::EffectsOf(1704).empty()); }},
+               .more = [](const CAttack&) { EXPECT_TRUE(LateSetsFixture::EffectsOf(1704).empty()); }},
               {.step = 41, .answer = 1}}},
     {.name = "Ball2204ThrownFallsAndExplodes",
      .number = 2204, .duration = 40, .radius = 5.0f, .point = V(3, 10, 3),
@@ -163,7 +163,7 @@ const SetsCase kCases[] = {
                  EXPECT_EQ(a.params.duration, 60);
                  EXPECT_FLOAT_EQ(a.position.y, 9.0f);
                  EXPECT_LT(a.position.x, 0.0f);
-                 EXPECT_EQ(SetsFixture::EffectsOf(2301).at(0).param2, 1);
+                 EXPECT_EQ(LateSetsFixture::EffectsOf(2301).at(0).param2, 1);
                }},
               {.step = 20, .active = 0},
               {.step = 21, .active = 1},
@@ -194,7 +194,7 @@ const SetsCase kCases[] = {
               {.step = 2, .position = V(0, 10, -5)},
               {.step = 3, .effects = std::vector<int>{2302},
                .more = [](const CAttack&) {
-                 const AddedEffect e = SetsFixture::EffectsOf(2302).at(0);
+                 const AddedEffect e = LateSetsFixture::EffectsOf(2302).at(0);
                  ExpectNear(e.position, V(0, 10, -5), "at the shot");
                  ExpectNear(*e.vector, V(1, 2, 3), "turned");
                }},
@@ -226,7 +226,7 @@ const SetsCase kCases[] = {
      .number = 2305, .duration = 40, .radius = 2.0f, .offset = V(0, 5, 0), .table = {5, 0, 0, 0},
      .setters = {{.step = 2, .call = Call::kTarget, .v = V(30, 5, -3)}},
      .seen = {{.step = 1, .position = V(0, 5, -3), .effects = std::vector<int>{1814},
-               .more = [](const CAttack&) { EXPECT_FLOAT_EQ(SetsFixture::EffectsOf(1814).at(0).colour->y, 0.5f); }},
+               .more = [](const CAttack&) { EXPECT_FLOAT_EQ(LateSetsFixture::EffectsOf(1814).at(0).colour->y, 0.5f); }},
               {.step = 5, .more = Vel(V(0, 0, -3))},
               {.step = 6, .more = [](const CAttack& a) {
                  EXPECT_GT(dynamic_cast<const CBoltAttack&>(a).Velocity().x, 1.0f);
@@ -259,7 +259,7 @@ const SetsCase kCases[] = {
      .block = [](AttackParams& p) { p.knockAngle = static_cast<float>(kDown); }},
 };
 
-class LateSetsTable : public SetsFixture, public testing::WithParamInterface<SetsCase> {};
+class LateSetsTable : public LateSetsFixture, public testing::WithParamInterface<SetsCase> {};
 
 TEST_P(LateSetsTable, StepsAsListed) {
   ASSERT_NE(Run(GetParam()), nullptr);

@@ -214,7 +214,7 @@ inline void ExpectNear(const D3DXVECTOR3& got, const D3DXVECTOR3& want, const st
   EXPECT_NEAR(got.z, want.z, tolerance) << where;
 }
 
-class SetsFixture : public AttackFixture {
+class LateSetsFixture : public AttackFixture {
  public:
   // The effects added since the case began whose number is `number`.
   static std::vector<AddedEffect> EffectsOf(int number) {

@@ -49,7 +49,7 @@ void Burst(const CAttack& a) {
 }
 void NoBurst(const CAttack& a) {
   EXPECT_EQ(a.params.damage, 0);
-  EXPECT_TRUE(SetsFixture::EffectsOf(140).empty());
+  EXPECT_TRUE(LateSetsFixture::EffectsOf(140).empty());
 }
 
 const V kFacing(0, 0, 0);
@@ -102,7 +102,7 @@ const SetsCase kCases[] = {
                .more = FigureAt(V(0, 0, -1.5f))},
               {.step = 10, .effects = std::vector<int>{160, 1401},
                .more = [](const CAttack& a) {
-                 const AddedEffect trail = SetsFixture::EffectsOf(160).at(0);
+                 const AddedEffect trail = LateSetsFixture::EffectsOf(160).at(0);
                  ExpectNear(trail.position, V(0, 43, -15), "trail from the tip");
                  ExpectNear(*trail.vector, V(0, 41, -15), "to the hand");
                  EXPECT_EQ(trail.param1, 20);
@@ -174,7 +174,7 @@ const SetsCase kCases[] = {
               {.step = 80, .more = FigureAt(V(3, 0, 4))}}},
 };
 
-class SummonTable : public SetsFixture, public testing::WithParamInterface<SetsCase> {
+class SummonTable : public LateSetsFixture, public testing::WithParamInterface<SetsCase> {
  protected:
   SummonMeshes meshes_;
 };
@@ -187,7 +187,7 @@ TEST_P(SummonTable, TimelineAsListed) {
 INSTANTIATE_TEST_SUITE_P(Summons, SummonTable, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<SetsCase>& i) { return i.param.name; });
 
-class Summons : public SetsFixture {
+class Summons : public LateSetsFixture {
  protected:
   // A block carrying a throw's word list.
   static void WithWords(AttackParams& p) {
@@ -208,7 +208,7 @@ TEST_F(Summons, Charge1810PlacedBeyondItsTargetAndItsFollowUp) {
                 .more = [](const CAttack& a) {
                   ExpectNear(Summon(a).FigurePosition(), V(0, 0, -55), "beyond the target");
                   EXPECT_NEAR(Summon(a).FigureAngles().y, 180.0f, 1e-3f);
-                  ExpectNear(SetsFixture::EffectsOf(1810).at(0).position, V(0, 7, -55), "flash above");
+                  ExpectNear(LateSetsFixture::EffectsOf(1810).at(0).position, V(0, 7, -55), "flash above");
                   EXPECT_EQ(a.hold, 9u);
                 }},
                {.step = 11, .more = FigureAt(V(0, 0, -55))},

@@ -55,10 +55,10 @@ std::set<int> SetNumbers() {
   return numbers;
 }
 
-class DemoConjure : public SetsFixture {
+class DemoConjure : public LateSetsFixture {
  protected:
   void SetUp() override {
-    SetsFixture::SetUp();
+    LateSetsFixture::SetUp();
     rows_ = BattleEffectRows();
     SetEffectRowsForTest(rows_);
     archives_ = std::make_unique<vq::test::FolderArchives>(VQ3_DEMO_DATA_DIR);
@@ -77,7 +77,7 @@ class DemoConjure : public SetsFixture {
     // The attacks read the fighters' points: they go first.
     attacks_.DeleteAll();
     second_.DeleteAll();
-    SetsFixture::TearDown();
+    LateSetsFixture::TearDown();
   }
 
   CManageAttack& Attacks(int side) { return side == 0 ? attacks_ : second_; }

@@ -11,6 +11,7 @@
 #include "tests/support/scratch_dir.h"
 #include "tests/virelquand/battle/mode/battle_fixture.h"
 #include "virelquand/battle/replay/replay_format.h"
+#include "virelquand/game/modes/mode_outcome.h"
 #include "virelquand/battle/replay/replay_setup.h"
 
 namespace battle3 {
@@ -230,6 +231,21 @@ TEST_F(BattleTest, TrainingSettingsBeyondTheMenusAreClampedAlikeInRecordingAndPl
   EXPECT_EQ(Side(1).guardAll, 1);
 }
 
+TEST_F(BattleTest, PlaybackTakesTheReplaysLifeSettingAndLeavesTheApplicationsAlone) {
+  fixtures::ScratchDir scratch;
+  test::Vq3BattleSetup recorded;
+  recorded.life = 1;
+  ASSERT_EQ(runner_.Start(recorded), S_OK);
+  for (int i = 0; i < 20; ++i) ASSERT_EQ(runner_.Step(0, 0), S_OK);
+  ASSERT_EQ(runner_.replay().Save(), S_OK);
+  ASSERT_EQ(LoadReplay(&runner_.replay(), runner_.replay().GetSavedName().c_str()), S_OK);
+  ASSERT_EQ(runner_.Start({}, true), S_OK);  // the application's life setting 0
+  EXPECT_EQ(Side(0).maxLife, static_cast<int>(Side(0).fileMaxLife * 0.75f));
+  ModeOutcome outcome;
+  runner_.battle().TellOutcome(&outcome);
+  EXPECT_EQ(outcome.battleInfo.word[kInfoLife], 0);
+}
+
 TEST_F(BattleTest, TheSameBattleGivesTheSameDigestsAndTheGoldenOne) {
   test::Vq3BattleSetup s;
   s.runtimeSeed = 5;
@@ -244,7 +260,7 @@ TEST_F(BattleTest, TheSameBattleGivesTheSameDigestsAndTheGoldenOne) {
   EXPECT_NE(runner_.Run(runner_.Sparring(), 900), first);
   // The digest this code gives for the battle: a change of any rule of the
   // step shows here first.
-  EXPECT_EQ(first.back(), 0x3667fff2dc4e0accull) << std::hex << first.back();
+  EXPECT_EQ(first.back(), 0x2ed357aa986da25dull) << std::hex << first.back();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "virelquand/battle/field/manage_field.h"
 #include "virelquand/battle/replay/replay_setup.h"
 #include "virelquand/effect/core/manage_effect.h"
+#include "virelquand/engine/draw/d3d_square.h"
 #include "virelquand/game/modes/mode_outcome.h"
 
 namespace battle3 {
@@ -429,6 +430,119 @@ TEST_F(BattleTest, TwoDemoFightersFight) {
   // The fighters never stand further apart than the pull allows.
   const D3DXVECTOR3 d = Side(0).position - Side(1).position;
   EXPECT_LE(std::sqrt(d.x * d.x + d.z * d.z), 112.0f);
+}
+
+TEST_F(BattleTest, TheMusicNumberFollowsTheChoice) {
+  struct Case {
+    const char* name;
+    int gameType, music, demo, strength1;
+    int characters[2];
+    int expected;
+  };
+  const Case cases[] = {
+      {"side1_theme", kGameVersusHuman, 0, 0, 0, {0, 1}, 1},
+      {"side0_theme", kGameVersusHuman, 1, 0, 0, {1, 0}, 1},
+      {"fixed_theme", kGameVersusHuman, 5, 0, 0, {0, 1}, 2},
+      {"beyond_the_themes", kGameVersusHuman, 40, 0, 0, {0, 1}, 0},
+      {"demo_takes_side1", kGameWatch, 1, 1, 0, {1, 0}, 0},
+      {"arcade_opponent", kGameArcade, 1, 0, 0, {0, 1}, 1},
+      {"arcade_final_opponents", kGameArcade, 0, 0, 3, {0, 1}, 28},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::Vq3BattleSetup s;
+    s.gameType = c.gameType;
+    s.music = c.music;
+    s.demo = c.demo;
+    s.strengths[1] = c.strength1;
+    s.characters[0] = c.characters[0];
+    s.characters[1] = c.characters[1];
+    ASSERT_EQ(runner_.Start(s), S_OK);
+    EXPECT_EQ(runner_.battle().GetMusicNumber(), c.expected);
+    EXPECT_EQ(ReplaySetupOf(runner_.replay().Header()).music, c.expected);
+  }
+}
+
+TEST_F(BattleTest, TheSuperMoveBackdropTurnsAndFadesWithTheDarkening) {
+  struct Case {
+    const char* name;
+    int darkening0, darkening1;
+    float z;
+    int facing;
+    float width, height, angle, alpha;
+  };
+  const Case cases[] = {
+      {"level", 0, 400, 0.0f, 0, 800, 600, 0, 400 * 0.00075f * 0.5f},
+      {"upright", 0, 1000, 90.0f, 0, 600, 800, 90, 0.75f * 0.5f},
+      {"facing_right", 0, 1000, -90.0f, 1, 600, 800, 270, 0.75f * 0.5f},
+      {"slanted_fading", 0, 1500, 30.0f, 0, 1000, 1000, 30, 500 * 0.00075f * 0.5f},
+      // The longer darkening wins; side 1 on a tie.
+      {"side0_longer", 600, 100, 0.0f, 0, 800, 600, 0, 600 * 0.00075f * 0.5f},
+  };
+  ASSERT_EQ(runner_.Start({}), S_OK);
+  ASSERT_TRUE(StepUntil(CModeBattle::kFight));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int side = 0; side < 2; ++side) {
+      CCharacter& ch = Side(side);
+      ch.darkening = side == 0 ? c.darkening0 : c.darkening1;
+      ch.darkeningVector = D3DXVECTOR3(0, 0, c.z);
+      ch.screenFacing = c.facing;
+      const float colour[4] = {0.2f, 0.4f, 0.6f, 0.5f};
+      for (int i = 0; i < 4; ++i) ch.darkeningColour[i] = colour[i];
+    }
+    IDirect3DDevice8* device = runner_.environment().GetDevice();
+    device->BeginScene();
+    EXPECT_EQ(runner_.battle().Draw(), S_OK);
+    device->EndScene();
+    const CD3DSquare* backdrop = runner_.battle().GetBackdropPlane();
+    EXPECT_FLOAT_EQ(backdrop->GetWidth(), c.width);
+    EXPECT_FLOAT_EQ(backdrop->GetHeight(), c.height);
+    EXPECT_FLOAT_EQ(backdrop->GetAngle(), c.angle);
+    EXPECT_NEAR(backdrop->GetDiffuse()[3], c.alpha, 1e-5f);
+    EXPECT_FLOAT_EQ(backdrop->GetDiffuse()[1], 0.4f);
+  }
+}
+
+TEST_F(BattleTest, TheCamerasWidenForFarFightersAndTheFixedOneCanBeTaken) {
+  ASSERT_EQ(runner_.Start({}), S_OK);
+  ASSERT_TRUE(StepUntil(CModeBattle::kFight));
+  CModeBattle& b = runner_.battle();
+  EXPECT_EQ(b.GetActiveCamera(), 0);
+  auto place = [&](float apart) {
+    const D3DXVECTOR3 p0(-apart / 2, 0, 0), p1(apart / 2, 0, 0);
+    Side(0).SetPosition(&p0);
+    Side(1).SetPosition(&p1);
+  };
+  // 100 apart: the view widens toward (100 - 60) x 0.2 + 30 = 38 degrees.
+  for (int i = 0; i < 30; ++i) {
+    place(100.0f);
+    ASSERT_EQ(runner_.Step(0, 0), S_OK);
+  }
+  EXPECT_NEAR(b.GetCamera(0).fov, 38.0f, 0.5f);
+  EXPECT_NEAR(b.GetCamera(1).fov, 38.0f, 0.5f);
+  // Close again: it is never narrowed by the rig.
+  for (int i = 0; i < 30; ++i) {
+    place(10.0f);
+    ASSERT_EQ(runner_.Step(0, 0), S_OK);
+  }
+  EXPECT_NEAR(b.GetCamera(0).fov, 38.0f, 0.5f);
+  // A script that takes the fixed camera: it becomes the active one and the
+  // rig leaves it where it is.
+  b.GetCamera(1).followFlag = 1;
+  for (int i = 0; i < 40; ++i) ASSERT_EQ(runner_.Step(0, 0), S_OK);
+  EXPECT_EQ(b.GetActiveCamera(), 1);
+  const D3DXVECTOR3 eye = b.GetCamera(1).eye;
+  const D3DXVECTOR3 mainEye = b.GetCamera(0).eye;
+  for (int i = 0; i < 20; ++i) {
+    place(90.0f);
+    ASSERT_EQ(runner_.Step(0, 0), S_OK);
+  }
+  EXPECT_EQ(b.GetCamera(1).eye, eye);
+  EXPECT_NE(b.GetCamera(0).eye, mainEye) << "the main camera still follows";
+  b.GetCamera(1).followFlag = 0;
+  ASSERT_EQ(runner_.Step(0, 0), S_OK);
+  EXPECT_EQ(b.GetActiveCamera(), 0);
 }
 
 }  // namespace
