@@ -199,8 +199,8 @@ TEST_F(ScriptedRunTest, VersusComputerThroughCharacterSelectIntoTheBattle) {
   // The battle: both fighters on the stage, BRISA's blue shirt and ARDEN's
   // red one, lit by the stage's light (where they stand by then depends on
   // the computer's play, and so does their size: the cameras widen for
-  // fighters far apart, and a shirt seen from afar covers 1500 pixels and
-  // more; none is far below that).
+  // fighters far apart; a shirt seen from afar still covers 1500 pixels and
+  // more).
   const Picture fight = Shot(battle);
   EXPECT_GT(CountNear(fight, 80, 100, 720, 560, 0x244681, 20), 500) << "side 0's fighter";
   EXPECT_GT(CountNear(fight, 80, 100, 720, 560, 0x902320, 20), 500) << "side 1's fighter";
