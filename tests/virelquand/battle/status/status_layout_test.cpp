@@ -742,4 +742,71 @@ TEST(Opening, StageNumberInStateOneOutsideTraining) {
   }
 }
 
+// ---- what the display reads of a fighter ----
+
+TEST(FighterView, TakesTheFieldsTheDisplayNames) {
+  CCharacter c;
+  c.life = 321;
+  c.maxLife = 900;
+  c.comboDamage = 150;         // before the life-band factor: the counter
+  c.appliedComboDamage = 120;  // after it: the bar
+  c.regenPause = 77;
+  c.gaugeP = 4321.0f;
+  c.gaugePSpend = {2000.0f, 60};
+  c.gaugeB = 5000;
+  c.gaugeBMax = 12000;
+  c.gaugeBSpend = {-1600.0f, 30};
+  c.levelUpFlash = 9;
+  c.variant = 1;
+  c.screenFacing = 0;
+  c.stats.roundsWon = 2;
+  c.powerUp = 1;
+  c.powerUpTimer = 450;
+  c.guardRuleA = 1;
+  c.darkening = 700;
+  c.darkeningVector.z = 90.0f;
+  c.darkeningColour[3] = 0.5f;
+  c.attributes = 4;
+  c.comboHits = 6;
+  c.comboScaleShown = 0.75f;
+  c.juggleDisplay = 11;
+  c.guardBreakDisplay = 12;
+  c.gaugeBlock = 13;
+  for (int i = 0; i < CCharacter::kSpendCount; ++i) c.spendDisplay[i] = 20 + i;
+  c.lastJuggleLevel = 3;
+  c.autoFollowUp = 1;
+  const SideView v = ViewOf(c);
+  EXPECT_EQ(v.life, 321);
+  EXPECT_EQ(v.maxLife, 900);
+  EXPECT_EQ(v.comboDamage, 150);
+  EXPECT_EQ(v.appliedComboDamage, 120);
+  EXPECT_EQ(v.regenPause, 77);
+  EXPECT_FLOAT_EQ(v.gaugeP, 4321.0f);
+  EXPECT_FLOAT_EQ(v.gaugePSpendAmount, 2000.0f);
+  EXPECT_EQ(v.gaugePSpendFrames, 60);
+  EXPECT_EQ(v.gaugeB, 5000);
+  EXPECT_EQ(v.gaugeBMax, 12000);
+  EXPECT_FLOAT_EQ(v.gaugeBSpendAmount, -1600.0f);
+  EXPECT_EQ(v.gaugeBSpendFrames, 30);
+  EXPECT_EQ(v.levelUpFlash, 9);
+  EXPECT_EQ(v.variant, 1);
+  EXPECT_EQ(v.screenFacing, 0);
+  EXPECT_EQ(v.roundsWon, 2);
+  EXPECT_EQ(v.powerUp, 1);
+  EXPECT_EQ(v.powerUpTimer, 450);
+  EXPECT_EQ(v.guardRuleA, 1);
+  EXPECT_EQ(v.darkening, 700);
+  EXPECT_FLOAT_EQ(v.darkeningVector.z, 90.0f);
+  EXPECT_FLOAT_EQ(v.darkeningColour[3], 0.5f);
+  EXPECT_EQ(v.attributes, 4);
+  EXPECT_EQ(v.comboHits, 6);
+  EXPECT_FLOAT_EQ(v.comboScaleShown, 0.75f);
+  EXPECT_EQ(v.juggleDisplay, 11);
+  EXPECT_EQ(v.guardBreakDisplay, 12);
+  EXPECT_EQ(v.gaugeBlock, 13);
+  for (int i = 0; i < CCharacter::kSpendCount; ++i) EXPECT_EQ(v.spendDisplay[i], 20 + i);
+  EXPECT_EQ(v.lastJuggleLevel, 3);
+  EXPECT_EQ(v.autoFollowUp, 1);
+}
+
 }  // namespace
