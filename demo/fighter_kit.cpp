@@ -9,18 +9,20 @@
 
 #include "demo/box_mesh.h"
 #include "demo/canvas.h"
+#include "demo/sounds.h"
+#include "virelquand4/battle/character/battle_sounds.h"
 #include "demo/writers/action_script.h"
 #include "demo/writers/mesh_writers.h"
 
 namespace demo::fighter {
 
 writers::SklCommand Command(int action, std::vector<std::uint16_t> pattern, int window,
-                            std::vector<int> fromActions) {
+                            std::vector<int> fromActions, std::uint8_t availability) {
   writers::SklCommand c;
   c.action = action;
   c.pattern = std::move(pattern);
   c.window = window;
-  for (int a : fromActions) c.availability[static_cast<std::size_t>(a)] = 1;
+  for (int a : fromActions) c.availability[static_cast<std::size_t>(a)] = availability;
   return c;
 }
 
@@ -68,12 +70,19 @@ constexpr BoneDef kSkeleton[kBones] = {
     {"blade_1", kFistR, 0, 0.4f, -2.5f}, {"blade_2", kBlade1, 0, 0, -2.5f}, {"blade_3", kBlade2, 0, 0, -2.5f},
 };
 
+// The figure is made at this share of the sizes above (its bones, boxes,
+// poses and weapon) and of its look's body radius, so that the battle camera
+// shows it whole between the status display's bands at a fighting distance
+// and its arms still reach past the bodies; the radii of its body points and
+// of its attacks stay as they are.
+constexpr float kFigureScale = 0.7f;
+
 std::array<float, 3> BindPosition(int bone) {
   std::array<float, 3> p{0, 0, 0};
   for (int b = bone; b >= 0; b = kSkeleton[b].parent) {
-    p[0] += kSkeleton[b].x;
-    p[1] += kSkeleton[b].y;
-    p[2] += kSkeleton[b].z;
+    p[0] += kSkeleton[b].x * kFigureScale;
+    p[1] += kSkeleton[b].y * kFigureScale;
+    p[2] += kSkeleton[b].z * kFigureScale;
   }
   return p;
 }
@@ -138,7 +147,8 @@ writers::SmdKey KeyOf(int time, const Pose& pose) {
     const Quaternion q = Then(Then(AxisAngle(2, p.rz), AxisAngle(0, p.rx)), AxisAngle(1, p.ry));
     writers::SmdBoneKey k;
     k.rotation = {q.x, q.y, q.z, q.w};
-    k.translation = {kSkeleton[b].x + p.dx, kSkeleton[b].y + p.dy, kSkeleton[b].z + p.dz};
+    k.translation = {(kSkeleton[b].x + p.dx) * kFigureScale, (kSkeleton[b].y + p.dy) * kFigureScale,
+                     (kSkeleton[b].z + p.dz) * kFigureScale};
     key.bones.push_back(k);
   }
   return key;
@@ -274,8 +284,10 @@ writers::SmdModel FigureModel(const std::string& texture) {
   std::vector<std::vector<std::uint32_t>> owned(kBones);
   for (const BoxDef& box : kBoxes) {
     const std::array<float, 3> at = BindPosition(box.bone);
-    AddBox(model.mesh, &owned[static_cast<std::size_t>(box.bone)], {at[0] + box.cx, at[1] + box.cy, at[2] + box.cz},
-           {box.hx, box.hy, box.hz}, BandV(box.band));
+    const float k = kFigureScale;
+    AddBox(model.mesh, &owned[static_cast<std::size_t>(box.bone)],
+           {at[0] + box.cx * k, at[1] + box.cy * k, at[2] + box.cz * k}, {box.hx * k, box.hy * k, box.hz * k},
+           BandV(box.band));
   }
   writers::NmdMaterial material;
   material.texture = texture;
@@ -283,7 +295,8 @@ writers::SmdModel FigureModel(const std::string& texture) {
   model.mesh.materials = {material};
   for (int b = 0; b < kBones; ++b) {
     model.bones.push_back({kSkeleton[b].name,
-                           writers::TranslationMatrix16(kSkeleton[b].x, kSkeleton[b].y, kSkeleton[b].z),
+                           writers::TranslationMatrix16(kSkeleton[b].x * kFigureScale, kSkeleton[b].y * kFigureScale,
+                                                        kSkeleton[b].z * kFigureScale),
                            kSkeleton[b].parent});
     if (owned[static_cast<std::size_t>(b)].empty()) continue;
     writers::SmdWeightGroup group;
@@ -308,10 +321,11 @@ writers::SmdModel FigureModel(const std::string& texture) {
 writers::NmdMesh WeaponMesh(const std::string& texture, Weapon kind) {
   writers::NmdMesh mesh;
   std::vector<std::uint32_t> unused;
+  const float k = kFigureScale;
   if (kind == Weapon::kBlade) {
-    AddBox(mesh, &unused, {0, 0.4f, -4.0f}, {0.15f, 0.7f, 4.5f}, BandV(kStick));
+    AddBox(mesh, &unused, {0, 0.4f * k, -4.0f * k}, {0.15f * k, 0.7f * k, 4.5f * k}, BandV(kStick));
   } else {
-    AddBox(mesh, &unused, {0, 0.4f, -3.0f}, {0.35f, 0.35f, 4.5f}, BandV(kStick));
+    AddBox(mesh, &unused, {0, 0.4f * k, -3.0f * k}, {0.35f * k, 0.35f * k, 4.5f * k}, BandV(kStick));
   }
   writers::NmdMaterial material;
   material.texture = texture;
@@ -345,16 +359,19 @@ std::vector<writers::SklPoint> Points() {
   };
 }
 
-// Actions: 1 stand, 2 crouch, 3 walk forward, 4 walk back, 5 punch, 8 jump,
-// 29 hit, 31 falling, 32 knocked down, 36 and 38 getting up after a round,
-// 39 to 41 recoveries, 42 landing after an air guard, 43 and 44 down and out,
-// 177 intro, 178 training start, 179 the head of a round transition.
+// Actions: 1 stand, 2 crouch, 3 walk forward, 4 walk back, 5 punch, 6 heavy
+// punch, 8 jump, 29 hit, 31 falling, 32 knocked down, 36 and 38 getting up
+// after a round, 39 to 41 recoveries, 42 landing after an air guard, 43 and 44
+// down and out, 177 intro, 178 training start, 179 the head of a round
+// transition.
 std::vector<writers::SklCommand> BasicCommands() {
   const std::uint16_t freshButton1[2] = {0x10 | kAnyButton | kButtonsOnly, 0x10 | kNoButton | kButtonsOnly};
   // Up held jumps again on landing, as down held crouches: the training
   // dummy set to jump holds up from the battle's start.
   return {
-      Command(5, {freshButton1[0], freshButton1[1]}, 2, {1, 3, 4}),
+      // Button 1: the quick punch of variant 0 (TYPE-A), the heavy one of variant 1 (TYPE-B).
+      Command(5, {freshButton1[0], freshButton1[1]}, 2, {1, 3, 4}, kOnlyVariant0),
+      Command(6, {freshButton1[0], freshButton1[1]}, 2, {1, 3, 4}, kOnlyVariant1),
       Command(8, {0x08 | kAnyDirection | kDirectionsOnly}, 1, {1, 3, 4}),
       Command(2, {0x02 | kAnyDirection | kDirectionsOnly}, 1, {1, 3, 4}),
       Command(1, {0x02 | kNoDirection | kDirectionsOnly}, 1, {2}),
@@ -406,11 +423,26 @@ std::map<int, std::string> BasicScripts() {
       {5, R"(SetActionFlags 1
              Motion punch 3 0
              Wait 4
-             AttackAtPoint 1 1  0x3 7 25 1 0x8 111 0 600 0  4
+             Sound s_swing
+             Voice v_attack 30 0
+             AttackAtPoint 1 1  0x3 7 25 1 0x8 111 s_hit1 600 0  4
              KnockBack 0 24 0 0
              Wait 8
              SetCancel 2
              Wait 12
+             GoTo 1)"},
+      // The heavy punch: slower, a level-2 hit of 900 damage that knocks the
+      // victim 34 back.
+      {6, R"(SetActionFlags 1
+             Motion punch 5 0
+             Wait 7
+             Sound s_swing
+             Voice v_attack 50 0
+             AttackAtPoint 1 1  0x3 9 30 2 0x8 111 s_hit2 900 0  4
+             KnockBack 0 34 0 0
+             Wait 10
+             SetCancel 2
+             Wait 18
              GoTo 1)"},
       {8, R"(SetActionFlags 4
              Motion jump 3 0
@@ -443,11 +475,13 @@ std::map<int, std::string> BasicScripts() {
               GoTo 1)"},
       {36, R"(SetActionFlags 1
               SetStance 0
+              Voice v_round 100 0
               Motion getup 8 0
               Wait 40
               GoTo 1)"},
       {38, R"(SetActionFlags 1
               SetStance 0
+              Voice v_round 100 0
               Motion getup 4 0
               Step 180 12 20
               Wait 30
@@ -482,6 +516,7 @@ std::map<int, std::string> BasicScripts() {
               Mark 0
               Repeat)"},
       {177, R"(SetActionFlags 1
+               Voice v_intro 100 0
                Motion intro 0 0
                Wait 100
                Motion stand 10 1
@@ -500,7 +535,11 @@ std::map<int, std::string> BasicScripts() {
 
 // Every action's script: the fighter's own, else the basic one, else back to standing.
 bool BuildScripts(writers::SklCharacter* c, DemoSet& set, const std::string& who, const Look& look) {
-  const std::map<std::string, int> symbols = ScriptSymbols();
+  std::map<std::string, int> symbols = ScriptSymbols();
+  // The fighter's own voices are numbered in its block.
+  symbols["v_attack"] = vq4::battle_voice::kPerCharacter * look.number + kAttackVoice;
+  symbols["v_intro"] = vq4::battle_voice::kPerCharacter * look.number + kIntroVoice;
+  symbols["v_round"] = vq4::battle_voice::kPerCharacter * look.number + kRoundVoice;
   std::map<int, std::string> texts = BasicScripts();
   for (const auto& [action, text] : look.scripts) texts[action] = text;
   c->scripts.assign(180, {});
@@ -528,6 +567,8 @@ std::map<std::string, int> ScriptSymbols() {
                                                 {"p_foot_r", kPointFootR}, {"p_grip", kPointGrip},
                                                 {"p_tip", kPointBladeTip}};
   for (const auto& [name, index] : points) symbols[name] = index;
+  symbols["s_swing"] = kSwingSound;
+  for (int level = 1; level <= kHitSoundLevels; ++level) symbols["s_hit" + std::to_string(level)] = kHitSoundBase + level;
   return symbols;
 }
 
@@ -545,7 +586,7 @@ void AddFighter(DemoSet& set, const Look& look) {
   }
 
   writers::SklCharacter c;
-  c.bodyRadius = look.radius;
+  c.bodyRadius = look.radius * kFigureScale;
   c.maxVitality = look.vitality;
   c.damageMultipliers = {1.0f, 0.95f, 0.9f, 0.8f};
   c.headerWord7 = look.headerWord7;
@@ -569,7 +610,8 @@ void AddFighter(DemoSet& set, const Look& look) {
   c.point101 = kPointRoot;
   c.point100 = kPointWaist;
   c.points = Points();
-  for (const MotionDef& m : Motions()) c.motions.push_back({m.name == std::string("crouch") ? 16.0f : 24.0f, m.name});
+  for (const MotionDef& m : Motions())
+    c.motions.push_back({(m.name == std::string("crouch") ? 16.0f : 24.0f) * kFigureScale, m.name});
   c.commands = look.commands;
   for (const writers::SklCommand& command : BasicCommands()) c.commands.push_back(command);
   c.computerPlay = BasicChoices();

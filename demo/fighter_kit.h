@@ -45,8 +45,15 @@ constexpr std::uint16_t kNoButton = 0x0800;
 constexpr std::uint16_t kButtonsOnly = 0x1000;
 constexpr std::uint16_t kDirectionsOnly = 0x2000;
 
+// Availability codes of a command (one per current action): always, or only
+// for the side's variant 0 (TYPE-A) or 1 (TYPE-B).
+constexpr std::uint8_t kAlways = 1;
+constexpr std::uint8_t kOnlyVariant0 = 5;
+constexpr std::uint8_t kOnlyVariant1 = 6;
+
 // A command of `action` from the given current actions.
-writers::SklCommand Command(int action, std::vector<std::uint16_t> pattern, int window, std::vector<int> fromActions);
+writers::SklCommand Command(int action, std::vector<std::uint16_t> pattern, int window, std::vector<int> fromActions,
+                            std::uint8_t availability = kAlways);
 writers::SklComputerEntry Choice(int action, float minDistance, float maxDistance, int priority, int chance);
 
 enum class Weapon { kNone, kStick, kBlade };

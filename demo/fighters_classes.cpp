@@ -54,7 +54,8 @@ writers::SklComputerEntry Wanted(int action, float near, float far, int priority
 
 // A special move's frame: the pose, the moves' own words, a recovery.
 std::string Move(const std::string& body, int recovery = 20) {
-  return "SetActionFlags 1\nMotion punch 3 0\nWait 3\n" + body + "\nWait " + std::to_string(recovery) +
+  return "SetActionFlags 1\nMotion punch 3 0\nWait 3\nSound s_swing\nVoice v_attack 40 0\n" + body + "\nWait " +
+         std::to_string(recovery) +
          "\nSetCancel 2\nWait 6\nGoTo 1";
 }
 
@@ -74,15 +75,15 @@ fighter::Look Zero() {
       // The blade's swing leaves a trail (160: 12 steps, 3 segments, white)
       // and a hit flashes (152) where it lands.
       {71, Move("Trail 0 160 p_grip p_tip 12 3 100 100 100\n"
-                "AttackAtPoint 1 1103  0x3 11 30 2 0x8 152 0 700 0  p_tip\nWait 12")},
-      {72, Move("AttackAt 1 1101  0x3 59 30 2 0x8 111 0 800 0  0 -8 6\nAttackVector 0 -8 0\nAttackValue 1")},
-      {73, Move("AttackAt 1 1102  0x3 39 40 3 0x8 111 0 900 0  0 -14 0\nWait 10", 30)},
-      {74, Move("AttackAt 1 1109  0x3 49 50 3 0x8 111 0 1000 0  0 -12 0\nWait 10", 30)},
+                "AttackAtPoint 1 1103  0x3 11 30 2 0x8 152 s_hit2 700 0  p_tip\nWait 12")},
+      {72, Move("AttackAt 1 1101  0x3 59 30 2 0x8 111 s_hit2 800 0  0 -8 6\nAttackVector 0 -8 0\nAttackValue 1")},
+      {73, Move("AttackAt 1 1102  0x3 39 40 3 0x8 111 s_hit3 900 0  0 -14 0\nWait 10", 30)},
+      {74, Move("AttackAt 1 1109  0x3 49 50 3 0x8 111 s_hit3 1000 0  0 -12 0\nWait 10", 30)},
       // Auras: effects only, they never hit.
       {75, Move("AttackAtPoint 1 1105  0x3 29 20 1 0 0 0 0 0  p_fist_l\nAttackAtPoint 1 1108  0x3 29 20 1 0 0 0 0 0  "
                 "p_body\nWait 20")},
       // A short stationary blow ahead, then a trap that wakes after 30 frames.
-      {76, Move("AttackAt 1 2  0x3 5 40 1 0x8 111 0 500 0  0 -8 8\nWait 6\nAttackAt 1 1201  0x3 89 40 2 0x8 111 0 "
+      {76, Move("AttackAt 1 2  0x3 5 40 1 0x8 111 s_hit1 500 0  0 -8 8\nWait 6\nAttackAt 1 1201  0x3 89 40 2 0x8 111 s_hit2 "
                 "300 0  0 -16 0")},
   };
   look.commands = {Special(71, 0x1), Special(72, 0x4), Special(73, 0x2), Special(74, 0x8), Special(75, 0),
@@ -104,18 +105,18 @@ fighter::Look Three() {
   look.hair = true;
   look.scripts = {
       // Shots that fly ahead and down, landing in sparks.
-      {71, Move("AttackAt 1 1301  0x3 59 25 2 0x8 111 0 800 0  0 -6 12\nAttackVector 0 -12 -2")},
-      {72, Move("AttackAt 1 1308  0x3 59 30 3 0x8 111 0 900 0  0 -6 14\nAttackVector 0 -10 -2")},
+      {71, Move("AttackAt 1 1301  0x3 59 25 2 0x8 111 s_hit2 800 0  0 -6 12\nAttackVector 0 -12 -2")},
+      {72, Move("AttackAt 1 1308  0x3 59 30 3 0x8 111 s_hit3 900 0  0 -6 14\nAttackVector 0 -10 -2")},
       // A pillar that rises from the floor ahead.
-      {73, Move("AttackAt 1 1302  0x3 29 30 3 0x8 111 0 900 0  0 -16 0\nWait 10")},
+      {73, Move("AttackAt 1 1302  0x3 29 30 3 0x8 111 s_hit3 900 0  0 -16 0\nWait 10")},
       // A volley: twenty shots gather around a point ahead, then fire at once.
-      {74, Move("AttackAt 1 1307  0x3 99 60 2 0 111 0 300 0  0 -20 10\nWait 30\nAttackDuration 1", 30)},
+      {74, Move("AttackAt 1 1307  0x3 99 60 2 0 111 s_hit2 300 0  0 -20 10\nWait 30\nAttackDuration 1", 30)},
       // Three shots: one that speeds up, one that slows, one that homes in.
-      {75, Move("AttackAt 1 1309  0x3 59 20 2 0x8 111 0 500 0  0 -6 8\nAttackVector 0 -15 0\n"
-                "AttackAt 1 1310  0x3 59 20 2 0x8 111 0 500 0  20 -6 8\nAttackVector 20 -15 0\n"
-                "AttackAt 1 1311  0x3 59 20 2 0x8 111 0 500 0  -20 -6 8\nAttackVector -20 -10 1\nAttackTarget")},
+      {75, Move("AttackAt 1 1309  0x3 59 20 2 0x8 111 s_hit2 500 0  0 -6 8\nAttackVector 0 -15 0\n"
+                "AttackAt 1 1310  0x3 59 20 2 0x8 111 s_hit2 500 0  20 -6 8\nAttackVector 20 -15 0\n"
+                "AttackAt 1 1311  0x3 59 20 2 0x8 111 s_hit2 500 0  -20 -6 8\nAttackVector -20 -10 1\nAttackTarget")},
       // A charged shot: it gathers twice, then goes.
-      {77, Move("AttackAt 1 1313  0x3 59 30 3 0x8 111 0 1200 0  0 -8 10\nAttackTarget\nSetCounter 1 1\n"
+      {77, Move("AttackAt 1 1313  0x3 59 30 3 0x8 111 s_hit3 1200 0  0 -8 10\nAttackTarget\nSetCounter 1 1\n"
                 "TriggerCounter 1\nWait 10\nSetCounter 1 2\nTriggerCounter 1\nWait 10\nTriggerAll -1",
                 30)},
       // Focus: script counter 0 runs for four seconds and opens the rapid shot.
@@ -124,7 +125,7 @@ fighter::Look Three() {
               SetCounter 0 240
               Wait 20
               GoTo 1)"},
-      {78, Move("AttackAt 1 1312  0x3 59 25 2 0x8 111 0 600 0  0 -6 8\nAttackVector 0 -10 0")},
+      {78, Move("AttackAt 1 1312  0x3 59 25 2 0x8 111 s_hit2 600 0  0 -6 8\nAttackVector 0 -10 0")},
   };
   look.commands = {Special(78, 0x1, kStateA | kWithRunning),
                    Special(71, 0x1),
@@ -178,16 +179,16 @@ fighter::Look Five() {
               Wait 20
               GoTo 1)"},
       // A ball that rolls ahead, sparks along the blade, the blade's wave.
-      {74, Move(draw + "AttackAt 1 1401  0x3 59 30 2 0x8 111 0 800 0  0 -8 4\nAttackVector 0 -8 0")},
+      {74, Move(draw + "AttackAt 1 1401  0x3 59 30 2 0x8 111 s_hit2 800 0  0 -8 4\nAttackVector 0 -8 0")},
       {75, Move(draw + "Trail 0 160 p_grip p_tip 12 3 100 100 100\n"
-                       "AttackAtPoint 1 1402  0x3 11 30 2 0x8 150 0 700 0  p_tip\nWait 12")},
-      {76, Move(draw + "AttackAtPoint 1 1403  0x3 15 25 2 0x8 111 0 700 0  p_grip\nWait 16")},
-      {77, Move(draw + "AttackAt 1 1404  0x3 39 25 2 0x8 111 0 700 0  0 -8 6\nAttackVector 0 -12 0")},
+                       "AttackAtPoint 1 1402  0x3 11 30 2 0x8 150 s_hit2 700 0  p_tip\nWait 12")},
+      {76, Move(draw + "AttackAtPoint 1 1403  0x3 15 25 2 0x8 111 s_hit2 700 0  p_grip\nWait 16")},
+      {77, Move(draw + "AttackAt 1 1404  0x3 39 25 2 0x8 111 s_hit2 700 0  0 -8 6\nAttackVector 0 -12 0")},
       // Stones: one thrown ahead, one that rolls and then hits nine times;
       // while the light orbits, one that bounces.
-      {78, Move("AttackAt 1 1601  0x3 59 25 2 0x8 111 0 700 0  0 -6 12\nAttackAt 1 1602  0x3 59 25 1 0x8 111 0 200 "
+      {78, Move("AttackAt 1 1601  0x3 59 25 2 0x8 111 s_hit2 700 0  0 -6 12\nAttackAt 1 1602  0x3 59 25 1 0x8 111 s_hit1 200 "
                 "0  0 -6 4")},
-      {79, Move("AttackAt 1 1603  0x3 59 30 3 0x8 111 0 1000 0  0 -6 10\nAttackVector 0 0 300", 30)},
+      {79, Move("AttackAt 1 1603  0x3 59 30 3 0x8 111 s_hit3 1000 0  0 -6 10\nAttackVector 0 0 300", 30)},
   };
   look.commands = {Special(73, 0x5),
                    Special(71, 0x8, kStateA),

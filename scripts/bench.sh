@@ -19,7 +19,7 @@ for program in "$BUILD_DIR"/benchmarks/*_benchmark; do
   # One core for the programs whose targets say so (as their own scripts run them).
   pin=()
   case "$name" in
-    bmt_tools_benchmark|battle_benchmark|bone_model_benchmark) pin=(taskset -c 0) ;;
+    bmt_tools_benchmark|battle_benchmark|vq3_battle_benchmark|bone_model_benchmark) pin=(taskset -c 0) ;;
   esac
   # The software rasteriser on one thread, but for the frame pacing, which
   # runs the game as it runs (its rasteriser threads included).

@@ -250,7 +250,7 @@ writers::EarlierSklComputer Choice(int action, float minDistance, float maxDista
 
 // Elements of the input history (newest first): 0x1000 buttons only, 0x2000
 // directions only, 0x400 "none of these directions".
-constexpr std::uint16_t kButton1 = 0x1010, kButton2 = 0x1020, kButton3 = 0x1040;
+constexpr std::uint16_t kButton1 = 0x1010, kButton2 = 0x1020, kButton3 = 0x1040, kButton4 = 0x1080;
 constexpr std::uint16_t kForward = 0x2001, kDown = 0x2002, kBack = 0x2004, kUp = 0x2008;
 constexpr std::uint16_t kNoForward = 0x2401, kNoDown = 0x2402, kNoBack = 0x2404;
 
@@ -265,17 +265,86 @@ std::string BlowAt(int point, int frames, int radius, int level, int effect, int
   return text;
 }
 
-std::string PunchAttack() { return BlowAt(kBoneFistR, 4, 25, 11, 113, 27, 500); }
-std::string KickAttack() { return BlowAt(kBoneFootR, 5, 30, 12, 114, 28, 700); }
+// The same with a knock (opcode 116): straight away from the attacker by
+// `away`, `up` high (below 0: knocked flat), with the reaction flags.
+std::string KnockAt(int point, int frames, int radius, int level, int effect, int sound, int damage, int away, int up,
+                    int flags) {
+  char text[160];
+  std::snprintf(text, sizeof text, "AttackKnock 1 1 1 %d %d -1 %d 0 %d 0 %d %d 0 %d 0 %d %d %d", frames - 1, radius,
+                level, effect, sound, damage, point, away, up, flags);
+  return text;
+}
 
+std::string PunchAttack() { return BlowAt(kBoneFistR, 4, 25, 11, 113, 27, 500); }
+// The kick knocks the body flat (a knock below 0) with the knockdown flag 4.
+std::string KickAttack() { return KnockAt(kBoneFootR, 5, 35, 12, 114, 28, 700, 40, -10, 4); }
+
+// The conjurer's attacks (the character sets' numbers): step 1, kind 1,
+// radius 3, re-hit after 20 frames, level 11, the hit effect and sound of
+// the punch, 300 damage, no word list; placed 20 ahead at height 10, or at
+// the fist.
+std::string Conjured(int number, int frames = 60) {
+  char text[160];
+  std::snprintf(text, sizeof text, "AttackPlaced 1 %d 1 %d 30 20 11 0 113 0 27 300 0 0 20 10 0; ", number, frames - 1);
+  return text;
+}
+std::string ConjuredAtFist(int number, int frames = 60) {
+  char text[160];
+  std::snprintf(text, sizeof text, "Attack 1 %d 1 %d 30 20 11 0 113 0 27 300 0 %d 0; ", number, frames - 1, kBoneFistR);
+  return text;
+}
+constexpr const char* kAtOpponent = "AttackTargetOpponent; ";
+
+// Every number of the sets once, a few to an action (a script holds 300
+// words), with the setters that make each do its part: targets on the
+// opponent's body, vectors, the laid orbs set after a while, the ball
+// thrown, the slash's flash.
+std::vector<std::string> ConjureScripts() {
+  std::string a = "SetCommandMode 1; SetAttributes 0; Stop; Motion punch; Wait 3; ";
+  a += Conjured(1801) + kAtOpponent + Conjured(1802) + "Wait 1; ";
+  for (int n : {1803, 1804, 1805, 1806}) a += Conjured(n) + kAtOpponent;
+  a += Conjured(1807) + Conjured(1808, 90) + Conjured(1809, 120) + "AttackLinkSelf; Wait 4; ";
+
+  std::string b = Conjured(1810, 100) + kAtOpponent + Conjured(1811) + kAtOpponent + Conjured(1812) + kAtOpponent;
+  for (int n : {1813, 1814, 1815, 1816, 1817, 1818}) b += Conjured(n);
+  b += "Wait 4; ";
+
+  std::string c = "Motion punch; Wait 2; ";
+  for (int n : {1901, 1902, 1905, 1906, 1907})
+    c += Conjured(n) + "AttackWatchOpponent; AttackLinkSelf; " + kAtOpponent + "AttackVector 0 2 0; Wait 4; " +
+         "AttackDuration 30; ";
+  c += Conjured(1908) + kAtOpponent + kAtOpponent + kAtOpponent + "AttackLinkSelf; AttackDuration 130; Wait 2; ";
+
+  std::string d = Conjured(1903) + Conjured(1904) + kAtOpponent + Conjured(1909) + "AttackVector 0 15 -10; ";
+  d += Conjured(1910) + Conjured(1911) + kAtOpponent + Conjured(1912) + Conjured(1913) + Conjured(1914) + "Wait 4; ";
+
+  std::string e = "Motion punch; Wait 2; ";
+  e += ConjuredAtFist(2101) + ConjuredAtFist(2102) + ConjuredAtFist(2103) + kAtOpponent + Conjured(2104, 200);
+  e += Conjured(2201) + "AttackVector 0 5 0; AttackValue 2; " + Conjured(2202) + Conjured(2203);
+  e += ConjuredAtFist(2204) + "Wait 8; AttackVector 0 10 -20; Wait 2; ";
+
+  std::string f = ConjuredAtFist(2301) + "AttackDuration 1; " + Conjured(2302) + "AttackRotationFromBone 6; ";
+  f += Conjured(2303) + Conjured(2304) + Conjured(2305) + kAtOpponent + ConjuredAtFist(2306) + "Wait 10; ";
+
+  std::vector<std::string> scripts = {a, b, c, d, e, f};
+  // Each goes on to the next; the last back to standing.
+  for (std::size_t i = 0; i < scripts.size(); ++i)
+    scripts[i] += "GoTo " + std::to_string(i + 1 < scripts.size() ? kActConjure + 1 + static_cast<int>(i) : kActStand);
+  return scripts;
+}
+
+// The entrance and the training start face the opponent at once.
 std::map<int, std::string> Scripts(const FighterLook& look) {
   char walk[64];
   std::snprintf(walk, sizeof walk, "Step 0 %d 2", -static_cast<int>(look.walkSpeed));
-  return {
-      {kActStand, "SetCommandMode 0; SetAttributes 0; Gravity 1; Motion stand; Mark 0; Wait 1; Repeat"},
+  std::map<int, std::string> scripts = {
+      // Every resting action gives way to the knock-out once life has run out.
+      // Standing and walking keep turning to face the opponent.
+      {kActStand, "SetCommandMode 0; SetAttributes 0; Gravity 1; Motion stand; Mark 0; GoToIfDown 29; "
+                  "TurnToOpponent 10; Wait 1; Repeat"},
       {kActCrouch, "SetAttributes 1; Stop; Motion crouch; Mark 0; Wait 1; Repeat"},
-      {kActWalk, std::string("SetAttributes 0; Motion walk; Mark 0; ") + walk + "; Wait 1; Repeat"},
-      {kActBack, "SetAttributes 0; Motion back; Mark 0; Step 0 20 2; Wait 1; Repeat"},
+      {kActWalk, std::string("SetAttributes 0; Motion walk; Mark 0; TurnToOpponent 10; ") + walk + "; Wait 1; Repeat"},
+      {kActBack, "SetAttributes 0; Motion back; Mark 0; TurnToOpponent 10; Step 0 20 2; Wait 1; Repeat"},
       {kActJump, "SetCommandMode 1; SetAttributes 2; Motion jump; Rise 120 1; Wait 4; Land; Motion crouch; Wait 4; "
                  "GoTo 1"},
       {kActGuard, "SetCommandMode 0; SetAttributes 0; Motion sg; Wait 12; GoTo 1"},
@@ -283,8 +352,12 @@ std::map<int, std::string> Scripts(const FighterLook& look) {
       {kActAirGuard, "SetAttributes 2; Motion ag; Land; GoTo 1"},
       {kActParried, "Motion sg; Wait 8; GoTo 1"},
       {kActReeling, "Motion hit; Wait 15; GoTo 1"},
-      {kActStandby, "SetCommandMode 0; Motion da; Land; SetAttributes 0; Motion getup; Wait 12; GoTo 1"},
-      {kActDown, "Motion down_f; SetHurtMask 0; Wait 40; SetHurtMask 3; Motion getup; Wait 12; GoTo 1"},
+      // Falling after a hit: lands, then gets up (or lies knocked out).
+      {kActStandby, "SetCommandMode 0; Motion da; Land; GoToIfDown 29; SetAttributes 0; Motion getup; Wait 12; "
+                    "GoTo 1"},
+      // Knocked flat: lies out of reach, then gets up, steady again.
+      {kActDown, "Motion down_f; SetHurtMask 0; Wait 40; GoToIfDown 29; SetHurtMask 3; ClearStagger; Motion getup; "
+                 "Wait 12; GoTo 1"},
       {kActRoundA, "SetHurtMask 3; ClearStatus; Gravity 1; Motion stand; Wait 20; GoTo 1"},
       {kActRoundB, "SetHurtMask 3; ClearStatus; Gravity 1; Motion stand; Wait 20; GoTo 1"},
       {kActAirGuardEnd, "Motion ag; Land; GoTo 1"},
@@ -300,9 +373,13 @@ std::map<int, std::string> Scripts(const FighterLook& look) {
       {kActKick, "SetCommandMode 1; SetAttributes 0; Stop; Motion kick; Wait 4; " + KickAttack() + "; Wait 16; GoTo 1"},
       // A new round runs this without its last word, then goes on to 24 or 25.
       {kActNextRound, "SetHurtMask 3; ClearStatus; Gravity 1; Motion stand; EndScript"},
-      {kActEntrance, "Gravity 1; SetCommandMode 1; Motion win; Wait 50; Motion stand; Wait 10; GoTo 1"},
-      {kActTrainingStart, "Gravity 1; Motion stand; Wait 1; GoTo 1"},
+      {kActEntrance, "Gravity 1; SetCommandMode 1; TurnToOpponent 180; Motion win; Wait 50; Motion stand; Wait 10; GoTo 1"},
+      {kActTrainingStart, "Gravity 1; TurnToOpponent 180; Motion stand; Wait 1; GoTo 1"},
   };
+  // Button 4: every attack of the character sets 18, 19 and 21 to 23.
+  const std::vector<std::string> conjure = ConjureScripts();
+  for (std::size_t i = 0; i < conjure.size(); ++i) scripts[kActConjure + static_cast<int>(i)] = conjure[i];
+  return scripts;
 }
 
 }  // namespace
@@ -391,6 +468,7 @@ writers::EarlierSklCharacter FighterData(const FighterLook& look) {
       Command(kActPunch, kButton1, {kActStand, kActCrouch, kActWalk, kActBack}),
       Command(kActKick, kButton2, {kActStand, kActCrouch, kActWalk, kActBack}),
       Command(kActGuard, kButton3, {kActStand, kActWalk, kActBack}),
+      Command(kActConjure, kButton4, {kActStand, kActWalk, kActBack}),
       Command(kActJump, kUp, {kActStand, kActWalk, kActBack}),
       Command(kActCrouch, kDown, {kActStand, kActWalk, kActBack}),
       Command(kActWalk, kForward, {kActStand, kActBack}),
@@ -399,15 +477,22 @@ writers::EarlierSklCharacter FighterData(const FighterLook& look) {
       Command(kActStand, kNoForward, {kActWalk}),
       Command(kActStand, kNoBack, {kActBack}),
   };
+  // Closing in to a punch's reach, then punching and kicking.
   c.computer = {
-      Choice(kActPunch, 0, 16, 3, 40),  Choice(kActKick, 0, 20, 3, 25),  Choice(kActWalk, 24, 300, 1, 80),
-      Choice(kActStand, 0, 22, 2, 60),  Choice(kActBack, 0, 10, 2, 15),  Choice(kActJump, 14, 40, 1, 4),
+      Choice(kActPunch, 0, 15, 3, 40),  Choice(kActKick, 0, 18, 3, 25),  Choice(kActWalk, 16, 300, 1, 80),
+      Choice(kActStand, 0, 15, 2, 60),  Choice(kActBack, 0, 10, 2, 15),  Choice(kActJump, 14, 40, 1, 4),
       Choice(kActCrouch, 0, 30, 1, 3),
   };
+  // A crouch (a crouching guard ends in one) stands up at any distance.
+  writers::EarlierSklComputer rise = Choice(kActStand, 0, 300, 2, 60);
+  rise.flags = 0x1;
+  c.computer.push_back(rise);
   return c;
 }
 
-void AddFighter(DemoSet& set, const FighterLook& look) {
+void AddFighter(DemoSet& set, const FighterLook& look) { AddFighter(set, look, FighterMoves{}); }
+
+void AddFighter(DemoSet& set, const FighterLook& look, const FighterMoves& moves) {
   const int t = FighterTextureNumber(look.number);
   char name[48];
   std::snprintf(name, sizeof name, "obj/chr%02d.bmd", look.number);
@@ -420,8 +505,11 @@ void AddFighter(DemoSet& set, const FighterLook& look) {
   set.AddToArchive(kObj, name, FaceTexture(look.colours[kSkin]));
 
   writers::EarlierSklCharacter data = FighterData(look);
+  data.commands.insert(data.commands.begin(), moves.commands.begin(), moves.commands.end());
+  data.computer.insert(data.computer.end(), moves.computer.begin(), moves.computer.end());
   const std::map<std::string, int> symbols = FighterSymbols();
-  const std::map<int, std::string> scripts = Scripts(look);
+  std::map<int, std::string> scripts = Scripts(look);
+  for (const auto& [action, text] : moves.scripts) scripts[action] = text;
   data.scripts.assign(170, {});
   for (int a = 0; a < 170; ++a) {
     const auto it = scripts.find(a);

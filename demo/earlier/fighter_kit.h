@@ -60,13 +60,14 @@ enum FighterAction {
   kActRecover = 43,  // 43 to 45: the automatic actions
   kActPunch = 70,
   kActKick = 71,
+  kActConjure = 72,  // 72 to 77: every attack of sets 18, 19 and 21 to 23, set by set
   kActNextRound = 99,
   kActEntrance = 160,
   kActTrainingStart = 169,
 };
 
 // The input bits a fighter sees: 0x1 forward, 0x2 down, 0x4 back, 0x8 up,
-// 0x10 to 0x80 buttons 1 to 4.
+// 0x10 to 0x80 buttons 1 to 4 (button 4 conjures).
 struct FighterLook {
   int number = 0;  // character number
   std::array<std::uint32_t, 6> colours;  // skin, shirt, trousers, gloves, shoes, hair
@@ -92,5 +93,15 @@ std::map<std::string, int> FighterSymbols();
 // texture and "dat/skl_chr%02d.dat"; a script that does not assemble fails
 // the set.
 void AddFighter(DemoSet& set, const FighterLook& look);
+
+// What a fighter can do beyond the plain ones: scripts of further actions
+// (over the plain fighter's), commands tried before the plain ones, and the
+// computer's further choices.
+struct FighterMoves {
+  std::map<int, std::string> scripts;
+  std::vector<writers::EarlierSklCommand> commands;
+  std::vector<writers::EarlierSklComputer> computer;
+};
+void AddFighter(DemoSet& set, const FighterLook& look, const FighterMoves& moves);
 
 }  // namespace demo::earlier

@@ -3,7 +3,10 @@
 // a sand courtyard inside a stone wall, a grass plain before a ring of dark
 // hills, and a snow field inside an ice wall behind a band of haze (a
 // translucent mesh). Rows 0-2 show them by day, 3-5 at dusk and 6-8 at
-// night: another clear colour (the sky above the horizon) and light.
+// night: another clear colour (the sky above the horizon) and light. Each
+// row names its ambient field effects: sand dust and a dust band in the
+// courtyard, floating stones, light curtains and tufts on the plain, and
+// snow on the snow field.
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -145,6 +148,14 @@ struct Daytime {
   std::array<float, 3> direction;
 };
 
+// The ambient field effects of rows 0 to 8 (courtyard, plain, snow by day,
+// dusk and night).
+const std::array<std::int32_t, 2> kAmbience[9] = {
+    {611, 621}, {631, 0}, {601, 0},    // day
+    {612, 622}, {641, 0}, {601, 642},  // dusk
+    {611, 0},   {642, 631}, {601, 0},  // night
+};
+
 void AddStages(DemoSet& set) {
   const StageLook looks[3] = {
       {"courtyard", Argb(255, 196, 170, 120), Argb(255, 172, 146, 100), Argb(255, 110, 96, 80),
@@ -203,7 +214,7 @@ void AddStages(DemoSet& set) {
       haze.objectWord = 2;  // blend mode: alpha, drawn in the translucent pass
       s.meshes.push_back(haze);
     }
-    s.ambience = {0, 0};
+    s.ambience = kAmbience[row];
     s.light1 = time.diffuse;
     s.light2 = time.ambient;
     s.lightDirection = time.direction;

@@ -9,6 +9,12 @@ namespace writers {
 namespace {
 
 void PutPixel(ByteVector& out, std::uint32_t argb, int bits) {
+  if (bits == 16) {  // A1R5G5B5: the alpha bit set from alpha 128 up
+    const std::uint32_t v = ((argb >> 24) >= 0x80 ? 0x8000u : 0u) | ((argb >> 19) & 0x1Fu) << 10 |
+                            ((argb >> 11) & 0x1Fu) << 5 | ((argb >> 3) & 0x1Fu);
+    PutU16(out, v);
+    return;
+  }
   out.push_back(static_cast<std::uint8_t>(argb));
   out.push_back(static_cast<std::uint8_t>(argb >> 8));
   out.push_back(static_cast<std::uint8_t>(argb >> 16));
@@ -46,7 +52,7 @@ std::vector<std::uint8_t> BuildTga(int width, int height, const std::vector<std:
   PutU16(out, static_cast<std::uint32_t>(width));
   PutU16(out, static_cast<std::uint32_t>(height));
   out.push_back(static_cast<std::uint8_t>(pixelBits));
-  const int alphaBits = (options.colourMapped ? entryBits : pixelBits) == 32 ? 8 : 0;
+  const int alphaBits = pixelBits == 16 ? 1 : (options.colourMapped ? entryBits : pixelBits) == 32 ? 8 : 0;
   out.push_back(static_cast<std::uint8_t>(alphaBits | (options.topDown ? 0x20 : 0)));
   for (std::uint32_t c : palette) PutPixel(out, c, entryBits);
 

@@ -9,7 +9,7 @@
 namespace writers {
 
 struct TgaOptions {
-  int bits = 32;          // 24 or 32: the pixels, or the colour map's entries
+  int bits = 32;          // 24 or 32: the pixels, or the colour map's entries; 16: A1R5G5B5 pixels
   bool topDown = false;   // rows stored from the top (descriptor bit 5)
   bool runLength = false; // image types 9 and 10 in place of 1 and 2
   bool colourMapped = false;  // a palette of the distinct colours (at most 256), 8-bit indices

@@ -432,6 +432,7 @@ class DeviceFacade : public ComObject<typename V::Device> {
 
   HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) override {
     detail::Record(Call::DrawPrimitive, type, startVertex, primitiveCount);
+    if (detail::Recording()) RecordVertices(type, startVertex, primitiveCount);
     return device_.Draw(type, startVertex, primitiveCount, Programmable());
   }
 
@@ -440,6 +441,33 @@ class DeviceFacade : public ComObject<typename V::Device> {
     VertexBufferImpl* buffer = nullptr;
     UINT offset = 0, stride = 0;
   };
+
+  // For the test surface: the drawn vertices of stream 0 and the first constants.
+  void RecordVertices(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) {
+    RecordedDraw draw;
+    const Stream& stream = streams_[0];
+    UINT count = primitiveCount;
+    switch (type) {
+      case D3DPT_POINTLIST: break;
+      case D3DPT_LINELIST: count = 2 * primitiveCount; break;
+      case D3DPT_LINESTRIP: count = primitiveCount + 1; break;
+      case D3DPT_TRIANGLELIST: count = 3 * primitiveCount; break;
+      default: count = primitiveCount + 2; break;  // strips and fans
+    }
+    draw.stride = stream.stride;
+    gl::Buffer* buffer = stream.buffer ? stream.buffer->gl() : nullptr;
+    if (buffer && stream.stride >= sizeof(float)) {
+      for (UINT i = 0; i < count; ++i) {
+        const std::size_t at = stream.offset + static_cast<std::size_t>(startVertex + i) * stream.stride;
+        if (at + stream.stride > buffer->size()) break;
+        std::vector<float> vertex(stream.stride / sizeof(float));
+        std::memcpy(vertex.data(), buffer->data() + at, vertex.size() * sizeof(float));
+        draw.vertices.push_back(std::move(vertex));
+      }
+    }
+    device_.GetConstants(0, &draw.constants[0][0], 5);
+    detail::RecordDraw(std::move(draw));
+  }
 
   ~DeviceFacade() override { direct3D_->Release(); }
 

@@ -17,6 +17,7 @@ struct TestState {
   bool notReset = false;
   bool recording = false;
   std::vector<RecordedCall> recorded;
+  std::vector<RecordedDraw> draws;
 };
 
 TestState& State() {
@@ -42,7 +43,24 @@ void LoseDevice(int lostReports) {
 void StartRecording() { State().recording = true; }
 void StopRecording() { State().recording = false; }
 const std::vector<RecordedCall>& RecordedCalls() { return State().recorded; }
-void ClearRecordedCalls() { State().recorded.clear(); }
+void ClearRecordedCalls() {
+  State().recorded.clear();
+  State().draws.clear();
+}
+
+const std::vector<RecordedDraw>& RecordedDraws() { return State().draws; }
+
+float RecordedDraw::ScreenX() const {
+  float sum = 0.0f;
+  for (const std::vector<float>& v : vertices) sum += v.empty() ? 0.0f : v[0];
+  return vertices.empty() ? 0.0f : (sum / static_cast<float>(vertices.size()) + 1.0f) * 400.0f;
+}
+
+float RecordedDraw::ScreenY() const {
+  float sum = 0.0f;
+  for (const std::vector<float>& v : vertices) sum += v.size() < 2 ? 0.0f : v[1];
+  return vertices.empty() ? 0.0f : (1.0f - sum / static_cast<float>(vertices.size())) * 300.0f;
+}
 
 std::vector<RecordedCall> RecordedCallsOf(Call call) {
   std::vector<RecordedCall> out;
@@ -58,6 +76,7 @@ void ResetTestSurface() {
   state.notReset = false;
   state.recording = false;
   state.recorded.clear();
+  state.draws.clear();
 }
 
 namespace detail {
@@ -73,6 +92,10 @@ bool TakeFailure(Call call, HRESULT* result) {
 }
 
 bool Recording() { return State().recording; }
+
+void RecordDraw(RecordedDraw draw) {
+  if (State().recording) State().draws.push_back(std::move(draw));
+}
 
 void Record(Call call, DWORD a, DWORD b, DWORD c) {
   if (State().recording) State().recorded.push_back(RecordedCall{call, a, b, c});

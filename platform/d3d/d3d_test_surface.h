@@ -95,6 +95,22 @@ void ClearRecordedCalls();
 // The recorded calls of one kind, in order.
 std::vector<RecordedCall> RecordedCallsOf(Call call);
 
+// What one recorded DrawPrimitive drew: the vertices of its range in stream 0
+// (`stride` bytes each, read as floats: a pre-transformed quad's clip-space x
+// and y come first) and vertex shader constants 0 to 4 (a plane's colour).
+struct RecordedDraw {
+  UINT stride = 0;
+  std::vector<std::vector<float>> vertices;
+  float constants[5][4] = {};
+  // Vertex i's float k (0 x, 1 y, 2 z, then the layout's own).
+  float At(std::size_t i, std::size_t k) const { return vertices.at(i).at(k); }
+  // The mean clip-space x and y of the vertices, as 800 x 600 screen units.
+  float ScreenX() const;
+  float ScreenY() const;
+};
+// The draws recorded since recording started or was cleared, in order.
+const std::vector<RecordedDraw>& RecordedDraws();
+
 // Undoes pending failures, loss and recording (each version's own reset also
 // forgets its shaped adapters).
 void ResetTestSurface();
@@ -104,6 +120,7 @@ namespace detail {
 bool TakeFailure(Call call, HRESULT* result);
 bool Recording();
 void Record(Call call, DWORD a, DWORD b = 0, DWORD c = 0);
+void RecordDraw(RecordedDraw draw);
 // The loss the test surface imposes: 0 none, 1 lost, 2 not reset.
 int LossState();
 void ReportLoss();

@@ -21,6 +21,8 @@ using d3d::LoseDevice;
 using d3d::RecordedCall;
 using d3d::RecordedCalls;
 using d3d::RecordedCallsOf;
+using d3d::RecordedDraw;
+using d3d::RecordedDraws;
 using d3d::StartRecording;
 using d3d::StopRecording;
 

@@ -32,6 +32,42 @@ D3DXIMAGE_FILEFORMAT FormatOf(const std::vector<BYTE>& b) {
   return D3DXIFF_TGA;  // TGA has no magic; the reader tries it last
 }
 
+bool IsGif(const std::vector<BYTE>& b) { return b.size() >= 4 && std::equal(b.begin(), b.begin() + 4, "GIF8"); }
+
+// The reader drops the attribute bit of 16-bit TGA pixels (A1R5G5B5): where
+// the header gives the pixels an attribute bit, it becomes alpha 0 or 255.
+// Only true-colour pictures, plain or run-length coded, carry it in the pixel.
+void ApplyTgaAlphaBit(const std::vector<BYTE>& b, stbi_uc* rgba, int w, int h) {
+  if (b.size() < 18) return;
+  const unsigned type = b[2], bits = b[16], attributeBits = b[17] & 0x0Fu;
+  if ((type != 2 && type != 10) || bits != 16 || attributeBits == 0) return;
+  const bool topDown = (b[17] & 0x20u) != 0;
+  std::size_t pos = 18 + b[0] + (b[1] == 1 ? platform::ReadLe16(&b[5]) * ((b[7] + 7u) / 8u) : 0u);
+  const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  auto put = [&](std::size_t i, BYTE high) {
+    const std::size_t row = i / static_cast<std::size_t>(w), column = i % static_cast<std::size_t>(w);
+    const std::size_t y = topDown ? row : static_cast<std::size_t>(h) - 1 - row;
+    rgba[(y * static_cast<std::size_t>(w) + column) * 4 + 3] = (high & 0x80u) ? 255 : 0;
+  };
+  std::size_t done = 0;
+  while (done < pixels) {
+    std::size_t count = 1;
+    bool repeated = false;
+    if (type == 10) {
+      if (pos >= b.size()) return;
+      const BYTE head = b[pos++];
+      count = (head & 0x7Fu) + 1;
+      repeated = (head & 0x80u) != 0;
+    }
+    for (std::size_t k = 0; k < count && done < pixels; ++k, ++done) {
+      const std::size_t at = repeated ? pos : pos + 2 * k;
+      if (at + 1 >= b.size()) return;
+      put(done, b[at + 1]);
+    }
+    pos += repeated ? 2 : 2 * count;
+  }
+}
+
 UINT RoundUpToPowerOfTwo(UINT v) {
   UINT p = 1;
   while (p < v && p < 0x80000000u) p <<= 1;
@@ -160,7 +196,12 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, LPCSTR file, UINT
     return D3DERR_NOTFOUND;
   }
   const D3DXIMAGE_FILEFORMAT kind = FormatOf(bytes);
-  if (kind == D3DXIFF_TGA) {
+  if (kind == D3DXIFF_TGA && !IsGif(bytes)) {
+    // Bytes the reader would take as another kind of picture are no TGA file.
+    if (bytes.size() >= 18 && TgaNeededLength(bytes.data(), bytes.size()) == 0) {
+      SetFault("the header is no TGA header");
+      return D3DXERR_INVALIDDATA;
+    }
     if (bytes.size() >= 18 && (platform::ReadLe16(&bytes[12]) == 0 || platform::ReadLe16(&bytes[14]) == 0)) {
       SetFault("the picture is 0 pixels wide or high");
       return D3DXERR_INVALIDDATA;
@@ -183,6 +224,7 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, LPCSTR file, UINT
     SetFault(why ? why : "the picture cannot be read");
     return D3DXERR_INVALIDDATA;
   }
+  if (kind == D3DXIFF_TGA && !IsGif(bytes)) ApplyTgaAlphaBit(bytes, rgba, w, h);
   const UINT texWidth = SizeOf(width, w), texHeight = SizeOf(height, h);
   const UINT levels = mipLevels == D3DX_FROM_FILE ? 1 : mipLevels == D3DX_DEFAULT ? 0 : mipLevels;
   std::vector<DWORD> texels = Texels(rgba, w, h, texWidth, texHeight, filter, colorKey, format == D3DFMT_X8R8G8B8);

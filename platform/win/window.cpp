@@ -524,9 +524,29 @@ bool SetWindowFullscreen(HWND hwnd, bool fullscreen) {
     SDL_RestoreWindow(r->sdl);  // the desktop's maximised state would outlive full screen
     r->maximized = false;
   }
-  if (SDL_SetWindowFullscreen(r->sdl, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
-  r->fullscreen = fullscreen;
+  if (fullscreen) {
+    // The full-screen state is the window manager's to grant; without one the
+    // window would keep its size while the picture is made for the display.
+    // A move and resize over the whole display the X server carries out
+    // itself, so the window covers the display either way and the picture is
+    // letterboxed into it.
+    SDL_GetWindowPosition(r->sdl, &r->windowed.x, &r->windowed.y);
+    SDL_GetWindowSize(r->sdl, &r->windowed.w, &r->windowed.h);
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(r->sdl)), &display) == 0) {
+      SDL_SetWindowBordered(r->sdl, SDL_FALSE);
+      SDL_SetWindowPosition(r->sdl, display.x, display.y);
+      SDL_SetWindowSize(r->sdl, display.w, display.h);
+    }
+  }
+  const bool switched = SDL_SetWindowFullscreen(r->sdl, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+  if (switched) r->fullscreen = fullscreen;
+  if (!r->fullscreen && r->windowed.w > 0) {
+    SDL_SetWindowSize(r->sdl, r->windowed.w, r->windowed.h);
+    SDL_SetWindowPosition(r->sdl, r->windowed.x, r->windowed.y);
+  }
   ApplyDecoration(*r);
+  if (!switched) return false;
   SDL_GetWindowSize(r->sdl, &r->lastWidth, &r->lastHeight);
   return true;
 }

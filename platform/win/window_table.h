@@ -28,6 +28,8 @@ struct WindowRecord {
   bool minimized = false;
   bool maximized = false;
   bool fullscreen = false;
+  // The window's place and size before full screen, given back after it.
+  SDL_Rect windowed{0, 0, 0, 0};
   int lastWidth = 0;
   int lastHeight = 0;
   std::unique_ptr<InstanceClaim> claim;

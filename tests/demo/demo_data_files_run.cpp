@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -18,6 +19,7 @@
 #include "tests/support/battle_runner.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_archive.h"
+#include "virelquand4/battle/character/action_opcodes.h"
 #include "virelquand4/battle/character/battle_sounds.h"
 #include "virelquand4/battle/character/character.h"
 #include "virelquand4/battle/character/character_data.h"
@@ -26,6 +28,7 @@
 #include "virelquand4/battle/field/manage_field.h"
 #include "virelquand4/effect/screen/effect_cut_in.h"
 #include "virelquand4/engine/files/manage_random.h"
+#include "virelquand4/engine/image/texture_pixels.h"
 #include "virelquand4/game/modes/mode_battle_ready.h"
 #include "virelquand4/game/modes/mode_helpers.h"
 #include "virelquand4/game/modes/mode_sheets.h"
@@ -59,6 +62,42 @@ std::vector<int> Fighters() {
     const std::unique_ptr<CCharacter> made = CreateCharacterObject(c);
     if (IsDefaultRosterCharacter(c) || typeid(*made) != typeid(CCharacter)) out.push_back(c);
   }
+  return out;
+}
+
+// The sounds ('s') and voices ('v') a fighter's scripts play: opcode 70's
+// sound, 75's voice, the hit sound of the attacks 110 and 120 create (their
+// ninth word) and the one 189 sets. Zero names none.
+std::set<std::pair<int, char>> ScriptSounds(const std::vector<WORD>& script) {
+  std::set<std::pair<int, char>> out;
+  {
+    for (std::size_t at = 0; at < script.size();) {
+      const int opcode = static_cast<std::int16_t>(script[at]);
+      const ActionOpcode* row = FindActionOpcode(opcode);
+      if (!row) break;
+      auto operand = [&](std::size_t k) { return static_cast<int>(static_cast<std::int16_t>(script.at(at + 1 + k))); };
+      if (row->operands == kVariableOperands) {  // a word list up to its end marker
+        ++at;
+        while (at < script.size() && script[at] != 9999) ++at;
+        ++at;
+        continue;
+      }
+      if (at + row->operands >= script.size()) break;
+      if (opcode == 70) out.insert({operand(0), 's'});
+      if (opcode == 75) out.insert({operand(0), 'v'});
+      if (opcode == 110 || opcode == 120) out.insert({operand(8), 's'});
+      if (opcode == 189) out.insert({operand(1), 's'});
+      at += 1 + static_cast<std::size_t>(row->operands);
+    }
+  }
+  out.erase({0, 's'});
+  out.erase({0, 'v'});
+  return out;
+}
+
+std::set<std::pair<int, char>> ScriptSounds(const CharacterFileData& data) {
+  std::set<std::pair<int, char>> out;
+  for (const std::vector<WORD>& script : data.scripts) out.merge(ScriptSounds(script));
   return out;
 }
 
@@ -100,6 +139,9 @@ class DemoDataFilesTest : public ::testing::Test {
       if (!file.Load(Format(kCharacterDataFormat, c).c_str()) || !ReadCharacterFile(file.data, file.size, &data))
         continue;  // reported as missing or refused below
       Archive("obj/" + data.meshName, who + " mesh");
+      for (const auto& [number, what] : ScriptSounds(data))
+        Archive(what == 's' ? Format(CManageSound::kSeFormat, number) : Format(CManageSound::kVoiceFormat, number),
+                who + (what == 's' ? " script sound" : " script voice"));
       for (const CharacterWeaponData& w : data.weapons) Archive("obj/" + w.name, who + " weapon");
       readable_.insert(c);
     }
@@ -149,9 +191,89 @@ TEST_F(DemoDataFilesTest, VoiceTableCoversEveryVoice) {
   ASSERT_TRUE(system.Load(CManageSound::kSystemFileName));
   static int table[CManageSound::kVoiceCount];
   ASSERT_TRUE(CManageSound::ReadVoiceTable(system.data, system.size, table));
-  for (int c : Fighters())
+  for (int c : Fighters()) {
     for (int offset : battle_voice::CodeOffsets())
       EXPECT_GT(table[battle_voice::kPerCharacter * c + offset], 0) << "character " << c << " voice " << offset;
+    ExtFileData file;
+    CharacterFileData data;
+    ASSERT_TRUE(file.Load(Format(kCharacterDataFormat, c).c_str()));
+    ASSERT_TRUE(ReadCharacterFile(file.data, file.size, &data));
+    for (const auto& [number, what] : ScriptSounds(data))
+      if (what == 'v') {
+        EXPECT_GT(table[number], 0) << "character " << c << " script voice " << number;
+      }
+  }
+}
+
+// Each fighter's two colours look different in battle: a sixth of the colour
+// texture (a band of its clothes at least) changes visibly between them.
+TEST_F(DemoDataFilesTest, FightersColoursLookDifferent) {
+  auto pixels = [](const std::string& name) {
+    ExtFileData file;
+    vq::BmtHeader header;
+    std::vector<DWORD> out;
+    if (!file.Load(name.c_str()) || !vq::ReadBmtHeader(file.data, file.size, header)) return out;
+    out.resize(static_cast<std::size_t>(header.width) * header.height);
+    vq::ConvertBmt(file.data, header, vq::ReadBmtPalette(file.data, header), 32, 0, false,
+                   reinterpret_cast<BYTE*>(out.data()), static_cast<int>(header.width * 4));
+    return out;
+  };
+  for (int c : Fighters()) {
+    SCOPED_TRACE("character " + std::to_string(c));
+    const std::vector<DWORD> a = pixels("obj/" + Format(kColourTextureFormat, c, 0));
+    const std::vector<DWORD> b = pixels("obj/" + Format(kColourTextureFormat, c, 1));
+    ASSERT_FALSE(a.empty());
+    ASSERT_EQ(a.size(), b.size());
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      int d = 0;
+      for (int shift : {0, 8, 16}) d += std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF));
+      changed += d > 90;
+    }
+    EXPECT_GE(changed * 6, a.size());
+  }
+}
+
+// Every fighter's attacks name a hit sound, its attacking moves a swing, and
+// its intro and round start a voice: the demo's fights are heard.
+TEST_F(DemoDataFilesTest, FightersAttacksAndRoundsHaveSounds) {
+  for (int c : Fighters()) {
+    SCOPED_TRACE("character " + std::to_string(c));
+    ExtFileData file;
+    CharacterFileData data;
+    ASSERT_TRUE(file.Load(Format(kCharacterDataFormat, c).c_str()));
+    ASSERT_TRUE(ReadCharacterFile(file.data, file.size, &data));
+    int attacks = 0, silentHits = 0;
+    for (const std::vector<WORD>& script : data.scripts)
+      for (std::size_t at = 0; at < script.size();) {
+        const int opcode = static_cast<std::int16_t>(script[at]);
+        const ActionOpcode* row = FindActionOpcode(opcode);
+        if (!row || row->operands == kVariableOperands || at + row->operands >= script.size()) break;
+        // An attack with a hit effect and damage (the parameter words after
+        // step, number and five words), and its hit sound between them.
+        if ((opcode == 110 || opcode == 120) && script[at + 8] != 0 && script[at + 10] != 0) {
+          ++attacks;
+          if (script[at + 9] == 0) ++silentHits;
+        }
+        at += 1 + static_cast<std::size_t>(row->operands);
+      }
+    EXPECT_GT(attacks, 0);
+    EXPECT_EQ(silentHits, 0);
+    const std::set<std::pair<int, char>> sounds = ScriptSounds(data);
+    const int block = battle_voice::kPerCharacter * c;
+    int voices = 0, effects = 0;
+    for (const auto& [number, what] : sounds) (what == 'v' && number >= block && number < block + 200 ? voices : effects)++;
+    EXPECT_GE(voices, 2) << "an intro and a round voice at least";
+    EXPECT_GE(effects, 2) << "a swing and a hit sound at least";
+    auto plays = [&](int action, char what) {
+      for (const auto& [number, kind] : ScriptSounds(data.scripts.at(static_cast<std::size_t>(action))))
+        if (kind == what) return true;
+      return false;
+    };
+    EXPECT_TRUE(plays(177, 'v')) << "intro";
+    EXPECT_TRUE(plays(36, 'v') && plays(38, 'v')) << "next round";
+    EXPECT_TRUE(plays(5, 's')) << "the punch's swing";
+  }
 }
 
 // Each fighter against the next, in both colours, on every stage in turn: the

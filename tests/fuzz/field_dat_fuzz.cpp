@@ -12,6 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Expect(entry.meshes.size() <= size / 24, "every mesh was in the file");
     for (const vq::FieldMeshEntry& mesh : entry.meshes)
       fuzz::Expect(mesh.name.size() <= vq::kFieldMeshNameMax, "a mesh name fits its record");
+    // The later edition clears the screen with the background every frame.
+    const std::uint32_t clear = vq::FieldClearColour(entry.background);
+    fuzz::Expect((clear >> 24) == 0 || entry.background[3] > 0.0f, "a background without alpha clears transparent");
   }
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "tools/bmt/bmtmake.h"
 
+#include <vector>
+
 #include "platform/core/files.h"
 #include "platform/core/messagebox.h"
 #include "platform/d3dx/d3dx_texture.h"
@@ -56,6 +58,14 @@ bool EndsInTga(const std::string& name) {
   return name.size() >= 4 && name.compare(name.size() - 4, 4, ".tga") == 0;
 }
 
+// A file that has a whole header and it is no TGA header: the picture reader
+// must not see it (it would take other kinds of picture by their bytes).
+bool HeaderIsNoTga(const std::string& picture) {
+  std::vector<BYTE> bytes;
+  if (!platform::ReadWholeFile(picture, bytes) || bytes.size() < 18) return false;
+  return platform::d3dx::TgaNeededLength(bytes.data(), bytes.size()) == 0;
+}
+
 }  // namespace
 
 bool WriteBmt(const std::string& picture, const std::string& folder) {
@@ -68,7 +78,7 @@ bool WriteBma(const std::string& picture, const std::string& folder) {
 
 void ConvertDroppedFiles(HDROP drop, HWND hwnd) {
   bmt::ConvertEachDroppedFile(drop, hwnd, [hwnd](const std::string& picture, const std::string& folder) {
-    if (!EndsInTga(picture)) {
+    if (!EndsInTga(picture) || HeaderIsNoTga(picture)) {
       MessageBoxA(hwnd, kNotTga, bmt::kWrongCaption, MB_OK);
       return false;
     }

@@ -19,7 +19,8 @@ inline constexpr const char* kQuestionCaption = "Do the choice";
 inline constexpr const char* kUnreadablePicture = "The picture cannot be read";
 
 // Asks the output folder once, then for each dropped file in order: a name
-// not ending in ".tga" (letter case counts) is told and ends the drop;
+// not ending in ".tga" (letter case counts), or a file whose header is no TGA
+// header, is told and ends the drop;
 // otherwise the user chooses BMT (Yes) or BMA (No).
 void ConvertDroppedFiles(HDROP drop, HWND hwnd);
 // The picture at its own size as `folder`/name.bmt or name.bma, written whole

@@ -9,6 +9,7 @@
 
 #include "platform/core/hwnd.h"
 #include "platform/win/window_services.h"
+#include "platform/win/window_table.h"
 #include "platform/win/winuser.h"
 
 namespace {
@@ -351,6 +352,38 @@ TEST_F(WindowTest, MaximisedReportInFullScreenIsNotARequest) {
   }
   ASSERT_TRUE(platform::SetWindowFullscreen(hwnd_, false));
   EXPECT_FALSE(platform::IsWindowFullscreen(hwnd_));
+}
+
+// Full screen asks for the whole display itself, so that the window covers it
+// even where no window manager grants the full-screen state; leaving it gives
+// the window its place and size back.
+TEST_F(WindowTest, FullScreenCoversTheDisplayAndLeavingGivesThePlaceBack) {
+  SDL_Window* sdl = platform::win::FindRecord(hwnd_)->sdl;
+  SDL_SetWindowPosition(sdl, 40, 30);
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(sdl, &x, &y);
+  SDL_GetWindowSize(sdl, &w, &h);
+  SDL_Rect display{};
+  ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+  ASSERT_TRUE(display.w != w || display.h != h) << "the display must differ from the window";
+
+  ASSERT_TRUE(platform::SetWindowFullscreen(hwnd_, true));
+  SDL_GetWindowPosition(sdl, &x, &y);
+  int fw = 0, fh = 0;
+  SDL_GetWindowSize(sdl, &fw, &fh);
+  EXPECT_EQ(x, display.x);
+  EXPECT_EQ(y, display.y);
+  EXPECT_EQ(fw, display.w);
+  EXPECT_EQ(fh, display.h);
+
+  ASSERT_TRUE(platform::SetWindowFullscreen(hwnd_, false));
+  int bx = 0, by = 0, bw = 0, bh = 0;
+  SDL_GetWindowPosition(sdl, &bx, &by);
+  SDL_GetWindowSize(sdl, &bw, &bh);
+  EXPECT_EQ(bx, 40);
+  EXPECT_EQ(by, 30);
+  EXPECT_EQ(bw, w);
+  EXPECT_EQ(bh, h);
 }
 
 TEST_F(WindowTest, CloseButtonPostsCloseAndExposePaintsOnce) {

@@ -82,6 +82,47 @@ TEST_F(BmtMakeTest, ANameNotEndingInLowerCaseTgaEndsTheDrop) {
   EXPECT_FALSE(Made("later.bmt"));
 }
 
+// Bytes that another kind of picture reader would take (a 16-bit PNM here) in
+// a file named .tga: refused as no TGA before any reader sees them.
+TEST_F(BmtMakeTest, AFileWhoseHeaderIsNoTgaEndsTheDrop) {
+  const std::string pnm = dir_.File("x.tga");
+  const std::string text = "P6 2 8982197 65535\n";
+  std::vector<std::uint8_t> bytes(text.begin(), text.end());
+  bytes.push_back(0);
+  ASSERT_EQ(bytes.size(), 20u);
+  writers::WriteBytes(pnm, bytes);
+  platform::QueueMessageBoxAnswer(IDNO);
+  session_.Drop({pnm, Picture("later.tga")}, Chooser::kChoose, out_);
+  EXPECT_EQ(ToolSession::Boxes(), (std::vector<std::string>{bmtmake::kNotTga}));
+  EXPECT_EQ(platform::ShownBoxes()[0].caption, "Something is wrong");
+  EXPECT_TRUE(fs::is_empty(out_));
+}
+
+// 16-bit pictures (A1R5G5B5, plain and run-length coded): the attribute bit is
+// the pixel's alpha, 0 or 255, in the BMA; the 5-bit colours are widened.
+TEST_F(BmtMakeTest, SixteenBitPicturesKeepTheirAlphaBit) {
+  const std::vector<std::uint32_t> pixels = {0xFFFF0000u, 0x0000FF00u, 0x800000FFu, 0x7FFFFFFFu,
+                                             0x00000000u, 0xFFFFFFFFu};
+  for (bool runLength : {false, true}) {
+    SCOPED_TRACE(runLength ? "run-length" : "plain");
+    writers::TgaOptions options;
+    options.bits = 16;
+    options.runLength = runLength;
+    const std::string picture = dir_.File("sixteen.tga");
+    writers::WriteBytes(picture, writers::BuildTga(3, 2, pixels, options));
+    platform::QueueMessageBoxAnswer(IDNO);
+    session_.Drop({picture}, Chooser::kChoose, out_);
+    const std::vector<std::uint8_t> bma = writers::ReadBytes(out_ + "/sixteen.bma");
+    ASSERT_EQ(bma.size(), 8u + 4 * pixels.size());
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+      const std::uint8_t* p = &bma[8 + 4 * i];
+      EXPECT_EQ(p[3], (pixels[i] >> 24) >= 0x80 ? 255 : 0) << "pixel " << i;
+      EXPECT_EQ(p[2], (pixels[i] >> 16 & 0xFF) == 0xFF ? 255 : 0) << "red of pixel " << i;
+      EXPECT_EQ(p[0], (pixels[i] & 0xFF) == 0xFF ? 255 : 0) << "blue of pixel " << i;
+    }
+  }
+}
+
 TEST_F(BmtMakeTest, ACancelledFolderChoiceSkipsTheDrop) {
   session_.Drop({Picture("one.tga")}, Chooser::kCancel, out_);
   EXPECT_TRUE(platform::ShownBoxes().empty());

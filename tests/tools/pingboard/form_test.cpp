@@ -147,7 +147,9 @@ TEST_F(FormTest, OnePassOverLoopbackFillsTheGrid) {
     // Loopback answers at once on an idle machine ("excellent"); a loaded one
     // may take longer, and the row then shows the rating its delay earns.
     const pingboard::Rating rating = pingboard::RateRow(delay, 1, 1);
-    if (delay <= 100) EXPECT_EQ(rating, pingboard::Rating::kExcellent) << row;
+    if (delay <= 100) {
+      EXPECT_EQ(rating, pingboard::Rating::kExcellent) << row;
+    }
     EXPECT_EQ(grid.Cell(3, row).text, pingboard::RatingText(rating)) << row;
     EXPECT_EQ(grid.Cell(3, row).color, pingboard::RatingColor(rating)) << row;
     EXPECT_EQ(grid.Cell(4, row).text, "1") << row;

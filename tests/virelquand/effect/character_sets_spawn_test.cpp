@@ -1,4 +1,4 @@
-// Every number of the character effect sets built so far: made on the demo
+// Every number of character effect sets 11 and 13 to 17: made on the demo
 // data and run to their end without a logged line (with the detail layers
 // and without), frozen in their picture while held, and drawn by the common
 // rules (depth writing only for the solid meshes, each part's own texture
@@ -10,20 +10,11 @@
 
 #include "platform/core/crt_rand.h"
 #include "tests/virelquand/effect/effect_test_fixture.h"
+#include "tests/virelquand/effect/spawn_numbers.h"
 
 namespace {
 
-// The numbers of the sets built here.
-std::vector<int> SetNumbers() {
-  std::vector<int> numbers;
-  for (int n = 1101; n <= 1111; ++n) numbers.push_back(n);
-  for (int n = 1301; n <= 1310; ++n) numbers.push_back(n);
-  for (int n = 1401; n <= 1410; ++n) numbers.push_back(n);
-  for (int n = 1501; n <= 1506; ++n) numbers.push_back(n);
-  for (int n = 1601; n <= 1616; ++n) numbers.push_back(n);
-  for (int n = 1701; n <= 1712; ++n) numbers.push_back(n);
-  return numbers;
-}
+std::vector<int> SetNumbers() { return vq3::test::EarlySetNumbers(); }
 
 // The meshes that write depth.
 const std::set<int> kSolid = {1302, 1304, 1305, 1309, 1310, 1501, 1502, 1615};

@@ -63,7 +63,8 @@ inline std::vector<std::uint8_t> QuadMesh(const std::string& name = "mesh") {
 // Every texture and mesh the effects load: the system and screen effects'
 // pictures and meshes, the cut-ins, and the whole file band of every
 // character set ("obj/tex_eff001.bmt" to "obj/tex_eff260.bmt" and the meshes
-// alike), so that a set's tests need no list of their own. Made once.
+// alike) and the field objects' meshes, so that a set's tests need no list
+// of their own. Made once.
 inline const std::vector<writers::Dat1File>& EffectFiles() {
   static const std::vector<writers::Dat1File> files = [] {
     std::vector<writers::Dat1File> list;
@@ -85,6 +86,11 @@ inline const std::vector<writers::Dat1File>& EffectFiles() {
     }
     for (const char* t : {"tex_cutin003", "tex_cutin103", "tex_cutin000", "tex_cutin100"})
       list.push_back({std::string("obj/") + t + ".bmt", texture});
+    // The field objects' meshes.
+    for (const char* m : {"mod_f025", "mod_f063", "mod_f080", "mod_f081", "mod_f082"}) {
+      const std::string file = std::string("obj/") + m + ".nmd";
+      list.push_back({file, QuadMesh(file)});
+    }
     return list;
   }();
   return files;

@@ -7,19 +7,12 @@
 
 #include "platform/core/crt_rand.h"
 #include "tests/virelquand/effect/effect_test_fixture.h"
+#include "tests/virelquand/effect/spawn_numbers.h"
 #include "virelquand/effect/trail/effect_trail.h"
 
 namespace {
 
-std::vector<int> Numbers() {
-  std::vector<int> numbers = {1, 10, 11, 101, 102, 103, 110};
-  for (int n = 111; n <= 118; ++n) numbers.push_back(n);
-  for (int n : {120, 121, 122}) numbers.push_back(n);
-  for (int n = 125; n <= 165; ++n)
-    if (n != 144 && n != 153) numbers.push_back(n);
-  for (int n : {200, 500, 501, 502, 503, 505, 506, 507, 508, 510}) numbers.push_back(n);
-  return numbers;
-}
+std::vector<int> Numbers() { return vq3::test::SystemScreenNumbers(); }
 
 struct Arguments {
   float position[3] = {10, 20, 30};

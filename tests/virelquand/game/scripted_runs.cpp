@@ -2,8 +2,8 @@
 // data, driven by scripted keys, what works before the battle lands: the
 // logo and the title menu, the options changed and kept across two starts,
 // the record viewer over a replay folder, and character select through the
-// battle start (the battle's row still leads back to the title menu). Each
-// run ends by quitting from the title menu; screenshots are checked by
+// battle start into a battle of the two demo fighters, left with Escape.
+// Each run ends by quitting from the title menu; screenshots are checked by
 // their pixels, the files by their words.
 #include <gtest/gtest.h>
 
@@ -173,31 +173,40 @@ TEST_F(ScriptedRunTest, TheRecordViewerShowsTheRecordsAndTheReplayFolder) {
   EXPECT_GT(CountNear(list, 480, 150, 740, 190, 0x80E0FF, 40), 40);
 }
 
-TEST_F(ScriptedRunTest, VersusComputerThroughCharacterSelectToTheBattleStart) {
+TEST_F(ScriptedRunTest, VersusComputerThroughCharacterSelectIntoTheBattle) {
   Script script = ToTheMenu();
   script.Press("H", 1, 12).Press("Z", 1, 60);  // versus computer: character select
   script.Press("J", 1, 40);                    // side 0 on character 1 (BRISA, blue)
   const int select = script.Steps() - 5;
   script.Press("Z", 1, 20).Press("Z", 1, 20);  // character, then colour and variant
-  script.Press("J", 3, 12);                    // the computer side from 1 to 4 (ESKER, green)
+  script.Press("G", 1, 12);                    // the computer side from 1 to 0 (ARDEN, red)
   script.Press("Z", 1, 20).Press("Z", 1, 20);  // its character, colour and variant: the stage list
   script.Press("H", 2, 20);                    // stage 2 (the records' last stage 0, two down)
   script.Press("Z", 1, 80);                    // the fade to white, the battle start fades in from white
   const int ready = script.Steps() - 12;       // its fade-in over, the pictures not yet bands
-  script.Wait(240);  // the show, the fade-out; the battle's row leads back to the title menu
+  script.Wait(240 + 600);                      // the show, its fade-out, then the battle's opening
+  const int battle = script.Steps() - 5;
+  script.Press("ESCAPE", 1, 120);  // leaves the battle: character select
+  script.Press("ESCAPE", 1, 80);   // backs out to the title menu
   Quit(script);
-  const GameRunResult run = Run(script, {select, ready});
-  EXPECT_TRUE(run.Logged("・モード 6 はまだありません")) << "the battle is still to come";
+  const GameRunResult run = Run(script, {select, ready, battle});
+  EXPECT_FALSE(run.Logged("・モード 6 はまだありません"));
   const Picture choose = Shot(select);
   EXPECT_GT(CountNear(choose, 80, 150, 290, 330, 0x3070D0, 30), 800) << "side 0's portrait";
   const Picture versus = Shot(ready);
   EXPECT_GT(CountNear(versus, 60, 120, 340, 420, 0x3070D0, 30), 1500) << "side 0's picture";
-  EXPECT_GT(CountNear(versus, 460, 120, 740, 420, 0x30A050, 30), 1500) << "side 1's picture";
+  EXPECT_GT(CountNear(versus, 460, 120, 740, 420, 0xD04030, 30), 1500) << "side 1's picture";
+  // The battle: both fighters on the stage, BRISA's blue shirt and ARDEN's
+  // red one, lit by the stage's light (where they stand by then depends on
+  // the computer's play).
+  const Picture fight = Shot(battle);
+  EXPECT_GT(CountNear(fight, 80, 100, 720, 560, 0x244681, 20), 2000) << "side 0's fighter";
+  EXPECT_GT(CountNear(fight, 80, 100, 720, 560, 0x902320, 20), 2000) << "side 1's fighter";
   // What character select handed on: the last selections and stage in the records.
   const std::string records = vq3::test::ReadText(folder_.path() / "record2.dat");
   ASSERT_EQ(records.size(), 2804u);
   EXPECT_EQ(FileWord(records, 662), 1);
-  EXPECT_EQ(FileWord(records, 663), 4);
+  EXPECT_EQ(FileWord(records, 663), 0);
   EXPECT_EQ(FileWord(records, 664), 2);
 }
 

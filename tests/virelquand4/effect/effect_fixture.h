@@ -23,6 +23,7 @@
 #include "virelquand4/effect/core/manage_effect.h"
 #include "virelquand4/engine/draw/d3d_square.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
+#include "virelquand4/engine/draw/manage_texture.h"
 #include "virelquand4/engine/mesh/d3d_model.h"
 
 // Test code names the later edition's classes as the game does.
@@ -136,6 +137,11 @@ enum class Field {
   kScroll,    // mesh texture offset (2)
   kLifetime,  // the effect's
   kKey,       // the effect's owner key
+  kBlend,       // plane or mesh blend mode
+  kVertexType,  // plane or mesh vertex type
+  kMatrix,      // mesh world matrix: the lengths of its three rows (the scale
+                // per axis) and the yaw of its first row in degrees, 0 to 360
+  kTexture,     // plane texture: the case's file names it (expected empty)
 };
 
 // One row of a class's table: the number added with these arguments, on a
@@ -151,6 +157,7 @@ struct FrameCase {
   const char* part;
   Field field;
   std::vector<float> expected;
+  const char* file = nullptr;  // kTexture: the texture file the part shows
 };
 
 // The field's values, or nothing when the part does not exist.
@@ -176,6 +183,8 @@ inline std::vector<float> ReadField(const CPartEffect& effect, const std::string
       case Field::kVisible: return {static_cast<float>(plane->GetVisible())};
       case Field::kPosition: return {plane->GetPosition().x, plane->GetPosition().y, plane->GetPosition().z};
       case Field::kRotation: return {plane->GetRotation().x, plane->GetRotation().y, plane->GetRotation().z};
+      case Field::kBlend: return {static_cast<float>(plane->GetBlendMode())};
+      case Field::kVertexType: return {static_cast<float>(plane->GetVertexType())};
       default: return {};
     }
   }
@@ -189,6 +198,15 @@ inline std::vector<float> ReadField(const CPartEffect& effect, const std::string
       case Field::kPosition: return {mesh->GetPosition().x, mesh->GetPosition().y, mesh->GetPosition().z};
       case Field::kRotation: return {mesh->GetRotation().x, mesh->GetRotation().y, mesh->GetRotation().z};
       case Field::kScroll: return ScrollOf(*mesh);
+      case Field::kBlend: return {static_cast<float>(mesh->GetBlendMode())};
+      case Field::kVertexType: return {static_cast<float>(mesh->GetVertexType())};
+      case Field::kMatrix: {
+        const D3DXMATRIX& m = mesh->GetWorldMatrix();
+        auto length = [](float a, float b, float c) { return std::sqrt(a * a + b * b + c * c); };
+        float yaw = D3DXToDegree(std::atan2(-m._13, m._11));
+        if (yaw < 0.0f) yaw += 360.0f;
+        return {length(m._11, m._12, m._13), length(m._21, m._22, m._23), length(m._31, m._32, m._33), yaw};
+      }
       default: return {};
     }
   }
@@ -246,6 +264,15 @@ class EffectTest : public ::testing::Test {
     add_ = c.add;
     ASSERT_EQ(Add(c.number, add_), S_OK);
     ASSERT_TRUE(StepTo(c.frame)) << "the effect did not reach frame " << c.frame;
+    if (c.field == Field::kTexture) {
+      const CD3DSquare* plane = Newest()->FindPlane(c.part);
+      ASSERT_NE(plane, nullptr) << "part " << c.part;
+      ASSERT_NE(c.file, nullptr);
+      int number = 0;
+      ASSERT_EQ(environment_.GetTextureManager()->Find(&number, c.file), S_OK) << c.file << " is not loaded";
+      EXPECT_EQ(plane->GetTextureIndex(), number) << "part " << c.part << " does not show " << c.file;
+      return;
+    }
     const std::vector<float> got = ReadField(*Newest(), c.part, c.field);
     ASSERT_EQ(got.size(), c.expected.size()) << "part " << c.part;
     for (std::size_t i = 0; i < got.size(); ++i) {

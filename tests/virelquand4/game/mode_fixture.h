@@ -25,6 +25,7 @@
 #include "platform/win/window_table.h"
 #include "platform/win/winuser.h"
 #include "tests/support/d3d_test_env.h"
+#include "tests/support/drawn_quads.h"
 #include "virelquand4/battle/replay/manage_replay.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
 #include "virelquand4/engine/files/manage_random.h"
@@ -234,6 +235,14 @@ class ModeFixture : public testing::Test {
       if (r != S_OK) return -1;
     }
     return -1;
+  }
+
+  template <class Draw>
+  static std::vector<platform::d3d9::RecordedDraw> DrawnBy(Draw draw) {
+    return vq::test::DrawnBy(draw);
+  }
+  static bool HasQuad(const std::vector<platform::d3d9::RecordedDraw>& all, const platform::d3d9::RecordedDraw& one) {
+    return vq::test::HasQuad(all, one);
   }
 
   LogCapture log_;

@@ -131,6 +131,40 @@ class CCharacter {
                         CManageEffect* effects, CManageEffect* backgroundEffects, CManageEffect* systemEffects,
                         CManageCamera* camera, CManageCamera* fixedCamera, CManageField** field);
 
+  // ---- the body's step, its followers and its drawing (character_update.cpp, character_draw.cpp) ----
+  // Display countdowns, the motion, gravity, ground friction, turning,
+  // moving or following a point, and point 1; 0. The argument is not read.
+  HRESULT Update(int stepMilliseconds);
+  // The point table, the shadow, the mesh's transform and the weapons follow
+  // the body; 0.
+  HRESULT AdjustCoordinates();
+  // The body and the weapons, then DrawExtra's result; E_FAIL (silent log)
+  // when a render fails. Nothing is drawn without a window.
+  HRESULT Draw(int pass);
+  // The mesh's own shadow with option bit 0, else the shadow plane; 1 when
+  // there is no plane to draw.
+  HRESULT DrawShadow();
+  // The hurt ranges as coloured billboards while the display is on; 1
+  // without a billboard.
+  HRESULT DrawHurtRange();
+  // The colour the hurt-range display gives range i.
+  void HurtRangeColour(std::size_t i, float* rgba) const;
+
+  // ---- hurt judgement and hit processing (hurt/) ----
+  // The opponent's active attacks against the hurt ranges: guard, parry,
+  // armour, damage, gauges, voices, effects and sounds, the attacks told
+  // their outcome and the reaction script written. E_FAIL when an effect,
+  // sound or voice fails (what changed before stays).
+  HRESULT JudgeHurt(CManageGameSystem* gameSystem, CCharacter* opponent, CManageAttack* attacks,
+                    CManageAttack* opponentAttacks, CManageEffect* systemEffects, CManageEffect* backgroundEffects,
+                    CManageCamera* camera);
+  // The attacker's side of this frame's hits: the hit result, the turn, the
+  // hit stop, gauge B, the attack's bonus, and the holds of both fighters'
+  // current attacks and of this fighter's effects while the stop runs.
+  // E_FAIL when a hold fails.
+  HRESULT ProcessHit(CCharacter* opponent, CManageAttack* attacks, CManageAttack* opponentAttacks,
+                     CManageEffect* effects);
+
   // ---- command input and computer control (character_input.cpp, computer_play.cpp) ----
   HRESULT TakeInput(int word, int skip, CManageCamera* fixedCamera, CManageEffect* systemEffects,
                     CManageEffect* backgroundEffects, CManageGameSystem* gameSystem, CCharacter* opponent);
@@ -314,6 +348,13 @@ class CCharacter {
   std::int16_t lastLevelCode = 0;
 
   RoundStats stats{};
+
+  // What the hurt judgement's effects keep pointers to (they read them every
+  // step): the direction towards the attacker, the turn of a knock's spark
+  // and the orientation of a knock's streak.
+  D3DXVECTOR3 hurtDirection{0, 0, 0};
+  D3DXVECTOR3 hurtTurn{0, 0, 0};
+  D3DXVECTOR3 knockStreak{0, 0, 0};
 
   // ---- battle settings ----
   int training = 0;

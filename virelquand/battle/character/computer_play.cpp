@@ -13,7 +13,7 @@ namespace vq3 {
 namespace {
 
 // A draw of the random table (0 without one).
-int Draw() { return g_pManageRandom != nullptr ? g_pManageRandom->Next() & 0xFFFF : 0; }
+int RandomDraw() { return g_pManageRandom != nullptr ? g_pManageRandom->Next() & 0xFFFF : 0; }
 
 }  // namespace
 
@@ -53,10 +53,10 @@ HRESULT CCharacter::ThinkCpu(CCharacter* opponent, int skip, CManageCamera* fixe
       }
     }
     if (distance < r.minDistance || distance > r.maxDistance) continue;
-    if (Draw() % 100 > r.chance) continue;
+    if (RandomDraw() % 100 > r.chance) continue;
     if (r.chance <= 100) {
       const float f = r.minDistance < 20.0f ? 1.0f : 1.0f + (r.minDistance - 20.0f) * 0.025f;
-      if (static_cast<float>(Draw() % 225) > weight * f) continue;
+      if (static_cast<float>(RandomDraw() % 225) > weight * f) continue;
     }
     best = r.priority;
     chosen = command;

@@ -1,8 +1,7 @@
 // The effects of character set 12.
-// Flip a row to BuiltRow<CEffectN, ...> (same rule and arguments) when its
-// class lands, and include the class's header here.
 #include "virelquand/effect/core/effect_numbers.h"
 #include "virelquand/effect/core/manage_effect.h"
+#include "virelquand/effect/set12/effect_set12.h"
 
 namespace vq3 {
 
@@ -11,8 +10,8 @@ namespace {
 using namespace effect_arg;
 
 const EffectNumberRow kRows[] = {
-    OpenRow<kKeyRunning, Position, Param1>(1201, "CEffect1201"),
-    OpenRow<kKeyRunning, Position, Param1, Param2>(1202, "CEffect1202"),
+    BuiltRow<CEffect1201, kKeyRunning, Position, Param1>(1201, "CEffect1201"),
+    BuiltRow<CEffect1202, kKeyRunning, Position, Param1, Param2>(1202, "CEffect1202"),
 };
 
 }  // namespace

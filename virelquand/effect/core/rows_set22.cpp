@@ -1,8 +1,7 @@
 // The effects of character set 22.
-// Flip a row to BuiltRow<CEffectN, ...> (same rule and arguments) when its
-// class lands, and include the class's header here.
 #include "virelquand/effect/core/effect_numbers.h"
 #include "virelquand/effect/core/manage_effect.h"
+#include "virelquand/effect/set22/effect_set22.h"
 
 namespace vq3 {
 
@@ -11,12 +10,12 @@ namespace {
 using namespace effect_arg;
 
 const EffectNumberRow kRows[] = {
-    OpenRow<kKeyRunning, Position, Vector, Param1, Param2>(2201, "CEffect2201"),
-    OpenRow<kKeyRunning, Position, Vector, Param1, Param2>(2202, "CEffect2202"),
-    OpenRow<kKeyRunning, Position, Vector2, Param1, Param2, Colour>(2203, "CEffect2203"),
-    OpenRow<kKeyRunning, Position, Vector, Param1, Param2, Colour>(2204, "CEffect2204"),
-    OpenRow<kKeyRunning, Position, Vector, Param1, Param2>(2205, "CEffect2205"),
-    OpenRow<kKeyRunning, Position, Vector, Param1, Param2>(2206, "CEffect2206"),
+    BuiltRow<CEffect2201, kKeyRunning, Position, Vector, Param1, Param2>(2201, "CEffect2201"),
+    BuiltRow<CEffect2202, kKeyRunning, Position, Vector, Param1, Param2>(2202, "CEffect2202"),
+    BuiltRow<CEffect2203, kKeyRunning, Position, Vector2, Param1, Param2, Colour>(2203, "CEffect2203"),
+    BuiltRow<CEffect2204, kKeyRunning, Position, Vector, Param1, Param2, Colour>(2204, "CEffect2204"),
+    BuiltRow<CEffect2205, kKeyRunning, Position, Vector, Param1, Param2>(2205, "CEffect2205"),
+    BuiltRow<CEffect2206, kKeyRunning, Position, Vector, Param1, Param2>(2206, "CEffect2206"),
 };
 
 }  // namespace

@@ -1,8 +1,7 @@
 // The effects of character set 23.
-// Flip a row to BuiltRow<CEffectN, ...> (same rule and arguments) when its
-// class lands, and include the class's header here.
 #include "virelquand/effect/core/effect_numbers.h"
 #include "virelquand/effect/core/manage_effect.h"
+#include "virelquand/effect/set23/effect_set23.h"
 
 namespace vq3 {
 
@@ -11,11 +10,11 @@ namespace {
 using namespace effect_arg;
 
 const EffectNumberRow kRows[] = {
-    OpenRow<kKeyRunning, Position, Vector, Param1, Param2>(2301, "CEffect2301"),
-    OpenRow<kKeyRunning, Position, Vector, Param1, Param2>(2302, "CEffect2302"),
-    OpenRow<kKeyRunning, Position, Vector, Param1, Param2>(2303, "CEffect2303"),
-    OpenRow<kKeyRunning, Position, Vector, Param1, Param2, Colour>(2304, "CEffect2304"),
-    OpenRow<kKeyRunning, Position, Vector2, Param1, Param2, Colour>(2305, "CEffect2305"),
+    BuiltRow<CEffect2301, kKeyRunning, Position, Vector, Param1, Param2>(2301, "CEffect2301"),
+    BuiltRow<CEffect2302, kKeyRunning, Position, Vector, Param1, Param2>(2302, "CEffect2302"),
+    BuiltRow<CEffect2303, kKeyRunning, Position, Vector, Param1, Param2>(2303, "CEffect2303"),
+    BuiltRow<CEffect2304, kKeyRunning, Position, Vector, Param1, Param2, Colour>(2304, "CEffect2304"),
+    BuiltRow<CEffect2305, kKeyRunning, Position, Vector2, Param1, Param2, Colour>(2305, "CEffect2305"),
 };
 
 }  // namespace

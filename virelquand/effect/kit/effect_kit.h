@@ -26,6 +26,8 @@
 //                  angles and widths (RingTable).
 //   colour_cycle.h the three colour cycles of five steps (A, B, C).
 //   beam_flash.h   CBeamFlashEffect: a light beam over its ground flash.
+//   colour_flash.h CColourFlashEffect: a white flash turning to its colour
+//                  and fading (the depth test and the turn its own).
 //   solid_mesh.h   CSolidMeshEffect: a depth-writing mesh on a followed
 //                  point that fades over its last ten frames.
 //   effect_inputs.h  null positions and vectors, followed points, random
@@ -58,6 +60,7 @@
 // set11/effect_set11.h.
 #include "virelquand/effect/kit/beam_flash.h"
 #include "virelquand/effect/kit/colour_cycle.h"
+#include "virelquand/effect/kit/colour_flash.h"
 #include "virelquand/effect/kit/draw_order.h"
 #include "virelquand/effect/kit/effect_inputs.h"
 #include "virelquand/effect/kit/part_desc.h"

@@ -81,14 +81,19 @@ void CD3DTextureFont::RenderLine(const char* bytes, int count, int top) {
   for (int y = top; y < bottom; ++y) std::fill_n(&pixels[static_cast<std::size_t>(y) * textureWidth], right, 0u);
 
   std::vector<BYTE> glyph;
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+  const auto* start = reinterpret_cast<const unsigned char*>(bytes);
+  const auto* p = start;
   const auto* end = p + count;
-  int pen = 0;
+  const int cell = static_cast<int>(cellWidth);
   while (p < end) {
     // A lead byte whose trail byte fell on the next line draws nothing.
     if (_ismbblead(*p) && p + 1 >= end) break;
     const unsigned int character = _ismbblead(*p) ? (p[0] << 8 | p[1]) : p[0];
-    p += _ismbblead(*p) ? 2 : 1;
+    const int cells = _ismbblead(*p) ? 2 : 1;
+    // Each byte owns one cell, whatever the face's own advance: the glyph is
+    // centred on its cells so that a line keeps its length and nothing drifts.
+    const int cellLeft = static_cast<int>(p - start) * cell;
+    p += cells;
     GLYPHMETRICS gm{};
     const DWORD size = GetGlyphOutlineA(dc, character, GGO_GRAY8_BITMAP, &gm, 0, nullptr, nullptr);
     if (size != GDI_ERROR && size > 0) {
@@ -96,6 +101,7 @@ void CD3DTextureFont::RenderLine(const char* bytes, int count, int top) {
       if (GetGlyphOutlineA(dc, character, GGO_GRAY8_BITMAP, &gm, size, glyph.data(), nullptr) != GDI_ERROR) {
         const DWORD pitch = (gm.gmBlackBoxX + 3) & ~3u;
         const int boxTop = top + metrics.tmAscent - gm.gmptGlyphOrigin.y;
+        const int pen = cellLeft + (cells * cell - static_cast<int>(gm.gmCellIncX)) / 2;
         const int boxLeft = pen + gm.gmptGlyphOrigin.x;
         for (DWORD r = 0; r < gm.gmBlackBoxY; ++r) {
           const int y = boxTop + static_cast<int>(r);
@@ -105,12 +111,13 @@ void CD3DTextureFont::RenderLine(const char* bytes, int count, int top) {
             if (x < 0 || x >= textureWidth || r * pitch + c >= size) continue;
             // Levels 0..64 to a grey byte in all three colours.
             const DWORD level = std::min<DWORD>(255, glyph[r * pitch + c] * 4u);
-            pixels[static_cast<std::size_t>(y) * textureWidth + x] = level << 16 | level << 8 | level;
+            // Neighbouring glyphs may overlap a little: the brighter ink stays.
+            DWORD& texel = pixels[static_cast<std::size_t>(y) * textureWidth + x];
+            if (level > (texel & 0xFF)) texel = level << 16 | level << 8 | level;
           }
         }
       }
     }
-    pen += gm.gmCellIncX;
   }
 }
 

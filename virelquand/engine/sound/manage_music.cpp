@@ -1,5 +1,8 @@
 #include "virelquand/engine/sound/manage_music.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <unistd.h>
 
 #include <new>
@@ -113,7 +116,10 @@ HRESULT CManageMusic::Play(const WCHAR* file, int isPrimary, DWORD repeats, int,
   node->downloaded = 1;
 
   if (loopStart != 0) {
-    if (FAILED(node->segment->SetLength(loopEnd + DMUS_PPQ))) {
+    // A quarter note past the loop's end, held within music time's range.
+    const long long length = static_cast<long long>(loopEnd) + DMUS_PPQ;
+    const MUSIC_TIME held = static_cast<MUSIC_TIME>(std::min<long long>(length, std::numeric_limits<MUSIC_TIME>::max()));
+    if (FAILED(node->segment->SetLength(held))) {
       WriteLog(1, 1, "サウンドクラス：追加：長さの設定に失敗しました。\n");
       return E_FAIL;
     }

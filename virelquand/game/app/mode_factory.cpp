@@ -1,5 +1,6 @@
 #include "virelquand/game/app/mode_factory.h"
 
+#include "virelquand/battle/mode/battle_maker.h"
 #include "virelquand/game/modes/mode_makers.h"
 #include "virelquand/game/story/modes/story_modes.h"
 
@@ -19,7 +20,7 @@ CModeFactory::CModeFactory()
           {kModeBattleReady, &MakeBattleReady, "メイン：モード移行：バトル準備クラスの初期化に失敗\n",
            "メイン：フレームシフト：バトル準備のフレームシフトに失敗しました。\n",
            "メイン：描画：バトル準備の描画に失敗しました。\n"},
-          {kModeBattle, nullptr, "メイン：モード移行：バトルクラスの初期化に失敗\n",
+          {kModeBattle, &MakeBattle, "メイン：モード移行：バトルクラスの初期化に失敗\n",
            "メイン：フレームシフト：バトルのフレームシフトに失敗しました。\n",
            "メイン：描画：バトルの描画に失敗しました。\n"},
           {kModeBattleEnd, &MakeBattleEnd, "メイン：モード移行：バトル終了クラスの初期化に失敗\n",

@@ -3,6 +3,7 @@
 // that makes bones, points, hurt spheres and weapons follow the body.
 #include "virelquand4/battle/character/character.h"
 #include "virelquand4/engine/base/vector_helpers.h"
+#include "virelquand4/engine/core/ground_friction.h"
 
 namespace vq4 {
 
@@ -12,14 +13,6 @@ namespace {
 constexpr float kStepSeconds = 1.0f / 60.0f;
 // The highest a body rises.
 constexpr float kCeiling = 250.0f;
-
-// A velocity component that slows by `amount` toward 0; one that would
-// pass 0 (the product of the new and the old value below 0.1) stops.
-float Slowed(float v, float amount) {
-  if (v == 0.0f) return v;
-  const float next = v > 0.0f ? v - amount : v + amount;
-  return next * v < 0.1f ? 0.0f : next;
-}
 
 // The colour of a point's hurt sphere: point 0 while evading, then by the
 // stun counter, red for the point last hit.
@@ -71,8 +64,8 @@ HRESULT CCharacter::Update() {
     velocity += acceleration / 60.0f;
     if (position.y <= 0.0f && velocityTimer == 0) {
       const float slowing = friction / 60.0f;
-      velocity.x = Slowed(velocity.x, slowing);
-      velocity.z = Slowed(velocity.z, slowing);
+      velocity.x = vq::SlowedTowardZero(velocity.x, slowing);
+      velocity.z = vq::SlowedTowardZero(velocity.z, slowing);
     }
   }
 

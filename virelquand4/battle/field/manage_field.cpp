@@ -23,12 +23,6 @@ struct FileBuffer {
   ~FileBuffer() { ::operator delete(data); }
 };
 
-BYTE ColourByte(float c) {
-  if (c >= 1.0f) return 255;
-  if (c <= 0.0f) return 0;
-  return static_cast<BYTE>(static_cast<int>(c * 255.0f + 0.5f));
-}
-
 }  // namespace
 
 CManageField::~CManageField() {
@@ -131,10 +125,7 @@ HRESULT CManageField::SetLights() {
   return S_OK;
 }
 
-D3DCOLOR CManageField::ClearColour(const float* c) {
-  return static_cast<D3DCOLOR>(ColourByte(c[3])) << 24 | static_cast<D3DCOLOR>(ColourByte(c[0])) << 16 |
-         static_cast<D3DCOLOR>(ColourByte(c[1])) << 8 | static_cast<D3DCOLOR>(ColourByte(c[2]));
-}
+D3DCOLOR CManageField::ClearColour(const float* c) { return static_cast<D3DCOLOR>(vq::FieldClearColour(c)); }
 
 HRESULT CManageField::ClearBackground() {
   if (!environment_ || !environment_->GetDevice()) return S_OK;

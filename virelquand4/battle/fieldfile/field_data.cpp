@@ -71,7 +71,17 @@ constexpr std::size_t kEntryHead = 24;
 constexpr std::size_t kMeshTail = 20;
 constexpr std::size_t kEntryTail = 52;
 
+std::uint32_t ColourByte(float c) {
+  if (c >= 1.0f) return 255;
+  if (!(c > 0.0f)) return 0;  // also a colour that is no number
+  return static_cast<std::uint32_t>(static_cast<int>(c * 255.0f + 0.5f));
+}
+
 }  // namespace
+
+std::uint32_t FieldClearColour(const float rgba[4]) {
+  return ColourByte(rgba[3]) << 24 | ColourByte(rgba[0]) << 16 | ColourByte(rgba[1]) << 8 | ColourByte(rgba[2]);
+}
 
 FieldParse ParseFieldEntry(const std::uint8_t* data, std::size_t size, std::uint32_t index, FieldEntry* entry) {
   if (!data || size < 8 || !MagicMatches(data)) return FieldParse::kBadData;

@@ -44,4 +44,9 @@ constexpr std::size_t kFieldMeshNameMax = 99;
 // Reads stage `index` of the file's bytes into *entry (untouched unless kOk).
 FieldParse ParseFieldEntry(const std::uint8_t* data, std::size_t size, std::uint32_t index, FieldEntry* entry);
 
+// A stage's background (red, green, blue, alpha from 0 to 1) as an A8R8G8B8
+// clear colour: each component rounded to a byte, 1 and above 255, and below
+// 0, or no number at all, 0.
+std::uint32_t FieldClearColour(const float rgba[4]);
+
 }  // namespace vq

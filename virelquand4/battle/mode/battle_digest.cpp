@@ -1,35 +1,14 @@
 #include "virelquand4/battle/mode/battle_digest.h"
 
-#include <cstring>
-
 #include "virelquand4/battle/attack/manage_attack.h"
 #include "virelquand4/battle/character/character.h"
 #include "virelquand4/battle/mode/mode_battle.h"
+#include "virelquand4/engine/core/state_digest.h"
 #include "virelquand4/engine/files/manage_random.h"
 
 namespace vq4 {
 
-namespace {
-
-// FNV-1a over the bytes of each value.
-class Digest {
- public:
-  template <typename T>
-  void Add(const T& value) {
-    unsigned char bytes[sizeof(T)];
-    std::memcpy(bytes, &value, sizeof(T));
-    for (unsigned char b : bytes) {
-      hash_ ^= b;
-      hash_ *= 0x100000001B3ull;
-    }
-  }
-  std::uint64_t value() const { return hash_; }
-
- private:
-  std::uint64_t hash_ = 0xCBF29CE484222325ull;
-};
-
-}  // namespace
+using Digest = vq::StateDigest;
 
 std::uint64_t BattleDigest(const CModeBattle& battle) {
   Digest d;

@@ -193,7 +193,8 @@ HRESULT CModeCharacterSelect::CreatePlanes() {
   }
 
   stagePlane = CreateScreenPlane(env, 256.0f, 32.0f, kStageWheelX, kStageWheelY, BLEND_ALPHA, "obj/tex_sys24.bmt");
-  musicPlane = CreateScreenPlane(env, 128.0f, 32.0f, 600.0f, 80.0f, BLEND_ALPHA, "obj/tex_sys42.bmt");
+  // Under the opponent's name plate (512 x 31 at (620, 80)), clear of it.
+  musicPlane = CreateScreenPlane(env, 128.0f, 32.0f, 600.0f, 118.0f, BLEND_ALPHA, "obj/tex_sys42.bmt");
   if (!stagePlane || !musicPlane) {
     Silent("キャラクターセレクト：デバイス依存オブジェクトの初期化：ステージ選択用画像の読み込みに失敗しました。\n");
     return E_FAIL;

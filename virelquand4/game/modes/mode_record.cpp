@@ -579,7 +579,7 @@ HRESULT CModeRecord::DrawVersusPage() {
     const int percent = won + lost == 0 ? 0 : static_cast<int>(100 * won / (won + lost));
     const int style = won + lost == 0 || percent == 50 ? kStyleEven : percent > 50 ? kStyleAhead : kStyleBehind;
     if (FAILED(DrawNumber(percent, 3, style, 680.0f + shift, y - 10.0f, alpha)) ||
-        FAILED(DrawGlyph(kGlyphPercent, 740.0f + shift, y - 10.0f, alpha)))
+        FAILED(DrawGlyph(kGlyphPercent, 730.0f + shift, y - 10.0f, alpha)))
       return E_FAIL;
   }
   if (dialog != kDialogNone) return DrawDialog(sheets::kItemResetQuestion);
@@ -601,7 +601,7 @@ HRESULT CModeRecord::DrawReplayPage() {
     const float lineAlpha = (i == line ? 1.0f : 0.5f) * alpha;
     device->SetTexture(0, lineTextures[i]);
     ColourPlane(linePlanes[i], 0.0f, 0.0f, 0.0f, lineAlpha);
-    MovePlane(linePlanes[i], 300.0f, y + 2.0f);
+    MovePlane(linePlanes[i], 298.0f, y + 2.0f);
     if (FAILED(DrawPlane(linePlanes[i]))) return E_FAIL;
     ColourPlane(linePlanes[i], 1.0f, 1.0f, 1.0f, lineAlpha);
     MovePlane(linePlanes[i], 298.0f, y);
@@ -622,11 +622,11 @@ HRESULT CModeRecord::DrawReplayPage() {
     if ((s.winner == 0 || s.winner == 1) &&
         FAILED(DrawItem(sheets::kItemWinner, 600.0f + 120.0f * s.winner, 232.0f, alpha)))
       return E_FAIL;
-    // The date and the time of saving.
-    const float dateX[6] = {480.0f, 520.0f, 560.0f, 600.0f, 645.0f, 690.0f};
+    // The date and the time of saving, a digit's width apart.
+    const float dateX[6] = {480.0f, 520.0f, 560.0f, 620.0f, 665.0f, 710.0f};
     for (int k = 0; k < 6; ++k)
       if (FAILED(DrawTwoDigits(s.date[k], dateX[k], 270.0f, alpha))) return E_FAIL;
-    if (FAILED(DrawGlyph(kGlyphColon, 635.0f, 270.0f, alpha)) || FAILED(DrawGlyph(kGlyphColon, 680.0f, 270.0f, alpha)))
+    if (FAILED(DrawGlyph(kGlyphColon, 655.0f, 270.0f, alpha)) || FAILED(DrawGlyph(kGlyphColon, 700.0f, 270.0f, alpha)))
       return E_FAIL;
     const std::int32_t time = s.battleTime < 0 ? 0 : s.battleTime;
     if (FAILED(DrawNumber(time / 3600, 2, 1, 600.0f, 310.0f, alpha)) ||

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/virelquand/battle/attack/attack_sets_late_support.h"
 #include "tests/virelquand/battle/attack/attack_test_support.h"
 
 using namespace vq3;
@@ -45,7 +46,21 @@ const std::vector<int> kAllNumbers = Join({
     Range(2301, 2306),
 });
 
-const std::vector<int> kBuiltNumbers = {1, 2, 100, 1201, 2001, 2002};
+const std::vector<int> kBuiltNumbers = Join({
+    {1, 2, 100},
+    Range(1101, 1107),
+    {1201},
+    Range(1301, 1307),
+    Range(1401, 1404),
+    Range(1601, 1605),
+    Range(1701, 1706),
+    {2001, 2002},
+    Range(1801, 1818),
+    Range(1901, 1914),
+    Range(2101, 2104),
+    Range(2201, 2204),
+    Range(2301, 2306),
+});
 
 // The numbers whose classes are not built yet.
 const std::vector<int> kOpenNumbers = [] {
@@ -152,6 +167,21 @@ TEST_F(GameAttackTable, OpenNumbersAnswerAsNumbersInNoRow) {
 }
 
 TEST_F(GameAttackTable, BuiltNumbersMakeTheirClasses) {
+  // Every effect the classes of all the sets add is there to be made (both
+  // sets' recording rows, one row per number, ascending); the summons find
+  // their meshes.
+  static const std::vector<EffectNumberRow> rows = [] {
+    std::vector<EffectNumberRow> all(std::begin(vq3::test::kSetRecordingRows), std::end(vq3::test::kSetRecordingRows));
+    for (const EffectNumberRow& row : vq3::test::SetEffectRows()) {
+      if (std::none_of(all.begin(), all.end(), [&](const EffectNumberRow& r) { return r.number == row.number; })) {
+        all.push_back(row);
+      }
+    }
+    std::sort(all.begin(), all.end(), [](const EffectNumberRow& a, const EffectNumberRow& b) { return a.number < b.number; });
+    return all;
+  }();
+  SetEffectRowsForTest(rows);
+  vq3::test::SummonMeshes meshes;
   const float point[3] = {1, 2, 3};
   for (int n : kBuiltNumbers) {
     AttackParams block = Block(10);

@@ -80,6 +80,15 @@ constexpr EffectNumberRow Recording() {
 inline const EffectNumberRow kRecordingRows[] = {
     Recording<139>(), Recording<140>(), Recording<145>(), Recording<1101>(), Recording<1401>(), Recording<1500>(),
 };
+// With those the sets' attacks add (ascending; the built-numbers test adds
+// every class).
+inline const EffectNumberRow kSetRecordingRows[] = {
+    Recording<117>(),  Recording<118>(),  Recording<139>(),  Recording<140>(),  Recording<145>(),  Recording<160>(),
+    Recording<1101>(), Recording<1102>(), Recording<1103>(), Recording<1106>(), Recording<1109>(), Recording<1302>(),
+    Recording<1303>(), Recording<1304>(), Recording<1306>(), Recording<1309>(), Recording<1401>(), Recording<1406>(),
+    Recording<1408>(), Recording<1500>(), Recording<1601>(), Recording<1602>(), Recording<1605>(), Recording<1606>(),
+    Recording<1701>(), Recording<1702>(), Recording<1703>(), Recording<1707>(), Recording<1708>(), Recording<1711>(),
+};
 
 // One headless device and environment for the whole test program.
 class SharedDevice8 {

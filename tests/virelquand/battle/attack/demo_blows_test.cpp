@@ -124,11 +124,18 @@ TEST_F(DemoBlows, AKickIsAHitSphereOnTheFoot) {
   for (int i = 0; i < 80; ++i) Step(0, 0);
   Step(0x20, 0);
   ASSERT_EQ(fighters_[0].action, kKick);
-  int stepsSeen = 0;
+  // It knocks the body away and flat (a knock below 0 on the ground).
+  for (int i = 0; i < 8 && attacks_.GetHead() == nullptr; ++i) Step(0, 0);
+  const CAttack* kick = attacks_.GetHead();
+  ASSERT_NE(kick, nullptr);
+  EXPECT_FLOAT_EQ(kick->params.knockHorizontal, 40.0f);
+  EXPECT_FLOAT_EQ(kick->params.knockVertical, -10.0f);
+  EXPECT_EQ(kick->params.reactionFlags, 4);
+  int stepsSeen = 1;
   for (const Seen& s : Watch(kFootR)) {
     if (s.attacks == 0) continue;
     ++stepsSeen;
-    EXPECT_FLOAT_EQ(s.radius, 3.0f);
+    EXPECT_FLOAT_EQ(s.radius, 3.5f);
     EXPECT_EQ(s.position, s.point) << "on the foot";
   }
   EXPECT_EQ(stepsSeen, 4);

@@ -79,8 +79,12 @@ TEST_F(DemoStagesTest, EveryRowTheBattleMayAskForLoads) {
     ASSERT_EQ(field_.Create(&env_, row), S_OK);
     EXPECT_GE(field_.GetMeshCount(), 2);
     EXPECT_EQ(field_.showField, 1);
-    EXPECT_EQ(field_.GetAmbientEffect(0), 0);
-    EXPECT_EQ(field_.GetAmbientEffect(1), 0);
+    // Ambient effects are field effects or none; the first slot always names one.
+    for (int slot = 0; slot < 2; ++slot) {
+      const int number = field_.GetAmbientEffect(slot);
+      EXPECT_TRUE(number == 0 || (number >= 601 && number <= 642)) << number;
+    }
+    EXPECT_NE(field_.GetAmbientEffect(0), 0);
     EXPECT_GT(field_.GetClearColour()[3], 0.0f) << "the sky clears the picture";
   }
   EXPECT_EQ(log_.Count(), 0u);

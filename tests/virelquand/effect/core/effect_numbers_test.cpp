@@ -1,8 +1,6 @@
 // The game's table of effect numbers: all 210 numbers with their key rules,
-// gates and Create arguments as the families list them; the numbers in no
-// table; and the numbers whose classes are still to be built, which answer
-// as numbers in no table (kOpenNumbers: a class that lands takes its number
-// out of the list).
+// gates and Create arguments as the families list them, every one with its
+// class; and the numbers in no table.
 #include "virelquand/effect/core/effect_numbers.h"
 
 #include <gtest/gtest.h>
@@ -46,23 +44,6 @@ const std::vector<int> kAllNumbers = Join({
     Range(2101, 2107), Range(2201, 2206), Range(2301, 2305),
 });
 
-// The numbers whose classes are not built yet (110 and 158 create nothing by
-// design). A class that lands removes its number.
-bool Built(int n) {
-  // The system effects and the trail (1 to 165), the screen effects (200, 500 to 510).
-  if (n <= 165 || n == 200 || (n >= 500 && n <= 510)) return true;
-  // The character sets whose classes have landed, one line each.
-  const int set = n / 100;
-  if (set == 11 || (set >= 13 && set <= 17)) return true;
-  return false;
-}
-const std::vector<int> kOpenNumbers = [] {
-  std::vector<int> open;
-  for (int n : kAllNumbers)
-    if (n != 110 && n != 158 && !Built(n)) open.push_back(n);
-  return open;
-}();
-
 TEST(EffectNumbersTest, TheTableHoldsExactlyTheEditionsNumbersInOrder) {
   const auto table = EffectNumberTable();
   ASSERT_EQ(table.size(), 210u);
@@ -70,11 +51,20 @@ TEST(EffectNumbersTest, TheTableHoldsExactlyTheEditionsNumbersInOrder) {
   for (std::size_t i = 0; i < table.size(); ++i) EXPECT_EQ(table[i].number, kAllNumbers[i]) << i;
 }
 
-TEST(EffectNumbersTest, OpenRowsAreExactlyTheListedOnes) {
-  std::vector<int> open;
-  for (const EffectNumberRow& row : EffectNumberTable())
-    if (!row.make && row.keyRule != kKeyNothingCreated) open.push_back(row.number);
-  EXPECT_EQ(open, kOpenNumbers);
+// Every row of the table creates its class: 110 and 158 create nothing by
+// design, and no number answers as unbuilt.
+TEST(EffectNumbersTest, EveryRowHasItsClass) {
+  for (const EffectNumberRow& row : EffectNumberTable()) {
+    if (row.number == 110 || row.number == 158) {
+      EXPECT_EQ(row.keyRule, kKeyNothingCreated) << row.number;
+      EXPECT_EQ(row.make, nullptr) << row.number;
+      continue;
+    }
+    EXPECT_NE(row.keyRule, kKeyNothingCreated) << row.number;
+    EXPECT_NE(row.make, nullptr) << row.number;
+    EXPECT_NE(row.describe, nullptr) << row.number;
+    EXPECT_STRNE(row.className, "") << row.number;
+  }
 }
 
 TEST(EffectNumbersTest, KeyRulesFollowTheFamilies) {
@@ -172,17 +162,6 @@ TEST_F(GameTableTest, NumbersInNoTableFailWithTheirNumber) {
     const int before = manager_.runningKey;
     EXPECT_EQ(manager_.AddBasic(3, n, nullptr, 1, 1), E_FAIL) << n;
     EXPECT_EQ(manager_.runningKey, before + 3);
-    EXPECT_TRUE(log_.Has("エフェクト管理クラス：追加：エフェクトオブジェクトの生成に失敗しました（ID = " +
-                             std::to_string(n) + "）\n",
-                         1))
-        << n;
-  }
-  EXPECT_EQ(manager_.GetHead(), nullptr);
-}
-
-TEST_F(GameTableTest, OpenNumbersAnswerAsNumbersInNoTable) {
-  for (int n : kOpenNumbers) {
-    EXPECT_EQ(manager_.Add(1, n, nullptr, nullptr, nullptr, 1, 1, nullptr, 0), E_FAIL) << n;
     EXPECT_TRUE(log_.Has("エフェクト管理クラス：追加：エフェクトオブジェクトの生成に失敗しました（ID = " +
                              std::to_string(n) + "）\n",
                          1))

@@ -135,6 +135,27 @@ TEST_F(TextureFontTest, TexelsAreWhiteWithFourBitAlphaInsideTheLineOnly) {
   }
 }
 
+// Each byte owns one cell of the line (12 texels at size 16), whatever the
+// face's own advance: a glyph at any place of a full line lands in its own
+// cell, the last one included, so long lines neither drift nor lose their end.
+TEST_F(TextureFontTest, GlyphsStandOnTheirCells) {
+  CD3DTextureFont font;
+  ASSERT_EQ(font.Create(&env_, "ＭＳ ゴシック", 16, 0, 128), S_OK);
+  const int width = font.GetTextureWidth();
+  for (int j = 0; j < 20; ++j) {
+    std::string text(20, ' ');
+    text[static_cast<std::size_t>(j)] = 'H';
+    ASSERT_EQ(font.SetText(text.c_str()), S_OK);
+    const std::vector<WORD> texels = Texels(font);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 25; ++y)
+      for (int x = 0; x < 240; ++x)
+        if (texels[static_cast<std::size_t>(y) * width + x] >> 12) (x / 12 == j ? inside : outside)++;
+    EXPECT_GT(inside, 10) << "cell " << j;
+    EXPECT_EQ(outside, 0) << "cell " << j;
+  }
+}
+
 TEST_F(TextureFontTest, LockIsRetriedAFewTimesThenGivenUp) {
   CD3DTextureFont font;
   ASSERT_EQ(font.Create(&env_, "face", 16, 0, 64), S_OK);

@@ -57,13 +57,17 @@ TEST_F(CreateSoundTest, MakingThemAgainReplacesBoth) {
   EXPECT_EQ(platform::LiveDirectSoundObjects(), 2);
 }
 
-TEST_F(CreateSoundTest, MusicFailureIsLoggedAndTheOldBankIsNotNamed) {
+// A failed music manager ends the making before the bank is replaced: the
+// bank made before stays alive, working and named.
+TEST_F(CreateSoundTest, MusicFailureIsLoggedAndTheLiveBankStaysNamed) {
   ASSERT_EQ(CreateSound(Window(), 1, 1, &music_, &bank_), S_OK);
+  CSoundBank* before = bank_;
   platform::SetDirectMusicFaults({0, 0, 1, 0});
   EXPECT_EQ(CreateSound(Window(), 1, 1, &music_, &bank_), E_FAIL);
   EXPECT_TRUE(log_.Has("メイン：初期化：音管理クラスの初期化に失敗しました。\n", 0));
-  // The bank was not touched: the pointer still names the live one.
-  EXPECT_EQ(g_pSoundBank, bank_);
+  EXPECT_EQ(bank_, before);
+  EXPECT_EQ(g_pSoundBank, before);
+  EXPECT_NE(bank_->GetDevice(), nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,16 @@ TEST_F(ManageMusicTest, LoopPointsRepeatTheRegion) {
   for (int i = 0; i < 574; ++i) ASSERT_EQ(heard[i], wave[i]);
   for (int i = 574; i < 574 + 713; ++i) ASSERT_EQ(heard[i], wave[i - 574 + 287]) << "frame " << i;
   EXPECT_EQ(heard[1300], 0);
+}
+
+// A loop end near the largest music time: the length a quarter note past it
+// is held at that largest time rather than wrapping round.
+TEST_F(ManageMusicTest, ALoopEndingNearTheLargestTimeKeepsItsLength) {
+  CManageMusic music;
+  ASSERT_EQ(music.Create(Window(), 1, 96, DMUS_APATH_DYNAMIC_STEREO), S_OK);
+  for (MUSIC_TIME end : {std::numeric_limits<MUSIC_TIME>::max() - DMUS_PPQ + 1, std::numeric_limits<MUSIC_TIME>::max()})
+    EXPECT_EQ(music.Play(L"bgm_001.wav", 0, 0, 0, 10, end, 0), S_OK) << end;
+  EXPECT_FALSE(log_.Has("サウンドクラス：追加：長さの設定に失敗しました。\n", 1));
 }
 
 TEST_F(ManageMusicTest, VolumeIsTheMasterLevel) {

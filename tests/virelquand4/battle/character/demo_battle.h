@@ -73,7 +73,7 @@ class FixedTable : public vq::test::RandomTable {
 class DemoBattle {
  public:
   // control: per player, 0 input, 1 computer; characters: per player.
-  bool Create(int control0, int control1, int character0 = 1, int character1 = 4) {
+  bool Create(int control0, int control1, int character0 = 1, int character1 = 4, int variant0 = 0) {
     if (!device_.device() || FAILED(environment_.Create(device_.device(), 32, 0xFF00FF, 0, 800.0f, 600.0f)))
       return false;
     for (int i = 0; i < 2; ++i) {
@@ -90,7 +90,7 @@ class DemoBattle {
     const int controls[2] = {control0, control1};
     for (int i = 0; i < 2; ++i) {
       fighters_[i] = CreateCharacterObject(characters[i]);
-      SideSelection side{i, controls[i] == 0 ? 0 : 2, characters[i], 0, 0, 0};
+      SideSelection side{i, controls[i] == 0 ? 0 : 2, characters[i], i == 0 ? variant0 : 0, 0, 0};
       if (FAILED(fighters_[i]->CreateHeadless(i, &side, controls[i], &context_))) return false;
       fighters_[i]->opponentIndex = 1 - i;
       fighters_[i]->computerLevel = controls[i] == 0 ? 1 : 3;

@@ -88,6 +88,34 @@ TEST_F(DemoMoves, APunchMakesAnAttackThatLivesItsFramesAndIsDeleted) {
 }
 
 // The computer walks in from afar and punches when near.
+// Button 1 is each variant's own punch: the quick one (action 5) for TYPE-A,
+// the heavy one (action 6, a level-2 attack three steps later) for TYPE-B.
+TEST_F(DemoMoves, EachVariantPunchesItsOwnWay) {
+  struct Case {
+    int character, variant, action, attackStep, level;
+  };
+  const Case cases[] = {{1, 0, 5, 5, 1}, {1, 1, 6, 8, 2}, {4, 0, 5, 5, 1}, {4, 1, 6, 8, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("character " + std::to_string(c.character) + ", variant " + std::to_string(c.variant));
+    FixedTable table;
+    DemoBattle battle;
+    ASSERT_TRUE(battle.Create(0, 0, c.character, 4, c.variant));
+    const int idle[2] = {0, 0}, press[2] = {0x10, 0};
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(battle.Step(idle), S_OK);
+    ASSERT_EQ(battle.Step(press), S_OK);
+    EXPECT_EQ(battle.fighter(0).currentAction, c.action);
+    int step = 1;
+    while (!battle.attacks(0).GetHead() && step < 20) {
+      ASSERT_EQ(battle.Step(press), S_OK);
+      ++step;
+    }
+    ASSERT_NE(battle.attacks(0).GetHead(), nullptr);
+    EXPECT_EQ(step, c.attackStep);
+    EXPECT_EQ(battle.attacks(0).GetHead()->params.level, c.level);
+    EXPECT_NE(battle.attacks(0).GetHead()->params.hitSound, 0);
+  }
+}
+
 TEST_F(DemoMoves, TheComputerWalksInAndPunches) {
   FixedTable table;
   DemoBattle battle;

@@ -3,6 +3,7 @@
 // ambience generators and their draws from the runtime's generator.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,9 @@ TEST_F(FieldTest, EachMeshDrawsWithTheBlendModeItsWordNames) {
 TEST_F(FieldTest, ClearUsesTheBackgroundAndKeepsThePictureWhenTransparent) {
   EXPECT_EQ(CManageField::ClearColour(std::vector<float>{0.5f, 0.25f, 1.0f, 1.0f}.data()), 0xFF8040FFu);
   EXPECT_EQ(CManageField::ClearColour(std::vector<float>{-1.0f, 2.0f, 0.0f, 0.5f}.data()), 0x8000FF00u);
+  // A field.dat colour that is no number is taken as 0, never converted.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_EQ(CManageField::ClearColour(std::vector<float>{nan, 1.0f, nan, nan}.data()), 0x0000FF00u);
   vq::test::TestArchive archive(Files(writers::BuildFieldDat(TwoStages())));
   for (int index : {0, 1}) {
     SCOPED_TRACE(index);

@@ -370,7 +370,11 @@ TEST_F(BattleRun, BodiesArePushedAndPulledAlongTheLineOfTheirPositions) {
     ASSERT_EQ(runner_.Start(BattleSetup{}), S_OK);
     CModeBattle& b = runner_.battle();
     CCharacter* f[2] = {b.GetCharacter(0), b.GetCharacter(1)};
-    ASSERT_FLOAT_EQ(f[0]->motions[static_cast<std::size_t>(f[0]->currentMotion)].height, 24.0f);
+    // The table's heights suit the demo figure: 10 above lies within its
+    // reach (its height less 5), 22 and 24 beyond it.
+    const float height = f[0]->motions[static_cast<std::size_t>(f[0]->currentMotion)].height;
+    ASSERT_GT(height - 5.0f, 10.0f);
+    ASSERT_LT(height - 5.0f, 22.0f);
     for (int p = 0; p < 2; ++p) {
       const D3DXVECTOR3 at(c.x[p], c.y[p], 0.0f);
       // Character 1 turned toward the camera: its blade points lie off the line.
@@ -971,7 +975,7 @@ TEST_F(BattleRun, GoldenDigestOfAShortBattle) {
   const std::vector<std::uint64_t> digests = runner_.Run(vq::test::SparringInputs, 900, &hr);
   ASSERT_EQ(hr, S_OK);
   std::printf("golden digest: 0x%016llx\n", static_cast<unsigned long long>(digests.back()));
-  EXPECT_EQ(digests.back(), 0xa85de99f6a14ac5full);
+  EXPECT_EQ(digests.back(), 0xcfa7566bbbf624bcull);
 }
 
 }  // namespace

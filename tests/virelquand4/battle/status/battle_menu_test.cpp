@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/dinput/focus.h"
 #include "platform/dinput/scripted_input.h"
 #include "tests/support/d3d_test_env.h"
+#include "tests/support/drawn_quads.h"
 #include "virelquand4/engine/draw/d3d_square.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
 #include "virelquand4/engine/input/manage_input.h"
@@ -323,6 +325,46 @@ TEST_F(BattleMenuTest, DrawsTheFadeAndTheRowsOfItsMode) {
     ASSERT_EQ(menu.Draw(), S_OK);
     EXPECT_EQ(vq::test::RecordedCallsOf(platform::d3d9::Call::DrawPrimitive).size(), static_cast<size_t>(c.draws));
     platform::d3d9::StopRecording();
+  }
+}
+
+// In training each value is drawn at x 544 on its item's line, from its row
+// of the picture: the dummy's, guard's and recovery's rows by value, the
+// counter's on/off row, and set or clear rows for the four flags.
+TEST_F(BattleMenuTest, TrainingValuesStandOnTheirItemsLines) {
+  Block block = Mode(1, 0);
+  block[kOptionDummy] = 3;
+  block[kOptionGuard] = 2;
+  block[kOptionRecovery] = 1;
+  block[kOptionCounter] = 2;
+  block[kOptionFlagE] = 1;      // item 4 set
+  block[kOptionFlagE + 2] = 1;  // item 6 set
+  CBattleMenu menu;
+  ASSERT_EQ(menu.Init(&environment_, block.data(), &input_), S_OK);
+  const auto drawn = vq::test::DrawnBy([&] { ASSERT_EQ(menu.Draw(), S_OK); });
+  struct Row {
+    const char* what;
+    float y, v;
+    bool rightHalf;
+  };
+  const Row rows[] = {
+      {"dummy 3", 120, 30 * 3 + 0.5f, true},      {"guard 2", 155, 30 * 2 + 270.5f, true},
+      {"recovery 1", 190, 30 * 1 + 360.5f, false}, {"counter on", 225, 240.5f, true},
+      {"flag E set", 260, 390.5f, true},           {"flag F clear", 295, 420.5f, true},
+      {"flag G set", 330, 390.5f, true},           {"flag H clear", 365, 420.5f, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    int found = 0;
+    for (const auto& d : drawn) {
+      if (d.vertices.size() != 4 || std::abs(d.ScreenX() - 544.0f) > 0.01f || std::abs(d.ScreenY() - r.y) > 0.01f)
+        continue;
+      ++found;
+      EXPECT_NEAR(d.At(0, 4) * 512.0f, r.v, 1e-3f);
+      EXPECT_NEAR(d.At(2, 4) * 512.0f, r.v + 30.0f, 1e-3f);
+      EXPECT_NEAR(d.At(0, 3), r.rightHalf ? 0.50098f : 1.0f / 1024, 1e-5f);
+    }
+    EXPECT_EQ(found, 1);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "demo/writers/texture_writers.h"
 #include "platform/core/messagebox.h"
 #include "tests/support/d3d_test_env.h"
+#include "tests/support/drawn_quads.h"
 #include "virelquand4/battle/character/character.h"
 #include "virelquand4/battle/status/draw_number.h"
 #include "virelquand4/battle/status/status_layout.h"
@@ -331,6 +332,81 @@ TEST_F(BattleStatusTest, WhatEachStateAddsToTheScreen) {
       g.actionFlags = 0;
       g.powerUpMode = 0;
       g.vitality = g.maxVitality;
+      for (int& t : g.stepTimers) t = 0;
+    }
+  }
+}
+
+// Where the numbers of each state land: the combo a player takes shows in the
+// other player's column, the counter label on its own side, the frame rate
+// under the timer.
+TEST_F(BattleStatusTest, NumbersStandWhereTheirRowsSay) {
+  Make();
+  struct Case {
+    const char* what;
+    void (*change)(BattleStatusFrame&, GaugeFighter*);
+    void (*reference)(CDrawNumber&);
+  };
+  const Case cases[] = {
+      {"player 0's combo, in the right-hand column",
+       [](BattleStatusFrame&, GaugeFighter* f) {
+         f[0].comboCount = 3;
+         f[0].comboDamage = 1234;
+         f[0].stepTimers[CCharacter::kTimerRegenerationBlock] = 60;
+       },
+       [](CDrawNumber& n) {
+         const float hits[2] = {730, 200}, damage[2] = {690, 240};
+         n.DrawChar(10, hits, 1.0f, 1.0f, 1);
+         n.DrawNumber(1234, 5, 1, damage, 1.0f, 1.0f, 1);
+       }},
+      {"player 1's combo, in the left-hand column",
+       [](BattleStatusFrame&, GaugeFighter* f) {
+         f[1].comboCount = 4;
+         f[1].comboDamage = 321;
+         f[1].stepTimers[CCharacter::kTimerRegenerationBlock] = 60;
+       },
+       [](CDrawNumber& n) {
+         const float hits[2] = {110, 200}, damage[2] = {70, 240};
+         n.DrawChar(10, hits, 1.0f, 1.0f, 1);
+         n.DrawNumber(321, 5, 1, damage, 1.0f, 1.0f, 1);
+       }},
+      {"player 1's counter hit, on its own side",
+       [](BattleStatusFrame&, GaugeFighter* f) {
+         f[1].stepTimers[CCharacter::kTimerCounterHit] = 100;
+         f[1].counterLevel = 2;
+       },
+       [](CDrawNumber& n) {
+         const float pop = status_layout::PopScale(100, 0.9f);
+         const float label[2] = {65, 320}, level[2] = {120, 320};
+         n.DrawChar(12, label, 1.0f, pop, 1);
+         n.DrawNumber(2, 1, 1, level, 1.0f, 0.7f * pop, 1);
+       }},
+      {"player 0's counter hit",
+       [](BattleStatusFrame&, GaugeFighter* f) { f[0].stepTimers[CCharacter::kTimerCounterHit] = 100; },
+       [](CDrawNumber& n) {
+         const float label[2] = {725, 320};
+         n.DrawChar(12, label, 1.0f, status_layout::PopScale(100, 0.9f), 1);
+       }},
+      {"the frame rate", [](BattleStatusFrame& fr, GaugeFighter*) { fr.frameRate = 57; },
+       [](CDrawNumber& n) {
+         const float at[2] = {390, 68};
+         n.DrawNumber(57, 2, 1, at, 1.0f, 0.45f, 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BattleStatusFrame frame = frame_;
+    c.change(frame, fighters_);
+    const auto drawn = vq::test::DrawnBy([&] {
+      EXPECT_EQ(status_.Update(frame), S_OK);
+      EXPECT_EQ(status_.Draw(frame), S_OK);
+    });
+    const auto expected = vq::test::DrawnBy([&] { c.reference(numbers_); });
+    EXPECT_TRUE(vq::test::HasQuads(drawn, expected));
+    for (GaugeFighter& g : fighters_) {
+      g.comboCount = 0;
+      g.comboDamage = 0;
+      g.counterLevel = 0;
       for (int& t : g.stepTimers) t = 0;
     }
   }

@@ -58,6 +58,8 @@ const FrameCase kDustFrames[] = {
     {"D182Keyless", 182, true, {0}, Dust(0), 1, "", Field::kKey, {-1}},
     {"D182Lifetime", 182, true, {0}, Dust(0), 1, "", Field::kLifetime, {20}},
     {"D182Size", 182, true, {0}, Dust(0), 1, "puff0", Field::kScale, {2, 2, 2}},
+    {"D182Lit", 182, true, {0}, Dust(0), 1, "puff0", Field::kVertexType, {VERTEXTYPE_V_T}},
+    {"D182BlendsAsTheEffect", 182, true, {0}, Dust(0), 1, "puff3", Field::kBlend, {BLEND_ALPHA}},
     {"D182Rising", 182, true, {0}, Dust(0), 10, "puff0", Field::kPosition, {10, 3.75f, 24}},
     {"D182Leaning", 182, true, {0}, Dust(0), 10, "puff0", Field::kRotation, {-28.125f, 0, 0}},
     {"D183LeansTheOtherWay", 183, true, {0}, Dust(0), 10, "puff0", Field::kRotation, {28.125f, 0, 0}},

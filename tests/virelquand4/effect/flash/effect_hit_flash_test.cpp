@@ -43,6 +43,14 @@ const FrameCase kFlashFrames[] = {
     {"F152Mesh2Starts", 152, true, {0}, At(), 6, "mesh2", Field::kVisible, {1}},
     {"F152Mesh0Rising", 152, true, {0}, At(), 3, "mesh0", Field::kColour, {0.25f, 0.625f, 1, 0.625f}},
     {"F152Mesh0White", 152, true, {0}, At(), 12, "mesh0", Field::kColour, {1, 1, 1, 1}},
+    // The tumbling meshes: scaled (6, 8, 6) and turned by 360 w about y (the
+    // drawn orientations are 0 here).
+    {"F152Mesh0Quarter", 152, true, {0}, At(), 6, "mesh0", Field::kMatrix, {6, 8, 6, 90}},
+    {"F152Mesh0Later", 152, true, {0}, At(), 15, "mesh0", Field::kMatrix, {6, 8, 6, 225}},
+    {"F152Mesh1Later", 152, true, {0}, At(), 15, "mesh1", Field::kMatrix, {6, 8, 6, 180}},
+    {"F152FlashTexture", 152, true, {}, At(), 1, "flash", Field::kTexture, {}, "obj/tex_sys61.bmt"},
+    {"F152CrossTexture", 152, true, {}, At(), 1, "cross", Field::kTexture, {}, "obj/tex_sys56.bmt"},
+    {"F152RingTexture", 152, true, {}, At(), 1, "ring", Field::kTexture, {}, "obj/tex_sys56.bmt"},
     {"F154Green", 154, true, {}, At(), 29, "cross", Field::kColour, {0.275f, 1, 0.033333f, 1}},
     {"F157Orange", 157, true, {}, At(), 1, "ring", Field::kColour, {1, 0.5f, 0, 0.75f}},
     {"F159Yellow", 159, true, {}, At(), 1, "ring", Field::kColour, {1, 1, 0.25f, 0.75f}},

@@ -97,6 +97,8 @@ const FrameCase kRingFrames[] = {
     {"R140Key", 140, true, {33}, GroundRing(), 1, "", Field::kKey, {3}},
     {"R140OnTheGround", 140, true, {33}, GroundRing(), 1, "ring", Field::kPosition, {4, 0, 6}},
     {"R140Flat", 140, true, {33}, GroundRing(), 1, "ring", Field::kRotation, {90, 0, 0}},
+    {"R140Texture", 140, true, {33}, GroundRing(), 1, "ring", Field::kTexture, {}, "obj/tex_sys16.bmt"},
+    {"R140NoBillboard", 140, true, {33}, GroundRing(), 1, "ring", Field::kVertexType, {VERTEXTYPE_LV_T}},
     {"R140Angle", 140, true, {33}, GroundRing(), 1, "ring", Field::kAngle, {33}},
     {"R140AtHalf", 140, true, {33}, GroundRing(), 10, "ring", Field::kAlpha, {1}},
     {"R140Grows", 140, true, {33}, GroundRing(), 10, "ring", Field::kScale, {7}},

@@ -51,6 +51,8 @@ const FrameCase kSetFrames[] = {
     {"E1403Scrolls", 1403, true, {50}, Move({1, 10, 3}, 10, 2), 5, "mesh", Field::kScroll, {0, 0.25f}},
     // 1404 (life 40, span 16): ring i starts 6 frames after ring i - 1.
     {"E1404GlowRises", 1404, true, {0}, Move({0, 0, 0}, 40, 10), 10, "glow", Field::kAlpha, {0.5f}},
+    {"E1404GlowTexture", 1404, true, {0}, Move({0, 0, 0}, 40, 10), 1, "glow", Field::kTexture, {}, "obj/tex_eff064.bmt"},
+    {"E1404RingTexture", 1404, true, {0}, Move({0, 0, 0}, 40, 10), 1, "ring3", Field::kTexture, {}, "obj/tex_eff063.bmt"},
     {"E1404GlowPeak", 1404, true, {0}, Move({0, 0, 0}, 40, 10), 20, "glow", Field::kAlpha, {1}},
     {"E1404GlowScale", 1404, true, {0}, Move({0, 0, 0}, 40, 10), 10, "glow", Field::kScale, {5}},
     {"E1404Ring0First", 1404, true, {0}, Move({0, 0, 0}, 40, 10), 1, "ring0", Field::kAlpha, {0.125f}},

@@ -70,6 +70,13 @@ const FrameCase kSparkFrames[] = {
     // first quarter, scrolls, fades after 0.8; M1 and the spike run over
     // 24 frames, the burst and the star over 18.
     {"S113ShockTurn", 113, true, {0}, Turned(10, 20, 30), 1, "M1", Field::kRotation, {10, 200, 30}},
+    {"S113ShockAdds", 113, true, {0}, Turned(10, 20, 30), 1, "M1", Field::kBlend, {BLEND_ADD}},
+    {"S113SwirlBlends", 113, true, {0}, Turned(10, 20, 30), 1, "M2", Field::kBlend, {BLEND_ALPHA}},
+    {"S113ShockUnlit", 113, true, {0}, Turned(10, 20, 30), 1, "M1", Field::kVertexType, {VERTEXTYPE_LV_T}},
+    {"S113SwirlUnlit", 113, true, {0}, Turned(10, 20, 30), 1, "M2", Field::kVertexType, {VERTEXTYPE_LV_T}},
+    {"S113BurstTexture", 113, true, {0}, Turned(10, 20, 30), 1, "A", Field::kTexture, {}, "obj/tex_sys53.bmt"},
+    {"S113StarTexture", 113, true, {0}, Turned(10, 20, 30), 1, "B", Field::kTexture, {}, "obj/tex_sys54.bmt"},
+    {"S113SpikeTexture", 113, true, {0}, Turned(10, 20, 30), 1, "C", Field::kTexture, {}, "obj/tex_sys64.bmt"},
     {"S113ShockGrows", 113, true, {0}, Turned(10, 20, 30), 1, "M1", Field::kScale, {0.483333f, 0.483333f, 0.483333f}},
     {"S113ShockColour", 113, true, {0}, Turned(10, 20, 30), 1, "M1", Field::kColour, {1, 0.8f, 0.5f, 1}},
     {"S113ShockFades", 113, true, {0}, Turned(10, 20, 30), 13, "M1", Field::kAlpha, {0.916667f}},
@@ -113,6 +120,14 @@ const FrameCase kSparkFrames[] = {
     {"S116BurstAtHalf", 116, true, {20}, Streak(0), 9, "B", Field::kScale, {30}},
     // 120 (life 24; bursts over 18).
     {"S120ShockTurn", 120, true, {0}, Turned(0, 0, 0), 1, "M", Field::kRotation, {0, 180, 0}},
+    // The colours given at creation, before anything animates them.
+    {"S120ShockDefaultColour", 120, true, {0}, Turned(0, 0, 0), 1, "M", Field::kColour, {1, 1, 1, 1}},
+    {"S120ShockAdds", 120, true, {0}, Turned(0, 0, 0), 1, "M", Field::kBlend, {BLEND_ADD}},
+    {"S120RingCreated", 120, true, {0}, Turned(0, 0, 0), 1, "E", Field::kColour, {1, 0.75f, 0.5f, 0.5f}},
+    {"S120RingKeepsItToHalf", 120, true, {0}, Turned(0, 0, 0), 12, "E", Field::kColour, {1, 0.75f, 0.5f, 0.5f}},
+    {"S120BurstWhite", 120, true, {0}, Turned(0, 0, 0), 1, "A", Field::kColour, {1, 1, 1, 1}},
+    {"S120RingTexture", 120, true, {0}, Turned(0, 0, 0), 1, "E", Field::kTexture, {}, "obj/tex_sys13.bmt"},
+    {"S120GlowTexture", 120, true, {0}, Turned(0, 0, 0), 1, "F", Field::kTexture, {}, "obj/tex_sys63.bmt"},
     {"S120ShockAtHalf", 120, true, {0}, Turned(0, 0, 0), 12, "M", Field::kScale, {2.45f, 2.45f, 2.45f}},
     {"S120ShockOpaqueAtHalf", 120, true, {0}, Turned(0, 0, 0), 12, "M", Field::kAlpha, {1}},
     {"S120ShockFades", 120, true, {0}, Turned(0, 0, 0), 13, "M", Field::kAlpha, {0.916667f}},

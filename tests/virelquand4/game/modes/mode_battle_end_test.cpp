@@ -2,6 +2,7 @@
 // fade-in, the continue question of a lost arcade battle, saving the replay
 // once, what stays for a rematch, and a battle without a winner refused.
 #include "virelquand4/game/modes/mode_battle_end.h"
+#include "virelquand4/battle/status/draw_number.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,35 @@ TEST_F(BattleEndTest, AReplayThatCannotBeSavedCanBeTriedAgain) {
   ASSERT_TRUE(PressMode(*mode_, kKeys[0].b4)) << "the game goes on";
   EXPECT_EQ(mode_->IsReplaySaved(), 0);
   EXPECT_EQ(mode_->GetPhase(), CModeBase::kPhaseRun);
+}
+
+// The winner's column: the last round's combo (s5 count, s7 damage) above,
+// the battle's best (s6, s8) below, each where its row says.
+TEST_F(BattleEndTest, TheLastRoundsComboStandsAboveTheBattlesBest) {
+  system_.winsNeeded = 2;
+  int* s = system_.battleStats;
+  s[5] = 3;
+  s[6] = 9;
+  s[7] = 340;
+  s[8] = 1270;
+  Start(2, 1);
+  Run();
+  const auto drawn = DrawnBy([&] { EXPECT_EQ(mode_->Draw(), S_OK); });
+  CDrawNumber reference;
+  ASSERT_EQ(reference.Create(&environment_), S_OK);
+  const float x0 = 480.0f + 40.0f;
+  struct Row {
+    int value, digits;
+    float x, y;
+  };
+  const Row rows[] = {{3, 4, x0 + 140.0f, 117.0f}, {340, 5, x0 + 120.0f, 157.0f},
+                      {9, 4, x0 + 140.0f, 317.0f}, {1270, 5, x0 + 120.0f, 357.0f}};
+  for (const Row& r : rows) {
+    const float at[2] = {r.x, r.y};
+    const auto quads = DrawnBy([&] { reference.DrawNumber(r.value, r.digits, 1, at, 1.0f, 1.0f, 0); });
+    ASSERT_FALSE(quads.empty());
+    for (const auto& q : quads) EXPECT_TRUE(HasQuad(drawn, q)) << r.value << " at y " << r.y;
+  }
 }
 
 TEST_F(BattleEndTest, DrawsWithEmptyStatistics) {

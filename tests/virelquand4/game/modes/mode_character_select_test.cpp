@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/virelquand4/game/mode_fixture.h"
 #include "virelquand4/engine/draw/d3d_square.h"
 #include "virelquand4/game/modes/mode_outcome.h"
@@ -311,14 +313,54 @@ TEST_F(CharacterSelectTest, RandomModeLandsOnSelectableCharactersOnly) {
   ASSERT_EQ(Step({kKeys[0].b4}), S_OK);
   EXPECT_EQ(mode_->IsRandom(0), 1);
   EXPECT_EQ(mode_->GetSide(0).portrait, nullptr) << "no portrait while the roulette turns";
+  // The roulette jumps every second step (the table's values run up, so every
+  // jump lands somewhere new).
+  int jumps = 0;
   for (int i = 0; i < 40; ++i) {
+    const int before = mode_->GetSide(0).cursor;
     ASSERT_EQ(Step(), S_OK);
     ASSERT_NE(system_.rules.selectable[mode_->GetSide(0).cursor], 0) << i;
+    jumps += mode_->GetSide(0).cursor != before;
   }
+  EXPECT_EQ(jumps, 20);
   ASSERT_EQ(Step({kKeys[0].b1}), S_OK);
   EXPECT_EQ(State(0), Mode::kDressing);
   EXPECT_EQ(mode_->IsRandom(0), 0);
   EXPECT_NE(mode_->GetSide(0).portrait, nullptr);
+}
+
+// On the stage screen the music label stands clear of both name plates
+// (512 x 31 at (180, 525) and (620, 80)).
+TEST_F(CharacterSelectTest, TheMusicLabelLeavesTheNamePlatesFree) {
+  Start(0, 0);
+  for (int s = 0; s < 2; ++s) {
+    ASSERT_TRUE(Press(kKeys[s].b1));
+    ASSERT_TRUE(Press(kKeys[s].b1));
+  }
+  ASSERT_EQ(State(0), Mode::kStage);
+  ASSERT_TRUE(IdleMode(*mode_, 25));
+  const auto drawn = DrawnBy([&] { EXPECT_EQ(mode_->Draw(), S_OK); });
+  struct Box {
+    float left, top, right, bottom;
+  };
+  std::vector<Box> plates, labels;
+  for (const auto& d : drawn) {
+    if (d.vertices.size() != 4) continue;
+    const Box b{(d.At(0, 0) + 1.0f) * 400.0f, (1.0f - d.At(0, 1)) * 300.0f, (d.At(2, 0) + 1.0f) * 400.0f,
+                (1.0f - d.At(2, 1)) * 300.0f};
+    const float w = b.right - b.left, h = b.bottom - b.top;
+    if (std::abs(w - 512.0f) < 0.5f && std::abs(h - 31.0f) < 0.5f) plates.push_back(b);
+    if (std::abs(w - 128.0f) < 0.5f && std::abs(h - 32.0f) < 0.5f) labels.push_back(b);
+  }
+  ASSERT_EQ(plates.size(), 2u);
+  ASSERT_FALSE(labels.empty());
+  for (const Box& label : labels)
+    for (const Box& plate : plates) {
+      const bool apart = label.right <= plate.left || plate.right <= label.left || label.bottom <= plate.top ||
+                         plate.bottom <= label.top;
+      EXPECT_TRUE(apart) << "label at " << label.left << "," << label.top << " over the plate at " << plate.left
+                         << "," << plate.top;
+    }
 }
 
 TEST_F(CharacterSelectTest, DrawsInEveryState) {

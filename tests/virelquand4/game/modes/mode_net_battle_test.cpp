@@ -135,7 +135,11 @@ TEST_P(LobbyPaging, KeysMoveTheCursorOverThePages) {
   EXPECT_EQ(mode_.GetPage(), c.page);
   EXPECT_EQ(mode_.GetCursor(), c.cursor);
   EXPECT_EQ(mode_.GetLinesOnPage(), c.lines);
-  EXPECT_EQ(mode_.GetState(), CModeNetBattle::kBrowsing) << "nobody is waiting: button 1 challenges no one";
+  // Nobody is waiting: button 1 challenges no one and moves nothing.
+  ASSERT_TRUE(Press(kZ));
+  EXPECT_EQ(mode_.GetState(), CModeNetBattle::kBrowsing);
+  EXPECT_EQ(mode_.GetPage(), c.page);
+  EXPECT_EQ(mode_.GetCursor(), c.cursor);
   EXPECT_EQ(net().replyType, 0);
 }
 

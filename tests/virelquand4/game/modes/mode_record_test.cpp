@@ -11,6 +11,7 @@
 #include "demo/writers/replay_writer.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/virelquand4/game/mode_fixture.h"
+#include "virelquand4/battle/status/draw_number.h"
 #include "virelquand4/engine/draw/d3d_square.h"
 #include "virelquand4/game/modes/mode_outcome.h"
 
@@ -284,6 +285,119 @@ TEST_F(RecordTest, DrawsEveryPage) {
   EXPECT_EQ(mode_->Draw(), S_OK) << "with the delete dialog";
 }
 
+// Where the pages put their numbers, glyphs and list lines, as drawn.
+TEST_F(RecordTest, VersusPercentGlyphStandsAt730) {
+  Start();
+  ASSERT_TRUE(Press(kKeys[0].up));
+  ASSERT_TRUE(IdleMode(*mode_, 25));  // the page has slid in
+  const auto drawn = DrawnBy([&] { EXPECT_EQ(mode_->Draw(), S_OK); });
+  CDrawNumber reference;
+  ASSERT_EQ(reference.Create(&environment_), S_OK);
+  for (int f = 0; f < system_.rules.characterCount; ++f) {
+    const float at[2] = {730.0f, 100.0f + 40.0f * static_cast<float>(f) - 10.0f};
+    const auto glyph = DrawnBy([&] { reference.DrawChar(19, at, 1.0f, 1.0f, 0); });
+    ASSERT_EQ(glyph.size(), 1u);
+    EXPECT_TRUE(HasQuad(drawn, glyph[0])) << "row " << f;
+  }
+}
+
+// Row f, column c: f's wins against c over all their battles, in tenths, in
+// the style of who leads (2 ahead, 3 behind); each row's share then.
+TEST_F(RecordTest, VersusCellsShowTheRowsWinsAgainstTheColumn) {
+  system_.records.rows[0][1 + 1] = 3;  // character 0 beat character 1 three times
+  system_.records.rows[1][1 + 0] = 1;  // and lost to it once
+  Start();
+  ASSERT_TRUE(Press(kKeys[0].up));
+  ASSERT_TRUE(IdleMode(*mode_, 25));
+  const auto drawn = DrawnBy([&] { EXPECT_EQ(mode_->Draw(), S_OK); });
+  CDrawNumber reference;
+  ASSERT_EQ(reference.Create(&environment_), S_OK);
+  struct Cell {
+    int value, style;
+    float x, y, scale;
+  };
+  const Cell cells[] = {
+      {7, 2, 160.0f + 48.0f, 90.0f, 0.7f},   // row 0, column 1: 10 x 3 / 4
+      {2, 3, 160.0f, 130.0f, 0.7f},          // row 1, column 0: 10 x 1 / 4
+      {75, 2, 680.0f, 90.0f, 1.0f},          // row 0's share
+      {25, 3, 680.0f, 130.0f, 1.0f},         // row 1's share
+  };
+  for (const Cell& c : cells) {
+    const float at[2] = {c.x, c.y};
+    const auto quads = DrawnBy([&] { reference.DrawNumber(c.value, 3, c.style, at, 1.0f, c.scale, 0); });
+    ASSERT_FALSE(quads.empty());
+    for (const auto& q : quads) EXPECT_TRUE(HasQuad(drawn, q)) << c.value << " at " << c.x << "," << c.y;
+  }
+}
+
+TEST_F(RecordTest, ReplayLinesCastTheirShadowStraightDown) {
+  WriteReplays(3);
+  Start();
+  ASSERT_TRUE(Press(kKeys[0].down));
+  ASSERT_TRUE(IdleMode(*mode_, 25));
+  const auto drawn = DrawnBy([&] { EXPECT_EQ(mode_->Draw(), S_OK); });
+  // The list lines are the 512-unit quads: a black shadow, then the white line.
+  std::vector<platform::d3d9::RecordedDraw> lines;
+  for (const auto& d : drawn)
+    if (d.vertices.size() == 4 && std::abs((d.At(1, 0) - d.At(0, 0)) * 400.0f - 512.0f) < 0.5f) lines.push_back(d);
+  ASSERT_EQ(lines.size(), 6u);
+  for (std::size_t i = 0; i < lines.size(); i += 2) {
+    EXPECT_EQ(lines[i].constants[0][0], 0.0f);
+    EXPECT_EQ(lines[i + 1].constants[0][0], 1.0f);
+    EXPECT_NEAR(lines[i].ScreenX(), 298.0f, 0.01f) << "line " << i / 2;
+    EXPECT_NEAR(lines[i + 1].ScreenX(), 298.0f, 0.01f) << "line " << i / 2;
+    EXPECT_NEAR(lines[i].ScreenY() - lines[i + 1].ScreenY(), 2.0f, 0.01f) << "line " << i / 2;
+  }
+}
+
+// The small digits of one row of the replay page, left to right.
+std::vector<float> DigitsInRow(const std::vector<platform::d3d9::RecordedDraw>& drawn, float top, float bottom,
+                               float left = 0.0f, float right = 800.0f) {
+  std::vector<float> xs;
+  for (const auto& d : drawn) {
+    if (d.vertices.size() != 4) continue;
+    const float w = (d.At(1, 0) - d.At(0, 0)) * 400.0f, h = (d.At(0, 1) - d.At(3, 1)) * 300.0f;
+    if (std::abs(w - 25.0f) > 0.5f || std::abs(h - 29.0f) > 0.5f) continue;
+    if (d.ScreenY() < top || d.ScreenY() > bottom || d.ScreenX() < left || d.ScreenX() > right) continue;
+    xs.push_back(d.ScreenX());
+  }
+  std::sort(xs.begin(), xs.end());
+  return xs;
+}
+
+TEST_F(RecordTest, TheDateStandsApartFromTheTime) {
+  WriteReplays(1);
+  Start();
+  ASSERT_TRUE(Press(kKeys[0].down));
+  ASSERT_TRUE(IdleMode(*mode_, 25));
+  const auto drawn = DrawnBy([&] { EXPECT_EQ(mode_->Draw(), S_OK); });
+  const std::vector<float> xs = DigitsInRow(drawn, 270.0f, 295.0f, 450.0f);
+  ASSERT_EQ(xs.size(), 12u);  // two digits for each of the six parts
+  for (std::size_t k = 0; k + 1 < xs.size(); ++k) EXPECT_GE(xs[k + 1] - xs[k], 20.0f - 0.01f) << k;
+  // A whole digit's width of empty space between the day and the hour.
+  EXPECT_GE(xs[6] - xs[5], 40.0f - 0.01f);
+  EXPECT_LE(xs[11], 750.0f);
+}
+
+TEST_F(RecordTest, PageSeparatorStandsBetweenThePageAndTheCount) {
+  WriteReplays(12);
+  Start();
+  ASSERT_TRUE(Press(kKeys[0].down));
+  ASSERT_TRUE(IdleMode(*mode_, 25));
+  const auto drawn = DrawnBy([&] { EXPECT_EQ(mode_->Draw(), S_OK); });
+  // Page 1 of 2: one digit each, the separator between them, clear of both.
+  const std::vector<float> digits = DigitsInRow(drawn, 70.0f, 95.0f, 0.0f, 300.0f);
+  ASSERT_EQ(digits.size(), 2u);
+  std::vector<float> others;
+  for (const auto& d : drawn)
+    if (d.vertices.size() == 4 && d.ScreenY() > 70.0f && d.ScreenY() < 95.0f && d.ScreenX() > digits[0] &&
+        d.ScreenX() < digits[1] && std::abs((d.At(1, 0) - d.At(0, 0)) * 400.0f - 25.0f) > 0.5f)
+      others.push_back(d.ScreenX());
+  ASSERT_EQ(others.size(), 1u);
+  EXPECT_GE(others[0] - digits[0], 12.5f);
+  EXPECT_GE(digits[1] - others[0], 12.5f);
+}
+
 }  // namespace
 
 TEST(ModeRecordDateTest, EachPartShowsTwoDigitsWithItsLeadingZero) {
@@ -301,8 +415,3 @@ TEST(ModeRecordDateTest, EachPartShowsTwoDigitsWithItsLeadingZero) {
   }
 }
 
-TEST(ModeRecordDateTest, PageSeparatorStandsBetweenThePageAndTheCount) {
-  // Two small digits take x + 10 to x + 30 (cells of 25 at 0.8).
-  EXPECT_GT(CModeRecord::kPageSeparatorX, CModeRecord::kPageNumberX + 30.0f);
-  EXPECT_LT(CModeRecord::kPageSeparatorX, CModeRecord::kPageCountX + 10.0f);
-}

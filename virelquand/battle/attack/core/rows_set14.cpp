@@ -1,7 +1,6 @@
 // The attacks of character set 14.
-// Flip a row to BuiltAttackRow<CAttackN, ...> (same inputs) when its class
-// lands, and include the class's header here.
 #include "virelquand/battle/attack/core/attack_numbers.h"
+#include "virelquand/battle/attack/classes/set14/attack_set14.h"
 
 namespace vq3 {
 
@@ -10,10 +9,10 @@ namespace {
 using namespace attack_arg;
 
 const AttackNumberRow kRows[] = {
-    OpenAttackRow<kWithEffects, Point, Angles>(1401, "CAttack1401"),
-    OpenAttackRow<kWithEffects, Point, Angles>(1402, "CAttack1402"),
-    OpenAttackRow<kWithEffects, Point, Angles>(1403, "CAttack1403"),
-    OpenAttackRow<kWithEffects, Point, Angles>(1404, "CAttack1404"),
+    BuiltAttackRow<CAttack1401, kWithEffects, Point, Angles>(1401, "CAttack1401"),
+    BuiltAttackRow<CAttack1402, kWithEffects, Point, Angles>(1402, "CAttack1402"),
+    BuiltAttackRow<CAttack1403, kWithEffects, Point, Angles>(1403, "CAttack1403"),
+    BuiltAttackRow<CAttack1404, kWithEffects, Point, Angles>(1404, "CAttack1404"),
 };
 
 }  // namespace

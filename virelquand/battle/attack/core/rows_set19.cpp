@@ -1,6 +1,7 @@
-// The attacks of character set 19.
-// Flip a row to BuiltAttackRow<CAttackN, ...> (same inputs) when its class
-// lands, and include the class's header here.
+// The attacks of character set 19: the laid orbs and the shots, markers and
+// spheres around them.
+#include "virelquand/battle/attack/classes/set19/attack_orbs.h"
+#include "virelquand/battle/attack/classes/set19/attack_set19.h"
 #include "virelquand/battle/attack/core/attack_numbers.h"
 
 namespace vq3 {
@@ -10,20 +11,20 @@ namespace {
 using namespace attack_arg;
 
 const AttackNumberRow kRows[] = {
-    OpenAttackRow<kWithEffects, Offset, Marker>(1901, "CAttack1901"),
-    OpenAttackRow<kWithEffects, Offset, Marker>(1902, "CAttack1902"),
-    OpenAttackRow<kWithEffects, Offset, Angles>(1903, "CAttack1903"),
-    OpenAttackRow<kWithEffects, Offset, Angles>(1904, "CAttack1904"),
-    OpenAttackRow<kWithEffects, Offset, Marker>(1905, "CAttack1905"),
-    OpenAttackRow<kWithEffects, Offset, Marker>(1906, "CAttack1906"),
-    OpenAttackRow<kWithEffects, Offset>(1907, "CAttack1907"),
-    OpenAttackRow<kWithEffects, Offset>(1908, "CAttack1908"),
-    OpenAttackRow<kWithEffects, Offset>(1909, "CAttack1909"),
-    OpenAttackRow<kWithEffects, Offset>(1910, "CAttack1910"),
-    OpenAttackRow<kWithEffects, Offset>(1911, "CAttack1911"),
-    OpenAttackRow<kWithEffects, Offset, Angles>(1912, "CAttack1912"),
-    OpenAttackRow<kWithEffects, Offset, Angles>(1913, "CAttack1913"),
-    OpenAttackRow<kWithEffects, Offset, Angles>(1914, "CAttack1914"),
+    BuiltAttackRow<CAttack1901, kWithEffects, Offset, Marker>(1901, "CAttack1901"),
+    BuiltAttackRow<CAttack1902, kWithEffects, Offset, Marker>(1902, "CAttack1902"),
+    BuiltAttackRow<CAttack1903, kWithEffects, Offset, Angles>(1903, "CAttack1903"),
+    BuiltAttackRow<CAttack1904, kWithEffects, Offset, Angles>(1904, "CAttack1904"),
+    BuiltAttackRow<CAttack1905, kWithEffects, Offset, Marker>(1905, "CAttack1905"),
+    BuiltAttackRow<CAttack1906, kWithEffects, Offset, Marker>(1906, "CAttack1906"),
+    BuiltAttackRow<CAttack1907, kWithEffects, Offset>(1907, "CAttack1907"),
+    BuiltAttackRow<CAttack1908, kWithEffects, Offset>(1908, "CAttack1908"),
+    BuiltAttackRow<CAttack1909, kWithEffects, Offset>(1909, "CAttack1909"),
+    BuiltAttackRow<CAttack1910, kWithEffects, Offset>(1910, "CAttack1910"),
+    BuiltAttackRow<CAttack1911, kWithEffects, Offset>(1911, "CAttack1911"),
+    BuiltAttackRow<CAttack1912, kWithEffects, Offset, Angles>(1912, "CAttack1912"),
+    BuiltAttackRow<CAttack1913, kWithEffects, Offset, Angles>(1913, "CAttack1913"),
+    BuiltAttackRow<CAttack1914, kWithEffects, Offset, Angles>(1914, "CAttack1914"),
 };
 
 }  // namespace

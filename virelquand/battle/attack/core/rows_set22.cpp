@@ -1,6 +1,6 @@
-// The attacks of character set 22.
-// Flip a row to BuiltAttackRow<CAttackN, ...> (same inputs) when its class
-// lands, and include the class's header here.
+// The attacks of character set 22: the steered sphere, the fountains and
+// the thrown ball.
+#include "virelquand/battle/attack/classes/set22/attack_set22.h"
 #include "virelquand/battle/attack/core/attack_numbers.h"
 
 namespace vq3 {
@@ -10,10 +10,10 @@ namespace {
 using namespace attack_arg;
 
 const AttackNumberRow kRows[] = {
-    OpenAttackRow<kWithEffects, Offset>(2201, "CAttack2201"),
-    OpenAttackRow<kWithEffects, Offset>(2202, "CAttack2202"),
-    OpenAttackRow<kWithEffects, Offset, Angles>(2203, "CAttack2203"),
-    OpenAttackRow<kWithEffects, Point>(2204, "CAttack2204"),
+    BuiltAttackRow<CAttack2201, kWithEffects, Offset>(2201, "CAttack2201"),
+    BuiltAttackRow<CAttack2202, kWithEffects, Offset>(2202, "CAttack2202"),
+    BuiltAttackRow<CAttack2203, kWithEffects, Offset, Angles>(2203, "CAttack2203"),
+    BuiltAttackRow<CAttack2204, kWithEffects, Point>(2204, "CAttack2204"),
 };
 
 }  // namespace

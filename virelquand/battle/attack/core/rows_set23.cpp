@@ -1,6 +1,6 @@
-// The attacks of character set 23.
-// Flip a row to BuiltAttackRow<CAttackN, ...> (same inputs) when its class
-// lands, and include the class's header here.
+// The attacks of character set 23: the curving slash, the shots, the bolt
+// and the falling shard.
+#include "virelquand/battle/attack/classes/set23/attack_set23.h"
 #include "virelquand/battle/attack/core/attack_numbers.h"
 
 namespace vq3 {
@@ -10,12 +10,12 @@ namespace {
 using namespace attack_arg;
 
 const AttackNumberRow kRows[] = {
-    OpenAttackRow<kWithEffects, Point, Angles>(2301, "CAttack2301"),
-    OpenAttackRow<kWithEffects, Point, Offset, Angles>(2302, "CAttack2302"),
-    OpenAttackRow<kWithEffects, Offset, Angles>(2303, "CAttack2303"),
-    OpenAttackRow<kWithEffects, Point, Offset, Angles>(2304, "CAttack2304"),
-    OpenAttackRow<kWithEffects, Offset, Angles>(2305, "CAttack2305"),
-    OpenAttackRow<kWithEffects, Point, Angles>(2306, "CAttack2306"),
+    BuiltAttackRow<CAttack2301, kWithEffects, Point, Angles>(2301, "CAttack2301"),
+    BuiltAttackRow<CAttack2302, kWithEffects, Point, Offset, Angles>(2302, "CAttack2302"),
+    BuiltAttackRow<CAttack2303, kWithEffects, Offset, Angles>(2303, "CAttack2303"),
+    BuiltAttackRow<CAttack2304, kWithEffects, Point, Offset, Angles>(2304, "CAttack2304"),
+    BuiltAttackRow<CAttack2305, kWithEffects, Offset, Angles>(2305, "CAttack2305"),
+    BuiltAttackRow<CAttack2306, kWithEffects, Point, Angles>(2306, "CAttack2306"),
 };
 
 }  // namespace

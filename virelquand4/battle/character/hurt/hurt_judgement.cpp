@@ -16,18 +16,12 @@
 #include "virelquand4/battle/character/character_links.h"
 #include "virelquand4/battle/character/hurt/guard_choice.h"
 #include "virelquand4/battle/character/hurt/reaction_script.h"
+#include "virelquand4/engine/core/hit_levels.h"
 #include "virelquand4/engine/draw/manage_camera.h"
 
 namespace vq4 {
 
 namespace {
-
-// By attack level 0..5.
-constexpr float kMotionFactorDrop[6] = {0.0f, -0.05f, -0.1f, -0.1f, -0.3f, -0.3f};
-constexpr float kPowerGain[battle_sound::kHitLevels] = {0.0f, 40.0f, 45.0f, 100.0f, 133.0f, 167.0f};
-// By counter level 0..4.
-constexpr int kCounterRecovery[5] = {25, 25, 50, 120, 120};
-constexpr int kCounterLevels = 5;
 
 const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 const float kRed[4] = {1.0f, 0.0f, 0.0f, 1.0f};
@@ -235,10 +229,10 @@ class Judgement {
             counter = c >= 8 ? 3 : c >= 6 ? 2 : c == 5 ? 1 : 0;
           }
           if (v_.counterSetting != 0) counter = v_.counterSetting;
-          counter = std::clamp(counter, 0, kCounterLevels - 1);
+          counter = std::clamp(counter, 0, vq::kJuggleLevelCount - 1);
           if (counter > 0 && (v_.chain != 0 || v_.counterSetting != 0) && (v_.actionFlags & 0x20) == 0 &&
               damage > 0.0f) {
-            v_.recovery2 = kCounterRecovery[counter];
+            v_.recovery2 = vq::kJuggleRecovery[counter];
             v_.counterLevel = counter;
             damage *= 1.25f;
             v_.stepTimers[CCharacter::kTimerCounterHit] = 120;
@@ -261,7 +255,7 @@ class Judgement {
       FollowCombo(true);
       const float first = (p.firstHitSlowDown > 0.0f && v_.comboCount == 1) ? p.firstHitSlowDown : 0.0f;
       v_.AddSlowdown((-p.slowDown - first) * v_.slowdown, 2.0f);
-      v_.AddMotionFactor(kMotionFactorDrop[level] * v_.motionFactor);
+      v_.AddMotionFactor(vq::kComboGaugeDrop[level] * v_.motionFactor);
       v_.vitality = std::max(0, v_.vitality - taken);
 
       armour = ((v_.stance & 0x20) != 0 && level < 5) || ((v_.stance & 0x8) != 0 && level < 4) ||
@@ -282,7 +276,7 @@ class Judgement {
           v_.stance = 0;
         }
       }
-      if (att_.powerUpMode == 0) v_.AddPower(kPowerGain[level]);
+      if (att_.powerUpMode == 0) v_.AddPower(vq::kHitPowerGain[level]);
       Voice(level, taken, battle_voice::kHitBase + level);
       if (v_.heat > 2500.0f) v_.AddHeat(p.gaugeValue * -2.0f);
     } else if (started == kOutcomeGuard || started == kOutcomeSpiritGuard) {
