@@ -232,7 +232,9 @@ HRESULT CBattleMenu::Draw() {
   if (!environment || !menuPlane || !fadePlane) return E_FAIL;
   environment->ChangeRenderState(D3DRS_ZWRITEENABLE, FALSE);
   environment->ChangeRenderState(D3DRS_ZENABLE, FALSE);
-  environment->ChangeBlendMode(2);
+  // Set, not changed: what drew before may have left the device's blend
+  // states apart from the cached mode.
+  environment->SetBlendMode(2);
   CManageTexture* textures = environment->GetTextureManager();
   if (textures) textures->SetTexture(0, 0);
 
