@@ -65,7 +65,13 @@ TEST_F(StatusInBattle, TheBattlesDrawShowsBothLifeBars) {
   ASSERT_EQ(runner_.Step(0x4000, 0), S_OK);
   ASSERT_NE(b.GetMenu(), nullptr);
   for (int i = 0; i < 20; ++i) ASSERT_EQ(runner_.Step(0, 0), S_OK);
+  const DWORD bright = Pixel(120, 48);
   DrawFrame();
+  // The battle goes on under the menu, dimmed to 30 % (the 70 % black).
+  const DWORD dimmed = Pixel(120, 48);
+  EXPECT_NEAR(vq::test::Channel(dimmed, 16), vq::test::Channel(bright, 16) * 0.3, 12.0) << std::hex << dimmed;
+  EXPECT_NEAR(vq::test::Channel(dimmed, 8), vq::test::Channel(bright, 8) * 0.3, 12.0) << std::hex << dimmed;
+  EXPECT_GT(vq::test::Channel(dimmed, 16), 20);
 }
 
 }  // namespace
