@@ -1,6 +1,8 @@
 // The battle's drawing: the scene in its fixed order, the super-move
 // backdrop, then the status display, the frame rate and the pause menu
 // through their hooks (battle_hooks.h).
+#include <algorithm>
+
 #include "platform/d3d8/d3d8.h"
 #include "virelquand/battle/attack/core/manage_attack.h"
 #include "virelquand/battle/character/character.h"
@@ -57,7 +59,8 @@ HRESULT CModeBattle::Draw() {
       size[1] = 800.0f;
     }
     backdrop_->SetSize(size);
-    const int t = c.darkening > 1000 ? 2000 - c.darkening : c.darkening;
+    // A darkening past 2000 fades no further than clear.
+    const int t = std::max(0, c.darkening > 1000 ? 2000 - c.darkening : c.darkening);
     const float colour[4] = {c.darkeningColour[0], c.darkeningColour[1], c.darkeningColour[2],
                              c.darkeningColour[3] * static_cast<float>(t) * 0.00075f};
     backdrop_->SetDiffuse(colour);

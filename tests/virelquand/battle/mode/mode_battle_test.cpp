@@ -484,6 +484,8 @@ TEST_F(BattleTest, TheSuperMoveBackdropTurnsAndFadesWithTheDarkening) {
       {"slanted_fading", 0, 1500, 30.0f, 0, 1000, 1000, 30, 500 * 0.00075f * 0.5f},
       // The longer darkening wins; side 1 on a tie.
       {"side0_longer", 600, 100, 0.0f, 0, 800, 600, 0, 600 * 0.00075f * 0.5f},
+      // A darkening past 2000 leaves the backdrop clear, never below.
+      {"past_its_end", 0, 2400, 0.0f, 0, 800, 600, 0, 0.0f},
   };
   ASSERT_EQ(runner_.Start({}), S_OK);
   ASSERT_TRUE(StepUntil(CModeBattle::kFight));
