@@ -26,6 +26,7 @@
 #include "virelquand/game/app/main_app.h"
 #include "virelquand/game/modes/rules/battle_ready_tables.h"
 #include "virelquand/game/modes/rules/mode_sheets.h"
+#include "virelquand/game/story/files/story_data.h"
 #include "virelquand/game/system/fighter_data.h"
 #include "virelquand/game/system/record_file.h"
 #include "virelquand4/battle/fieldfile/field_data.h"
@@ -135,11 +136,18 @@ TEST_F(Vq3DemoDataFilesTest, EveryNameOfTheGamesTablesIsInTheSet) {
 }
 
 // The story's archives are opened as the story mode opens them and hold its
-// definitions.
+// definitions and its first scenario.
 TEST_F(Vq3DemoDataFilesTest, TheStoryArchivesHoldTheStoryDefinitions) {
-  ASSERT_EQ(AddStoryArchives(g_pExtFile), S_OK);
-  EXPECT_TRUE(g_pExtFile->Exists("dat/nv_def.dat"));
-  EXPECT_TRUE(g_pExtFile->Exists("dat/event.dat"));
+  // The game opens them from its working folder.
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(VQ3_DEMO_DATA_DIR);
+  const HRESULT added = AddStoryArchives(g_pExtFile);
+  std::filesystem::current_path(previous);
+  ASSERT_EQ(added, S_OK);
+  EXPECT_TRUE(g_pExtFile->Exists(kNovelDefinitionsFile));
+  char scenario[32];
+  NovelScenarioFileName(1, scenario);
+  EXPECT_TRUE(g_pExtFile->Exists(scenario)) << scenario;
 }
 
 // Each fighter against the next on every stage: the battle sets up, fights a

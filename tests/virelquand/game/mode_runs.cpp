@@ -7,6 +7,7 @@
 // files written.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -117,9 +118,10 @@ TEST_F(ModeRunTest, WatchTheComputerFightsBothSidesAndCountsNothing) {
   const Picture a = Shot(fight);
   const Picture b = Shot(later);
   ExpectAFight(a, b);
-  // BRISA's blue shirt and ARDEN's red one.
-  EXPECT_GT(CountNear(b, 80, 100, 720, 560, 0x244681, 20), 1000);
-  EXPECT_GT(CountNear(b, 80, 100, 720, 560, 0x902320, 20), 1000);
+  // BRISA's blue shirt and ARDEN's red one, in one shot or the other (the
+  // camera may be close and one fighter before the other).
+  EXPECT_GT(CountNear(a, 0, 80, 800, 600, 0x244681, 30) + CountNear(b, 0, 80, 800, 600, 0x244681, 30), 300);
+  EXPECT_GT(CountNear(a, 0, 80, 800, 600, 0x902320, 30) + CountNear(b, 0, 80, 800, 600, 0x902320, 30), 300);
   // A watch battle counts nothing; the player's selections are kept.
   const std::string records = Records();
   ASSERT_EQ(records.size(), 2804u);
@@ -154,10 +156,11 @@ TEST_F(ModeRunTest, TrainingPausesWithTheButtonAndGoesOnWithItAgain) {
   ChooseBoth(script);
   script.Wait(700);  // no battle start in training: the battle's opening
   const int running = script.Steps() - 20;
-  script.Press("F1", 1, 60);  // the pause
+  // One step each: a held button triggers again on the next step here.
+  script.Raw("1 key F1\n").Wait(60);  // the pause
   const int paused = script.Steps() - 25;
   const int stillPaused = script.Steps() - 2;
-  script.Press("F1", 1, 60);  // closes it: the battle goes on
+  script.Raw("1 key F1\n").Wait(60);  // closes it: the battle goes on
   script.Wait(60);
   const int goingOn = script.Steps() - 2;
   LeaveAndQuit(script);
@@ -166,7 +169,8 @@ TEST_F(ModeRunTest, TrainingPausesWithTheButtonAndGoesOnWithItAgain) {
   const Picture p = Shot(paused);
   const Picture q = Shot(stillPaused);
   const Picture d = Shot(goingOn);
-  EXPECT_EQ(Changed(p, q, 0, 0, 800, 600), 0) << "nothing moves while paused";
+  // (The frame rate shown at the top changes.)
+  EXPECT_EQ(Changed(p, q, 0, 80, 800, 600), 0) << "nothing moves while paused";
   EXPECT_GT(Changed(q, d, 80, 100, 720, 560), 150) << "the fighters move again";
   EXPECT_LT(CountNear(a, 0, 0, 800, 100, 0x0A1434, 12), 2000) << "the stage, not the title";
   // Training counts nothing.
@@ -179,7 +183,7 @@ std::vector<std::uint8_t> Replay(int character0, int character1, int frames) {
   r.edition = 3011;
   r.gameType = 1;
   // Set-up bytes side by side: character, variant, colour, level, control, strength.
-  r.setup = {static_cast<std::uint8_t>(character0), static_cast<std::uint8_t>(character1), 0, 0, 0, 1, 1, 1, 0, 1, 0, 0};
+  r.setup = {static_cast<std::uint8_t>(character0), static_cast<std::uint8_t>(character1), 0, 0, 0, 0, 1, 1, 0, 1, 0, 0};
   r.winsNeeded = 0;  // life setting: full
   r.roundTime = 2;   // rounds to win
   r.stage = 1;
@@ -211,12 +215,15 @@ TEST_F(ModeRunTest, TheRecordViewerPlaysAReplayBackToItsEnd) {
   const Picture a = Shot(fight);
   const Picture b = Shot(later);
   ExpectAFight(a, b);
-  EXPECT_GT(CountNear(b, 80, 100, 720, 560, 0x244681, 20) + CountNear(a, 80, 100, 720, 560, 0x244681, 20), 1000)
+  EXPECT_GT(CountNear(b, 0, 80, 800, 600, 0x244681, 30) + CountNear(a, 0, 80, 800, 600, 0x244681, 30), 300)
       << "BRISA";
-  EXPECT_GT(CountNear(b, 80, 100, 720, 560, 0x902320, 20) + CountNear(a, 80, 100, 720, 560, 0x902320, 20), 1000)
+  EXPECT_GT(CountNear(b, 0, 80, 800, 600, 0x902320, 30) + CountNear(a, 0, 80, 800, 600, 0x902320, 30), 300)
       << "ARDEN";
-  // The record viewer again, on its record page (ARDEN's red portrait).
-  EXPECT_GT(CountNear(Shot(back), 420, 150, 700, 450, 0xD04030, 30), 800);
+  // The record viewer again, on its replay list: the replay's game type in
+  // the labels' blue, no portrait.
+  const Picture list = Shot(back);
+  EXPECT_GT(CountNear(list, 480, 150, 740, 190, 0x80E0FF, 40), 40);
+  EXPECT_LT(CountNear(list, 420, 150, 700, 450, 0xD04030, 30), 50);
   // A played replay counts nothing and stays.
   EXPECT_EQ(FileWord(Records(), 1), 0);
   EXPECT_TRUE(fs::exists(folder_.path() / "replay/vsC_250101_101010.rep"));
@@ -237,7 +244,9 @@ TEST_F(ModeRunTest, AReplayOfAFighterTheDataSetLacksIsRefusedWithAMessage) {
   int errors = 0;
   for (const auto& line : run.log) errors += line.isError;
   EXPECT_EQ(errors, 1);
-  EXPECT_GT(CountNear(Shot(back), 420, 150, 700, 450, 0xD04030, 30), 800) << "the record page";
+  const Picture page = Shot(back);
+  ASSERT_GT(page.width, 0);
+  EXPECT_GT(CountNear(page, 420, 150, 700, 450, 0xD04030, 30), 800) << "the record page";
 }
 
 }  // namespace

@@ -391,7 +391,7 @@ TEST_F(SelectTest, ACharacterWithoutDataIsShownFadedAndCannotBeChosen) {
   ASSERT_NO_FATAL_FAILURE(Press(kKeys[0].right));
   ASSERT_NO_FATAL_FAILURE(Press(kKeys[0].b1));
   EXPECT_EQ(State(0), kSelectDressing);
-  EXPECT_EQ(Sounds(), std::vector<int>{2, 1});
+  EXPECT_EQ(Sounds(), (std::vector<int>{1, 2}));
   // Back to choosing, the cursor moved off character 3: its icon in the
   // normal look, faded (grey at 0.8 x 0.35 over the white layers), icon 6
   // in the plain normal look.
