@@ -123,16 +123,16 @@ void Vq3FramePacing(benchmark::State& state) {
     const Clock::time_point start = Clock::now();
     {
       PacedApp app(static_cast<int>(state.range(0)));
-      CExtFile archives;
-      CManageRandom table;
       if (FAILED(app.LoadConfig()) || FAILED(app.LoadRecord())) {
         state.SkipWithError("settings or records not readable");
       } else {
         timeBeginPeriod(1);
-        for (const char* name : {"vsobj2.dat", "vsdat.dat", "vsobj.dat", "vswav.dat"}) archives.AddArchive(name);
-        g_pExtFile = &archives;
-        g_pManageRandom = &table;
-        if (FAILED(table.Load())) {
+        // The application's termination deletes both, as the entry routine
+        // leaves them to it.
+        g_pExtFile = new CExtFile;
+        for (const char* name : {"vsobj2.dat", "vsdat.dat", "vsobj.dat", "vswav.dat"}) g_pExtFile->AddArchive(name);
+        g_pManageRandom = new CManageRandom;
+        if (FAILED(g_pManageRandom->Load())) {
           state.SkipWithError("no random table (demo data missing?)");
         } else if (FAILED(app.Create(kInstance))) {
           state.SkipWithError("the game did not start");
@@ -141,7 +141,9 @@ void Vq3FramePacing(benchmark::State& state) {
           intervals = Intervals(app.Starts());
           busy = app.Busy();
         }
+        delete g_pManageRandom;
         g_pManageRandom = nullptr;
+        delete g_pExtFile;
         g_pExtFile = nullptr;
         timeEndPeriod(1);
       }

@@ -86,8 +86,9 @@ class ModeRunTest : public testing::Test {
     GameRunResult result = GameRun::Run(folder_.path(), script, shots);
     EXPECT_TRUE(result.scriptParsed);
     EXPECT_EQ(result.exitCode, 0) << result.Shown();
-    if (!errorsExpected)
+    if (!errorsExpected) {
       for (const auto& line : result.log) EXPECT_FALSE(line.isError) << line.text;
+    }
     return result;
   }
   std::string Records() { return vq3::test::ReadText(folder_.path() / "record2.dat"); }
