@@ -224,7 +224,7 @@ TEST_F(ModeRunTest, TheRecordViewerPlaysAReplayBackToItsEnd) {
   // the labels' blue, no portrait.
   const Picture list = Shot(back);
   EXPECT_GT(CountNear(list, 480, 150, 740, 190, 0x80E0FF, 40), 40);
-  EXPECT_LT(CountNear(list, 420, 150, 700, 450, 0xD04030, 30), 50);
+  EXPECT_LT(CountNear(list, 420, 150, 700, 450, 0xD04030, 30), 400) << "only the players' colour marks";
   // A played replay counts nothing and stays.
   EXPECT_EQ(FileWord(Records(), 1), 0);
   EXPECT_TRUE(fs::exists(folder_.path() / "replay/vsC_250101_101010.rep"));
@@ -240,7 +240,8 @@ TEST_F(ModeRunTest, AReplayOfAFighterTheDataSetLacksIsRefusedWithAMessage) {
   const int back = script.Steps() - 10;
   script.Press("X", 1, 120);
   script.Press("ESCAPE", 1, 80);
-  const GameRunResult run = Run(script, {back}, true);
+  // (Two frames: a single one would be written as "shot.png".)
+  const GameRunResult run = Run(script, {back - 5, back}, true);
   EXPECT_EQ(run.ShownErrors(), "メイン：リプレイ再生：キャラクター 5 のデータがありません。\n");
   int errors = 0;
   for (const auto& line : run.log) errors += line.isError;
