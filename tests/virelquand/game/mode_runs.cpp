@@ -236,7 +236,7 @@ TEST_F(ModeRunTest, AReplayOfAFighterTheDataSetLacksIsRefusedWithAMessage) {
   Script script = ToTheMenu();
   Choose(script, 6, 120);
   script.Press("H", 1, 60);
-  script.Press("Z", 1, 120);  // refused: the record viewer again
+  script.Press("Z", 1, 120);  // refused: the record viewer's replay list again
   const int back = script.Steps() - 10;
   script.Press("X", 1, 120);
   script.Press("ESCAPE", 1, 80);
@@ -246,9 +246,11 @@ TEST_F(ModeRunTest, AReplayOfAFighterTheDataSetLacksIsRefusedWithAMessage) {
   int errors = 0;
   for (const auto& line : run.log) errors += line.isError;
   EXPECT_EQ(errors, 1);
-  const Picture page = Shot(back);
-  ASSERT_GT(page.width, 0);
-  EXPECT_GT(CountNear(page, 420, 150, 700, 450, 0xD04030, 30), 800) << "the record page";
+  // The replay list again, the replay still on it.
+  const Picture list = Shot(back);
+  ASSERT_GT(list.width, 0);
+  EXPECT_GT(CountNear(list, 480, 150, 740, 190, 0x80E0FF, 40), 40);
+  EXPECT_TRUE(fs::exists(folder_.path() / "replay/vsC_250101_101010.rep"));
 }
 
 }  // namespace
