@@ -24,7 +24,7 @@ for program in "$BUILD_DIR"/benchmarks/*_benchmark; do
   # The software rasteriser on one thread, but for the frame pacing, which
   # runs the game as it runs (its rasteriser threads included).
   threads=(env LP_NUM_THREADS=0)
-  [ "$name" = frame_pacing_benchmark ] && threads=()
+  case "$name" in frame_pacing_benchmark|vq3_frame_pacing_benchmark) threads=() ;; esac
   if ! "${threads[@]}" "${pin[@]}" "$program" --benchmark_format=json --benchmark_out="$out/$name.json" \
        --benchmark_out_format=json >/dev/null; then
     echo "$name failed" >&2

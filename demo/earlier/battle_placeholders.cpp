@@ -1,5 +1,6 @@
 // Stand-ins for the pictures the battle start keeps for every battle and for
-// each character (the battle's and the effects' own sheets), so that the
+// each character (the battle's and the effects' own sheets) and for the pause
+// menu's sheet, so that the
 // battle start can prepare a battle before those concerns paint them: each
 // is used only when no other contributor makes the name.
 #include "demo/earlier/earlier_set.h"
@@ -15,6 +16,8 @@ void AddBattlePlaceholders(DemoSet& set) {
   const Bytes bytes = stand.Bmt();
   for (int c0 = 0; c0 < kScreenFighters; ++c0)
     for (const char* name : vq3::KeptTextures(c0, c0)) set.AddPlaceholder(kObj, name, bytes);
+  // The pause menu's rows, until its own sheet is painted.
+  set.AddPlaceholder(kObj2, "obj/tex_sys21.bmt", bytes);
 }
 
 }  // namespace

@@ -90,6 +90,17 @@ Bytes BodyTexture(const std::array<std::uint32_t, 6>& colours) {
   return sheet.Bmt();
 }
 
+// The clothes (shirt, trousers, gloves, shoes) with red, green and blue
+// turned round; skin and hair kept.
+std::array<std::uint32_t, 6> TurnedClothes(std::array<std::uint32_t, 6> colours) {
+  for (std::size_t b = 1; b <= 4; ++b) {
+    const std::uint32_t c = colours[b];
+    const std::uint32_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, bl = c & 0xFF;
+    colours[b] = (c & 0xFF000000u) | bl << 16 | r << 8 | g;
+  }
+  return colours;
+}
+
 // Four faces in a 2 x 2 texture: expression n shows quarter (n / 2, n mod 2).
 Bytes FaceTexture(std::uint32_t skin) {
   Sheet sheet(64, 64);
@@ -520,6 +531,12 @@ void AddFighter(DemoSet& set, const FighterLook& look, const FighterMoves& moves
   set.AddToArchive(kObj, name, BodyTexture(look.colours));
   std::snprintf(name, sizeof name, "obj/tex_chrb%02d1.bmt", t);
   set.AddToArchive(kObj, name, BodyTexture(look.altColours));
+  // The select screen offers a third colour, and a fourth once unlocked: the
+  // clothes of colours 0 and 1 with their channels turned.
+  std::snprintf(name, sizeof name, "obj/tex_chrb%02d2.bmt", t);
+  set.AddToArchive(kObj, name, BodyTexture(TurnedClothes(look.colours)));
+  std::snprintf(name, sizeof name, "obj/tex_chrb%02d3.bmt", t);
+  set.AddToArchive(kObj, name, BodyTexture(TurnedClothes(look.altColours)));
   std::snprintf(name, sizeof name, "obj/tex_chrf%02d0.bmt", t);
   set.AddToArchive(kObj, name, FaceTexture(look.colours[kSkin]));
 

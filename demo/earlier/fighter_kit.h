@@ -107,7 +107,7 @@ writers::EarlierSklCharacter FighterData(const FighterLook& look);
 // Names the scripts use: every motion.
 std::map<std::string, int> FighterSymbols();
 
-// Adds "obj/chr%02d.bmd", the body textures of colours 0 and 1, the face
+// Adds "obj/chr%02d.bmd", the body textures of colours 0 to 3, the face
 // texture and "dat/skl_chr%02d.dat"; a script that does not assemble fails
 // the set.
 void AddFighter(DemoSet& set, const FighterLook& look);

@@ -189,7 +189,7 @@ TEST_F(ScriptedRunTest, VersusComputerThroughCharacterSelectIntoTheBattle) {
   script.Press("ESCAPE", 1, 120);  // leaves the battle: character select
   script.Press("ESCAPE", 1, 80);   // backs out to the title menu
   Quit(script);
-  const GameRunResult run = Run(script, {select, ready, battle});
+  const GameRunResult run = Run(script, {select, ready, battle - 35, battle});
   EXPECT_FALSE(run.Logged("・モード 6 はまだありません"));
   const Picture choose = Shot(select);
   EXPECT_GT(CountNear(choose, 80, 150, 290, 330, 0x3070D0, 30), 800) << "side 0's portrait";
@@ -197,13 +197,17 @@ TEST_F(ScriptedRunTest, VersusComputerThroughCharacterSelectIntoTheBattle) {
   EXPECT_GT(CountNear(versus, 60, 120, 340, 420, 0x3070D0, 30), 1500) << "side 0's picture";
   EXPECT_GT(CountNear(versus, 460, 120, 740, 420, 0xD04030, 30), 1500) << "side 1's picture";
   // The battle: both fighters on the stage, BRISA's blue shirt and ARDEN's
-  // red one, lit by the stage's light (where they stand by then depends on
-  // the computer's play, and so does their size: the cameras widen for
-  // fighters far apart; a shirt seen from afar still covers 1500 pixels and
-  // more).
+  // red one, lit by the stage's light, in two shots (where they stand by then
+  // depends on the computer's play, and so does their size; a hit's flash may
+  // hide one of them).
   const Picture fight = Shot(battle);
-  EXPECT_GT(CountNear(fight, 80, 100, 720, 560, 0x244681, 20), 500) << "side 0's fighter";
-  EXPECT_GT(CountNear(fight, 80, 100, 720, 560, 0x902320, 20), 500) << "side 1's fighter";
+  const Picture before = Shot(battle - 35);
+  EXPECT_GT(CountNear(fight, 80, 100, 720, 560, 0x244681, 20) + CountNear(before, 80, 100, 720, 560, 0x244681, 20),
+            1000)
+      << "side 0's fighter";
+  EXPECT_GT(CountNear(fight, 80, 100, 720, 560, 0x902320, 20) + CountNear(before, 80, 100, 720, 560, 0x902320, 20),
+            1000)
+      << "side 1's fighter";
   // What character select handed on: the last selections and stage in the records.
   const std::string records = vq3::test::ReadText(folder_.path() / "record2.dat");
   ASSERT_EQ(records.size(), 2804u);

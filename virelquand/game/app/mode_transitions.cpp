@@ -11,6 +11,7 @@
 #include "virelquand/game/app/main_app.h"
 #include "virelquand/game/modes/mode_base.h"
 #include "virelquand/game/modes/mode_outcome.h"
+#include "virelquand/game/system/fighter_data.h"
 #include "virelquand4/battle/replay/manage_replay.h"
 #include "virelquand4/engine/core/log.h"
 #include "virelquand4/engine/files/ext_file.h"
@@ -51,6 +52,20 @@ constexpr std::int32_t kLastStages[kCharacterCount][4] = {
     {5, 1, 8, 9}, {5, 1, 8, 9}, {5, 4, 8, 9}, {3, 8, 9, 0}, {7, 3, 8, 9}, {7, 7, 8, 9}, {7, 7, 8, 9},
     {7, 7, 8, 9}, {5, 7, 8, 9}, {4, 1, 8, 9}, {7, 7, 8, 9}, {7, 7, 8, 9}, {3, 5, 8, 9},
 };
+
+// Whether both fighters of a loaded replay can be fielded; a shown line
+// names the first that cannot.
+bool ReplayFighters(const CManageReplay& replay) {
+  for (int p = 0; p < 2; ++p) {
+    const int c = replay.Header().setup[0][p];
+    if (HasFighterData(c)) continue;
+    char text[160];
+    std::snprintf(text, sizeof text, "メイン：リプレイ再生：キャラクター %d のデータがありません。\n", c);
+    WriteLog(1, 1, text);
+    return false;
+  }
+  return true;
+}
 
 // A character number brought into the cast (0 for anything else).
 int CastMember(std::int32_t c) { return c >= 0 && c < kCharacterCount ? c : 0; }
@@ -280,7 +295,11 @@ HRESULT CMainApp::ChooseNextMode(int n, const ModeOutcome& outcome, int* next) {
       break;
     }
     case kModeRecord:
-      if (outcome.replayChosen) {
+      if (outcome.replayChosen && replay && !ReplayFighters(*replay)) {
+        // A replay of a fighter this data set does not hold cannot be played
+        // back: said, and the record viewer again.
+        m = kModeRecord;
+      } else if (outcome.replayChosen) {
         w[kInfoReplayState] = kReplayPlayBack;
         w[kInfoContinues] = 0;
         m = kModeBattleReady;
@@ -423,6 +442,19 @@ HRESULT CMainApp::PrepareMode(int m) {
             w[kInfoColour + p] = drawColour(c);
             w[kInfoStrength + p] = kStrengthOrdinary;
           }
+        }
+      }
+      if (w[kInfoReplayState] != kReplayPlayBack) {
+        // An opponent the course, the demonstration or a story names but the
+        // data set cannot field: the next character that it can, in a colour
+        // of that character's.
+        for (int p = 0; p < 2; ++p) {
+          const std::int32_t c = w[kInfoCharacter + p];
+          if (HasFighterData(c)) continue;
+          const int fielded = FighterWithData(c);
+          if (fielded == c) continue;
+          w[kInfoCharacter + p] = fielded;
+          if (w[kInfoColour + p] < 0 || w[kInfoColour + p] > roster.highestColour[fielded]) w[kInfoColour + p] = 0;
         }
       }
       break;

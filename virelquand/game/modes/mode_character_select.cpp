@@ -13,6 +13,7 @@
 #include "virelquand/game/modes/mode_outcome.h"
 #include "virelquand/game/modes/mode_screen.h"
 #include "virelquand/game/modes/rules/mode_sheets.h"
+#include "virelquand/game/system/fighter_data.h"
 #include "virelquand4/engine/core/log.h"
 #include "virelquand4/engine/core/vertex_types.h"
 #include "virelquand4/engine/files/manage_random.h"
@@ -37,6 +38,8 @@ int RandomNext() { return g_pManageRandom ? static_cast<int>(g_pManageRandom->Ne
 constexpr int kOpeningTrack = 10;
 constexpr int kLoopTrack = 11;
 constexpr int kRouletteSteps = 2;
+// The alpha factor of the icon of a character without data.
+constexpr float kFadedIcon = 0.35f;
 
 }  // namespace
 
@@ -64,7 +67,9 @@ void CModeCharacterSelect::Look(int c, bool on) {
   if (c < 0 || c >= count || !icons[c]) return;
   highlighted[c] = on ? 1 : 0;
   ShowUV(icons[c], on ? 0.5f : 0.0f, 0.0f, on ? 1.0f : 0.5f, 1.0f);
-  icons[c]->SetAlpha(on ? 1.0f : 0.8f);
+  // A character the data set cannot field is shown faded: it cannot be chosen.
+  const float faded = HasFighterData(c) ? 1.0f : kFadedIcon;
+  icons[c]->SetAlpha((on ? 1.0f : 0.8f) * faded);
   icons[c]->SetScale(on ? 1.0f : 0.75f);
 }
 
@@ -225,7 +230,12 @@ HRESULT CModeCharacterSelect::StepChoosing(CManageInput* input, int s) {
     if (FAILED(DecideInStep(s, RandomNext() % count))) return E_FAIL;
   }
 
-  if (Pressed(input, s, kInputButton1)) {
+  if (Pressed(input, s, kInputButton1) && !HasFighterData(side.character)) {
+    // Without its data the battle could not be set up: refused, the cursor
+    // (or the roulette) stays where it is.
+    Consume(input, kInputButton1);
+    if (FAILED(PlayMenuSe(gameSystem, kSeBack))) return E_FAIL;
+  } else if (Pressed(input, s, kInputButton1)) {
     Consume(input, kInputButton1);
     if (FAILED(PlayMenuSe(gameSystem, kSeConfirm))) return E_FAIL;
     side.state = kSelectDressing;

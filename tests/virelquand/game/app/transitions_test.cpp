@@ -10,6 +10,7 @@
 #include "platform/core/files.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/test_archive.h"
 #include "virelquand/game/app/main_app.h"
 #include "virelquand/game/modes/mode_base.h"
 #include "virelquand/game/modes/mode_outcome.h"
@@ -481,6 +482,43 @@ TEST_F(TransitionTest, TheDemoDrawsBothSidesFromTheTable) {
   EXPECT_EQ(W(kInfoColour + 1), 1);
   EXPECT_EQ(W(kInfoKind), kKindComputer);
   EXPECT_EQ(W(kInfoKind + 1), kKindComputer);
+}
+
+// A data set holding the fighters of characters 1 and 7 only.
+std::vector<writers::Dat1File> TwoFighters() {
+  return {{"dat/skl_chr01.dat", {1, 2, 3}}, {"dat/skl_chr07.dat", {1, 2, 3}}};
+}
+
+TEST_F(TransitionTest, ComputerPicksWithoutDataPassToTheNextFighterThatHasIt) {
+  vq::test::TestArchive archive(TwoFighters());
+  Roster().highestColour[7] = 3;
+  // The demo: draws 2 % 11 and 5 % 11 name characters 2 and 5.
+  W(kInfoGameType) = kGameWatch;
+  W(kInfoDemo) = 1;
+  ASSERT_EQ(app_.ChangeMode(kModeBattleReady), S_OK);
+  EXPECT_EQ(W(kInfoCharacter), 7);
+  EXPECT_EQ(W(kInfoCharacter + 1), 7);
+  EXPECT_EQ(W(kInfoColour), 0) << "draw 4 % 2, a colour character 7 has";
+  EXPECT_EQ(W(kInfoColour + 1), 1);
+  // The arcade: opponent 12 wraps round to character 1; 7 is kept; the
+  // colour drawn for 12 (highest 2) stays when character 1 has it.
+  W(kInfoGameType) = kGameArcade;
+  W(kInfoDemo) = 0;
+  W(kInfoHumanSide) = 0;
+  W(kInfoCharacter) = 1;
+  struct Row {
+    int opponent;
+    int fielded;
+  };
+  for (const Row& r : {Row{12, 1}, Row{7, 7}, Row{8, 1}, Row{0, 1}, Row{3, 7}}) {
+    W(kInfoCourseStep) = 0;
+    W(kInfoOpponentOrder) = r.opponent;
+    ASSERT_EQ(app_.ChangeMode(kModeBattleReady), S_OK);
+    EXPECT_EQ(W(kInfoCharacter + 1), r.fielded) << r.opponent;
+    EXPECT_EQ(W(kInfoCharacter), 1) << "the player's own choice is untouched";
+    EXPECT_GE(W(kInfoColour + 1), 0);
+    EXPECT_LE(W(kInfoColour + 1), Roster().highestColour[r.fielded]);
+  }
 }
 
 TEST_F(TransitionTest, CharacterSelectStartsWithinTheRoster) {

@@ -367,3 +367,41 @@ TEST_F(SelectTest, DrawsThePortraitTheIconsAndTheCursor) {
 }
 
 }  // namespace
+
+namespace {
+
+// The mode's pictures with character 3's fighter data left out.
+std::vector<writers::Dat1File> FilesWithoutFighter3() {
+  std::vector<writers::Dat1File> files = vq3::test::ModeFiles();
+  std::erase_if(files, [](const writers::Dat1File& f) { return f.name == "dat/skl_chr03.dat"; });
+  return files;
+}
+
+TEST_F(SelectTest, ACharacterWithoutDataIsShownFadedAndCannotBeChosen) {
+  vq::test::TestArchive archive(FilesWithoutFighter3());
+  Roster().selectableCount = 13;
+  Start(kGameVersusComputer, 0, 1, 2, 1);
+  ASSERT_NO_FATAL_FAILURE(Press(kKeys[0].right));
+  ASSERT_EQ(mode_->GetSide(0).character, 3);
+  Sounds();
+  ASSERT_NO_FATAL_FAILURE(Press(kKeys[0].b1));
+  EXPECT_EQ(State(0), kSelectChoosing) << "refused";
+  EXPECT_EQ(Sounds(), std::vector<int>{3});
+  // The next one has its data.
+  ASSERT_NO_FATAL_FAILURE(Press(kKeys[0].right));
+  ASSERT_NO_FATAL_FAILURE(Press(kKeys[0].b1));
+  EXPECT_EQ(State(0), kSelectDressing);
+  EXPECT_EQ(Sounds(), (std::vector<int>{1, 2}));
+  // Back to choosing, the cursor moved off character 3: its icon in the
+  // normal look, faded (grey at 0.8 x 0.35 over the white layers), icon 6
+  // in the plain normal look.
+  ASSERT_NO_FATAL_FAILURE(Press(kKeys[0].b2));
+  ASSERT_NO_FATAL_FAILURE(Press(kKeys[0].right));
+  ASSERT_EQ(DrawMode(*mode_), S_OK);
+  const ScreenPoint faded = IconPosition(3, 13);
+  EXPECT_TRUE(vq::test::ColourNear(Pixel(static_cast<int>(faded.x), static_cast<int>(faded.y)), 0xDBDBDB, 5));
+  const ScreenPoint plain = IconPosition(6, 13);
+  EXPECT_TRUE(vq::test::ColourNear(Pixel(static_cast<int>(plain.x), static_cast<int>(plain.y)), 0x999999, 4));
+}
+
+}  // namespace

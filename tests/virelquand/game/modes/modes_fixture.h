@@ -143,6 +143,8 @@ inline std::vector<writers::Dat1File> ModeFiles(const Bytes& staffRoll = writers
       files.push_back({Numbered("obj/tex_sell%02d.bmt", c), Plain(PortraitColour(c))});
     files.push_back({Numbered("obj/tex_rdy%02d.bmt", c), Plain(PortraitColour(c))});
     files.push_back({Numbered("dat/msg_chr%02d.dat", c), Messages(c)});
+    // Every fighter's data file is there (only its presence is asked here).
+    files.push_back({Numbered("dat/skl_chr%02d.dat", c), {0}});
   }
   // The cursor frame: a border of 2 texels, clear inside.
   {

@@ -1,0 +1,256 @@
+// The earlier edition's modes played headless from its entry routine on its
+// demo data, as a player would with the keys: watch, the demonstration after
+// the title's time-out, training with its pause, and the record viewer
+// playing a replay back (and refusing one of a fighter the data set does not
+// hold). Each run ends by quitting from the title; each checks the exit
+// status, the log (no error at all, shown or not), screenshot pixels and the
+// files written.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "demo/writers/dat1_writer.h"
+#include "demo/writers/replay_writer.h"
+#include "tests/virelquand/game/game_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vq3::test::CountNear;
+using vq3::test::GameRun;
+using vq3::test::GameRunResult;
+using vq3::test::Picture;
+using vq3::test::Script;
+
+// Words of the files as stored (after the four-byte magic).
+std::int32_t FileWord(const std::string& bytes, int word) {
+  std::int32_t v = 0;
+  for (int i = 0; i < 4; ++i)
+    v |= static_cast<std::int32_t>(static_cast<unsigned char>(bytes[4 + 4 * word + i])) << (8 * i);
+  return v;
+}
+
+// The logo (270 steps) and the title's fade, then the menu opened on its
+// first item; one script step is one drawn frame of 60 a second.
+Script ToTheMenu() { return Script().Wait(320).Press("Z", 1, 20); }
+
+// Down to a menu item and into it.
+Script& Choose(Script& script, int item, int settle) { return script.Press("H", item, 12).Press("Z", 1, settle); }
+
+// Character select: side 0's character and colour, then (where the player
+// chooses it) the other side's, then the stage.
+Script& ChooseBoth(Script& script) {
+  script.Press("Z", 1, 20).Press("Z", 1, 20);  // own character, colour and variant
+  script.Press("Z", 1, 20).Press("Z", 1, 20);  // the other side's
+  return script.Press("Z", 1, 80);             // the stage: the fade to white
+}
+
+// Leaves a battle with Escape, backs out of character select and quits.
+Script& LeaveAndQuit(Script& script) {
+  script.Press("ESCAPE", 1, 120);  // the battle: character select
+  script.Press("ESCAPE", 1, 80);   // character select: the title menu
+  return script.Press("ESCAPE", 1, 80);
+}
+
+// Pixels that differ by more than a little between two shots in a rectangle.
+int Changed(const Picture& a, const Picture& b, double x0, double y0, double x1, double y1) {
+  int n = 0;
+  for (double y = y0; y < y1; y += 2.0)
+    for (double x = x0; x < x1; x += 2.0) {
+      const unsigned char* p = a.At(x, y);
+      const unsigned char* q = b.At(x, y);
+      n += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 30;
+    }
+  return n;
+}
+
+class ModeRunTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(folder_.ok()); }
+  void TearDown() override { folder_.keep = HasFailure(); }
+
+  Picture Shot(int frame) {
+    Picture picture;
+    EXPECT_TRUE(vq3::test::LoadPicture(folder_.path() / ("shot_" + std::to_string(frame) + ".png"), picture))
+        << "no screenshot of frame " << frame;
+    return picture;
+  }
+  // Plays the script; the game must end by itself with status 0 and log no
+  // error, shown or not (a battle that cannot be set up logs one and closes).
+  GameRunResult Run(const Script& script, const std::vector<int>& frames, bool errorsExpected = false) {
+    std::string shots;
+    for (int f : frames) shots += (shots.empty() ? "" : ",") + std::to_string(f);
+    GameRunResult result = GameRun::Run(folder_.path(), script, shots);
+    EXPECT_TRUE(result.scriptParsed);
+    EXPECT_EQ(result.exitCode, 0) << result.Shown();
+    if (!errorsExpected) {
+      for (const auto& line : result.log) EXPECT_FALSE(line.isError) << line.text;
+    }
+    return result;
+  }
+  std::string Records() { return vq3::test::ReadText(folder_.path() / "record2.dat"); }
+
+  vq3::test::GameFolder folder_{VQ3_DEMO_DATA_DIR};
+};
+
+// Both fighters on the stage, moving between two shots, in the stage's
+// colours rather than the title's night sky.
+void ExpectAFight(const Picture& first, const Picture& later) {
+  EXPECT_LT(CountNear(first, 0, 0, 800, 100, 0x0A1434, 12), 2000) << "not the title picture";
+  EXPECT_GT(Changed(first, later, 80, 100, 720, 560), 150) << "the fighters move";
+}
+
+TEST_F(ModeRunTest, WatchTheComputerFightsBothSidesAndCountsNothing) {
+  Script script = ToTheMenu();
+  Choose(script, 4, 60);  // watch: the player chooses both fighters
+  script.Press("J", 1, 20);                    // side 0 on character 1 (BRISA)
+  script.Press("Z", 1, 20).Press("Z", 1, 20);  // its character, colour and variant
+  script.Press("G", 1, 12);                    // side 1 from 1 to 0 (ARDEN)
+  script.Press("Z", 1, 20).Press("Z", 1, 20);
+  script.Press("Z", 1, 80);  // the stage
+  script.Wait(240 + 600);  // the battle start, then the battle's opening
+  const int fight = script.Steps() - 40;
+  const int later = script.Steps() - 5;
+  LeaveAndQuit(script);
+  Run(script, {fight, later});
+  const Picture a = Shot(fight);
+  const Picture b = Shot(later);
+  ExpectAFight(a, b);
+  // BRISA's blue shirt and ARDEN's red one, in one shot or the other (the
+  // camera may be close and one fighter before the other).
+  EXPECT_GT(CountNear(a, 0, 80, 800, 600, 0x244681, 30) + CountNear(b, 0, 80, 800, 600, 0x244681, 30), 300);
+  EXPECT_GT(CountNear(a, 0, 80, 800, 600, 0x902320, 30) + CountNear(b, 0, 80, 800, 600, 0x902320, 30), 300);
+  // A watch battle counts nothing; the player's selections are kept.
+  const std::string records = Records();
+  ASSERT_EQ(records.size(), 2804u);
+  EXPECT_EQ(FileWord(records, 1), 0) << "battles counted";
+  EXPECT_EQ(FileWord(records, 662), 1) << "side 0's last character";
+}
+
+TEST_F(ModeRunTest, TheTitlesTimeOutStartsTheDemonstrationWhichAnyButtonEnds) {
+  // No key: the logo, the title's 600 steps, its fade, the battle start and
+  // the demonstration battle of two fighters the data set holds.
+  Script script = Script().Wait(270 + 640 + 200 + 700);
+  const int fight = script.Steps() - 40;
+  const int later = script.Steps() - 5;
+  script.Press("Z", 1, 120);  // any button ends it: the title again
+  const int title = script.Steps() - 10;
+  script.Press("ESCAPE", 1, 80);
+  Run(script, {fight, later, title});
+  ExpectAFight(Shot(fight), Shot(later));
+  const Picture back = Shot(title);
+  EXPECT_GT(CountNear(back, 0, 0, 800, 100, 0x0A1434, 20), 5000) << "the title picture";
+  EXPECT_GT(CountNear(back, 150, 170, 650, 250, 0xF0C040, 30), 800);
+  // The demonstration counts nothing.
+  const std::string records = Records();
+  ASSERT_EQ(records.size(), 2804u);
+  EXPECT_EQ(FileWord(records, 1), 0);
+  for (int c = 0; c < 13; ++c) EXPECT_EQ(FileWord(records, 2 + 33 * c), 0) << "plays of character " << c;
+}
+
+TEST_F(ModeRunTest, TrainingPausesWithTheButtonAndGoesOnWithItAgain) {
+  Script script = ToTheMenu();
+  Choose(script, 3, 60);  // training: the player chooses the partner too
+  ChooseBoth(script);
+  script.Wait(700);  // no battle start in training: the battle's opening
+  const int running = script.Steps() - 20;
+  // One step each: a held button triggers again on the next step here.
+  script.Raw("1 key F1\n").Wait(60);  // the pause
+  const int paused = script.Steps() - 25;
+  const int stillPaused = script.Steps() - 2;
+  script.Raw("1 key F1\n").Wait(60);  // closes it: the battle goes on
+  script.Wait(60);
+  const int goingOn = script.Steps() - 2;
+  LeaveAndQuit(script);
+  Run(script, {running, paused, stillPaused, goingOn});
+  const Picture a = Shot(running);
+  const Picture p = Shot(paused);
+  const Picture q = Shot(stillPaused);
+  const Picture d = Shot(goingOn);
+  // (The frame rate shown at the top changes.)
+  EXPECT_EQ(Changed(p, q, 0, 80, 800, 600), 0) << "nothing moves while paused";
+  EXPECT_GT(Changed(q, d, 80, 100, 720, 560), 150) << "the fighters move again";
+  EXPECT_LT(CountNear(a, 0, 0, 800, 100, 0x0A1434, 12), 2000) << "the stage, not the title";
+  // Training counts nothing.
+  EXPECT_EQ(FileWord(Records(), 1), 0);
+}
+
+// A replay of a versus-computer battle: `frames` steps without input.
+std::vector<std::uint8_t> Replay(int character0, int character1, int frames) {
+  writers::ReplayFileContent r;
+  r.edition = 3011;
+  r.gameType = 1;
+  // Set-up bytes side by side: character, variant, colour, level, control, strength.
+  r.setup = {static_cast<std::uint8_t>(character0), static_cast<std::uint8_t>(character1), 0, 0, 0, 0, 1, 1, 0, 1, 0, 0};
+  r.winsNeeded = 0;  // life setting: full
+  r.roundTime = 2;   // rounds to win
+  r.stage = 1;
+  r.winner = -1;
+  r.battleTime = frames;
+  r.seed = 7;
+  r.frameCount = frames;
+  r.inputRuns[0] = {{0, frames}};
+  r.inputRuns[1] = {{0, frames}};
+  r.settingsRuns = {{0, frames}};
+  return writers::ReplayFileBytes(r);
+}
+
+TEST_F(ModeRunTest, TheRecordViewerPlaysAReplayBackToItsEnd) {
+  fs::create_directories(folder_.path() / "replay");
+  writers::WriteBytes((folder_.path() / "replay/vsC_250101_101010.rep").string(), Replay(0, 1, 900));
+  Script script = ToTheMenu();
+  Choose(script, 6, 120);    // the record viewer
+  script.Press("H", 1, 60);  // the replay list
+  script.Press("Z", 1, 20);  // plays the one replay
+  script.Wait(200 + 700);    // the battle start, the battle's opening
+  const int fight = script.Steps() - 40;
+  const int later = script.Steps() - 5;
+  script.Wait(900);  // the replay's end: the record viewer again
+  const int back = script.Steps() - 10;
+  script.Press("X", 1, 120);  // the title menu
+  script.Press("ESCAPE", 1, 80);
+  Run(script, {fight, later, back});
+  const Picture a = Shot(fight);
+  const Picture b = Shot(later);
+  ExpectAFight(a, b);
+  EXPECT_GT(CountNear(b, 0, 80, 800, 600, 0x244681, 30) + CountNear(a, 0, 80, 800, 600, 0x244681, 30), 300)
+      << "BRISA";
+  EXPECT_GT(CountNear(b, 0, 80, 800, 600, 0x902320, 30) + CountNear(a, 0, 80, 800, 600, 0x902320, 30), 300)
+      << "ARDEN";
+  // The record viewer again, on its replay list: the replay's game type in
+  // the labels' blue, no portrait.
+  const Picture list = Shot(back);
+  EXPECT_GT(CountNear(list, 480, 150, 740, 190, 0x80E0FF, 40), 40);
+  EXPECT_LT(CountNear(list, 420, 150, 700, 450, 0xD04030, 30), 400) << "only the players' colour marks";
+  // A played replay counts nothing and stays.
+  EXPECT_EQ(FileWord(Records(), 1), 0);
+  EXPECT_TRUE(fs::exists(folder_.path() / "replay/vsC_250101_101010.rep"));
+}
+
+TEST_F(ModeRunTest, AReplayOfAFighterTheDataSetLacksIsRefusedWithAMessage) {
+  fs::create_directories(folder_.path() / "replay");
+  writers::WriteBytes((folder_.path() / "replay/vsC_250101_101010.rep").string(), Replay(0, 5, 300));
+  Script script = ToTheMenu();
+  Choose(script, 6, 120);
+  script.Press("H", 1, 60);
+  script.Press("Z", 1, 120);  // refused: the record viewer's replay list again
+  const int back = script.Steps() - 10;
+  script.Press("X", 1, 120);
+  script.Press("ESCAPE", 1, 80);
+  // (Two frames: a single one would be written as "shot.png".)
+  const GameRunResult run = Run(script, {back - 5, back}, true);
+  EXPECT_EQ(run.ShownErrors(), "メイン：リプレイ再生：キャラクター 5 のデータがありません。\n");
+  int errors = 0;
+  for (const auto& line : run.log) errors += line.isError;
+  EXPECT_EQ(errors, 1);
+  // The replay list again, the replay still on it.
+  const Picture list = Shot(back);
+  ASSERT_GT(list.width, 0);
+  EXPECT_GT(CountNear(list, 480, 150, 740, 190, 0x80E0FF, 40), 40);
+  EXPECT_TRUE(fs::exists(folder_.path() / "replay/vsC_250101_101010.rep"));
+}
+
+}  // namespace
