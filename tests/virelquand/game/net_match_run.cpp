@@ -97,32 +97,46 @@ std::optional<ReplayBytes> SavedReplay(const fs::path& dir) {
   return std::nullopt;
 }
 
-// The launcher's frame rate: every drawn frame is one exchange and two logic
-// steps, and one script step is one drawn frame.
-constexpr int kRate = 30;
+// The launcher's frame rate: every drawn frame is one exchange and three
+// logic steps, and one script step is one drawn frame (50 ms of the menus'
+// repeat timers: a key is held for two frames at most, so that it acts once).
+constexpr int kRate = 20;
 
 // Both games' scripts. Up to the title menu's versus-player item only the
 // server's player presses (either player's keys move the menu); in
 // character select both confirm what is under their cursors (the first
-// fighter, the colour, the variant; the server also the stage). Then the
-// server's fighter (player 1, on the left) walks right and punches, the
-// client's stands; at the battle end the fourth button, held, saves the
-// replay, and the first leaves the screen.
+// fighter, the colour, the variant; then the stage). Then the server's
+// fighter (player 1) punches, walking right and left by turns, so that it
+// meets the other wherever that stands; the client's player stands holding
+// the fourth button, which at the battle end saves the replay before the
+// server's first button leaves the screen.
 struct Scripts {
   Script server;
   Script client;
 };
 
-constexpr int kChoosingSteps = 700;
+constexpr int kChoosingSteps = 470;
+
+Script& Tap(Script& s, const char* key, int times, int gap) {
+  for (int i = 0; i < times; ++i) s.Raw(std::string("2 key ") + key + "\n").Wait(gap);
+  return s;
+}
 
 Scripts MatchScripts() {
   Scripts s;
-  // The logo and the title's fade (135 frames), the menu, item 2.
-  s.server = Script().Wait(170).Press("Z", 1, 10).Press("H", 2, 8).Press("Z", 1, 40);
+  // The logo and the title's fade (108 frames), the menu, item 2.
+  s.server = Script().Wait(115);
+  Tap(s.server, "Z", 1, 8);
+  Tap(s.server, "H", 2, 5);
+  Tap(s.server, "Z", 1, 25);
   s.client = Script().Wait(s.server.Steps());
-  while (s.server.Steps() < kChoosingSteps) s.server.Press("Z", 1, 16);
-  while (s.client.Steps() < kChoosingSteps) s.client.Press("Z", 1, 22);
-  for (int i = 0; i < 200; ++i) s.server.Raw("1 key J key Z\n11 key J key V\n");
+  while (s.server.Steps() < kChoosingSteps) Tap(s.server, "Z", 1, 9);
+  while (s.client.Steps() < kChoosingSteps) Tap(s.client, "Z", 1, 13);
+  for (int turn = 0; turn < 30; ++turn) {
+    const char* way = turn % 2 == 0 ? "J" : "G";
+    for (int i = 0; i < 20; ++i) s.server.Raw(std::string("1 key ") + way + " key Z\n5 key " + way + "\n");
+  }
+  s.client.Raw("4000 key V\n");
   return s;
 }
 
@@ -136,6 +150,12 @@ class NetMatchRun : public testing::Test {
 TEST_F(NetMatchRun, TwoGamesStartedByTheirLaunchersFightOneBattleToAWinner) {
   GameFolder serverDir(VQ3_DEMO_DATA_DIR, fs::current_path()), clientDir(VQ3_DEMO_DATA_DIR, fs::current_path());
   ASSERT_TRUE(serverDir.ok() && clientDir.ok());
+  // A failed run leaves both folders to be looked at.
+  struct KeepOnFailure {
+    GameFolder& a;
+    GameFolder& b;
+    ~KeepOnFailure() { a.keep = b.keep = testing::Test::HasFailure(); }
+  } keepOnFailure{serverDir, clientDir};
   for (const GameFolder* f : {&serverDir, &clientDir}) {
     WriteQuickConfig(f->path());
     fs::create_directories(f->path() / "replay");
@@ -156,7 +176,7 @@ TEST_F(NetMatchRun, TwoGamesStartedByTheirLaunchersFightOneBattleToAWinner) {
                                                                  const std::string& argument) {
       started.push_back(argument);
       return game.Start(program, dirPath, text, std::to_string(1 << 30), VQ_LSAN_SUPPRESSIONS,
-                        {"VQ_NET_LOOPBACK=1"}, {argument});
+                        {"VQ_NET_LOOPBACK=1", "VQ_UNPACED=1"}, {argument});
     });
     l.Open();
   };
@@ -201,13 +221,15 @@ TEST_F(NetMatchRun, TwoGamesStartedByTheirLaunchersFightOneBattleToAWinner) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(40);
   const vq::test::RunResult runS = serverGame.Wait(end);
   const vq::test::RunResult runC = clientGame.Wait(end);
-  serverDir.keep = clientDir.keep = !replayS || !replayC || HasFailure();
   ASSERT_FALSE(ended) << "a game ended by itself\nserver:\n" << runS.log << "\nclient:\n" << runC.log;
   ASSERT_TRUE(replayS && replayC) << "no replay from the " << (replayS ? "client" : "server") << "\nserver:\n"
                                   << runS.log << "\nclient:\n" << runC.log;
   EXPECT_TRUE(runS.exited && runC.exited);
   EXPECT_EQ(runS.status, 0) << runS.log;
-  for (const std::string* log : {&playedS, &playedC}) EXPECT_EQ(log->find("失敗"), std::string::npos) << *log;
+  // (A client started before its server listens retries its connect.)
+  for (const std::string* log : {&playedS, &playedC})
+    for (const char* fault : {"データの送信に失敗", "データの受信に失敗", "おかし", "通信エラー"})
+      EXPECT_EQ(log->find(fault), std::string::npos) << *log;
   // The client's exchange ends with the server's connection, and the client closes.
   EXPECT_TRUE(runC.exited) << runC.log;
   EXPECT_NE(runC.log.find("データの受信に失敗しました。"), std::string::npos) << runC.log;
@@ -218,6 +240,7 @@ TEST_F(NetMatchRun, TwoGamesStartedByTheirLaunchersFightOneBattleToAWinner) {
   EXPECT_EQ(replayS->bytes[28], 1) << "rounds to win";
   EXPECT_TRUE(replayS->Winner() == 0 || replayS->Winner() == 1) << replayS->Winner();
   EXPECT_GT(replayS->Frames(), 60u);
+  RecordProperty("battle_frames", static_cast<int>(replayS->Frames()));
   EXPECT_EQ(replayS->Winner(), replayC->Winner());
   EXPECT_TRUE(replayS->WithoutTime() == replayC->WithoutTime()) << "the two replays differ";
 }
