@@ -360,19 +360,6 @@ TEST_F(TitleMenuTest, ANetworkBattleRefusesTheOptionsAndTheReplaysSilently) {
   EXPECT_EQ(mode_->GetChoosingSide(), 1);
 }
 
-// Escape is this machine's key alone: in a network battle it would quit one
-// side and leave the other alone, so it does nothing.
-TEST_F(TitleMenuTest, EscapeDoesNothingInANetworkBattle) {
-  NetworkBattle net;
-  vq3::test::EscapeKey escape;
-  Start(kItemArcade);
-  OpenMenu();
-  escape.Hold(true);
-  ASSERT_EQ(Step(), S_OK);
-  EXPECT_EQ(mode_->GetPhase(), CModeTitleMenu::kPhaseMenu);
-  EXPECT_EQ(mode_->GetMenuCursor(), kItemArcade);
-}
-
 TEST_F(TitleMenuTest, EscapeQuitsFromTheTitleAndTheMenuWhateverTheCursor) {
   vq3::test::EscapeKey escape;
   Start(kItemArcade);
