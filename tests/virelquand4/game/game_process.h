@@ -134,11 +134,12 @@ class GameProcess {
     return Start(program, dir, script, std::to_string(screenshotFrame), lsanSuppressions);
   }
   // The same with a list of frames ("60,120": "shot_60.png" and
-  // "shot_120.png", see the screenshot plan of the GL device) and further
-  // variables ("NAME=value").
+  // "shot_120.png", see the screenshot plan of the GL device), further
+  // variables ("NAME=value") and command-line arguments.
   bool Start(const std::string& program, const std::filesystem::path& dir, const std::string& script,
              const std::string& screenshotFrames, const char* lsanSuppressions,
-             const std::vector<std::string>& extraEnvironment = {}) {
+             const std::vector<std::string>& extraEnvironment = {},
+             const std::vector<std::string>& arguments = {}) {
     dir_ = dir;
     std::ofstream(dir_ / "script.txt") << script;
     std::vector<std::string> env;
@@ -173,8 +174,11 @@ class GameProcess {
     posix_spawn_file_actions_addopen(&actions, 2, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
     std::string path = program;
-    char* argv[] = {path.data(), nullptr};
-    const int spawned = posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv, envp.data());
+    std::vector<std::string> args = arguments;
+    std::vector<char*> argv{path.data()};
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const int spawned = posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) pid_ = -1;
     return pid_ > 0;

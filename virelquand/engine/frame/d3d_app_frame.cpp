@@ -333,11 +333,12 @@ WPARAM CD3DAppFrame::Run() {
   MSG msg{};
   PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
   while (msg.message != WM_QUIT) {
-    BOOL got = active ? PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE) : GetMessageA(&msg, nullptr, 0, 0);
+    const bool running = active || runWhileInactive;
+    BOOL got = running ? PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE) : GetMessageA(&msg, nullptr, 0, 0);
     if (got) {
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
-    } else if (active && ready) {
+    } else if (running && ready) {
       if (FAILED(FrameStep())) SendMessageA(window, WM_CLOSE, 0, 0);
     }
   }

@@ -106,6 +106,9 @@ class CD3DAppFrame {
   int currentAdapter = 0;
   int windowed = 1;
   int active = 0;
+  // Steps on while the window is inactive or minimized (a network battle:
+  // the peer waits for every frame).
+  int runWhileInactive = 0;
   int ready = 0;
   int frameMoving = 1;
   HINSTANCE instance = nullptr;

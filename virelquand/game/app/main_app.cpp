@@ -129,6 +129,9 @@ void CMainApp::ApplyFilter(bool change) {
 }
 
 HRESULT CMainApp::InitDeviceObjects() {
+  // The peer waits for each of this side's frames: a network battle goes on
+  // when the window loses the focus or is minimized.
+  runWhileInactive = g_pNetBattle ? 1 : 0;
   Progress("・入力管理クラスを初期化\n");
   input = new (std::nothrow) CManageInput;
   if (!input) return E_FAIL;
@@ -311,6 +314,13 @@ HRESULT CMainApp::FrameInput() {
       input->SetInputWord(1, own);
       if (g_pManageRandom) g_pManageRandom->position = g_pNetBattle->PeerRandomIndex(g_pManageRandom->count);
     }
+    // The runtime generator decides in battle too (the battle's seed, some
+    // moves' chances), and each side seeded it from its own clock: both
+    // take it from the shared random position and the frame's number, so
+    // that the two games stay one game and record the same replay.
+    ++netFrames;
+    const DWORD position = g_pManageRandom ? g_pManageRandom->position : 0;
+    vq::SRand(position * 2654435761u + netFrames);
   }
   settings.word[kConfigWindowed] = windowed;
   // F4 switches the display once per press, and only from the game's window.

@@ -131,6 +131,8 @@ class CMainApp : public CD3DAppFrame {
   TrainingState training = {};
   int modeNumber = 0;
   PlayClock playClock;
+  // Drawn frames exchanged with the network peer (the same count on both sides).
+  DWORD netFrames = 0;
   KeyPress f4;
   CodePointHooks codePoints;
   CModeFactory factory;

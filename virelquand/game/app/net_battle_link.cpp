@@ -1,5 +1,7 @@
 #include "virelquand/game/app/net_battle_link.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "virelquand/game/net/net_battle.h"
@@ -37,6 +39,9 @@ CNetLink* StartTcpNetBattle(int side, ConfigBlock* settings, RecordFile* records
   limits.selectableCount = roster.selectableCount;
   for (int c = 0; c < kNetCast && c < kCharacterCount; ++c) limits.highestColour[c] = roster.highestColour[c];
   link->Battle().SetMenuLimits(limits);
+  // Two copies on one machine (the tests) may keep the server to 127.0.0.1.
+  if (const char* loopback = std::getenv("VQ_NET_LOOPBACK"); loopback && std::strcmp(loopback, "1") == 0)
+    link->Battle().SetBindAddress(0x7F000001u);
 
   if (link->Battle().Setup(settings->word, records->word, side) != 0) {
     delete link;

@@ -242,6 +242,8 @@ class FakeLink : public CNetLink {
   int Side() const override { return side_; }
   HRESULT ExchangeInput(WORD input, DWORD randomIndex) override {
     sent.push_back({input, randomIndex});
+    if (count) *count = sent.size();
+    if (failAt != 0 && sent.size() >= failAt) fail = true;
     return fail ? E_FAIL : S_OK;
   }
   WORD PeerInput() const override { return peerWord_; }
@@ -249,6 +251,8 @@ class FakeLink : public CNetLink {
   void Close() override { ++closed; }
   std::vector<std::pair<WORD, DWORD>> sent;
   bool fail = false;
+  std::size_t failAt = 0;          // the exchange that fails first (0: none)
+  std::size_t* count = nullptr;    // the exchanges so far, kept outside the link
   int closed = 0;
 
  private:
@@ -285,6 +289,34 @@ TEST_P(NetExchangeTable, OncePerDrawnFrameTheSidesTakeTheirWords) {
 
 INSTANTIATE_TEST_SUITE_P(Sides, NetExchangeTable,
                          testing::Values(NetCase{kNetServer, 0, 0x0012, false}, NetCase{kNetClient, 0x0012, 0, true}));
+
+// The peer waits for every frame: a minimized or unfocused window keeps
+// stepping in a network battle (the message loop would otherwise sleep in
+// GetMessage until the window came back). The link's fifth exchange fails,
+// which closes the window and ends the loop.
+struct AwayCase {
+  UINT message;
+  WPARAM wParam;
+};
+
+class AwayWindowTable : public AppRunTest, public testing::WithParamInterface<AwayCase> {};
+
+TEST_P(AwayWindowTable, ANetworkBattleStepsOnWhileTheWindowIsAway) {
+  WriteConfig(60);
+  std::size_t exchanges = 0;
+  auto* link = new FakeLink(kNetServer, 0, 0);
+  link->failAt = 5;
+  link->count = &exchanges;
+  g_pNetBattle = link;
+  Start();
+  SendMessageA(app_.Window(), GetParam().message, GetParam().wParam, 0);
+  app_.Run();
+  EXPECT_EQ(exchanges, 5u);
+  EXPECT_EQ(g_pNetBattle, nullptr) << "closed and deleted at the end";
+}
+
+INSTANTIATE_TEST_SUITE_P(Away, AwayWindowTable,
+                         testing::Values(AwayCase{WM_SIZE, SIZE_MINIMIZED}, AwayCase{WM_ACTIVATE, WA_INACTIVE}));
 
 TEST_F(AppRunTest, ClosingTearsEverythingDownInOrder) {
   WriteConfig(60);
