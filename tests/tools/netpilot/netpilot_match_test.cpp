@@ -69,8 +69,10 @@ Script HostScript() {
   // battle end's screen, so kicking on past the knock-out does no harm).
   for (int i = 0; i < 12; ++i) s.Hold(10, "J").Press("Z", 10);
   for (int i = 0; i < 15; ++i) s.Hold(16, "J").Press("X", 20);
+  // The battle end: button 4 saves the replay once its screen has faded in;
+  // pressed from the ending on (nothing else takes it then).
   s.Wait(100);
-  for (int i = 0; i < 3; ++i) s.Press("V", 30);  // the battle end: save the replay
+  for (int i = 0; i < 16; ++i) s.Press("V", 26);
   s.Press("Z", 100);                              // on to character select
   s.Press("X", 100);                              // side 0 backs out: the title
   s.Press("Z", 20);                               // its menu, on versus human
