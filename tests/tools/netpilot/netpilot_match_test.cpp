@@ -84,7 +84,12 @@ Script GuestScript() {
   Script s;
   s.Wait(kTitle + kHostChooses);
   s.Press("Z", 20).Press("Z", 20);  // side 1: character, then colour and variant
-  s.Wait(100000);                   // the host ends the match
+  // The battle: side 1 steps in now and then, so that both players' inputs
+  // meet in it (a game that took one player's inputs a frame late would
+  // play another battle).
+  s.Wait(84 + 840);
+  for (int i = 0; i < 20; ++i) s.Hold(6, "G").Wait(34);
+  s.Wait(100000);  // the host ends the match
   return s;
 }
 
@@ -189,12 +194,13 @@ TEST(NetpilotMatch, TwoGamesPlayOneBattleToItsEndInStep) {
   EXPECT_GT(a.header.battleTime, 0);
   EXPECT_EQ(a.header.bestComboOfPlayer1, b.header.bestComboOfPlayer1);
   EXPECT_EQ(a.header.bestComboOfPlayer2, b.header.bestComboOfPlayer2);
-  // The host's punches reached the guest's game as player 1's inputs, with
-  // nothing of the guest's on player 2 meanwhile.
-  size_t pressed = 0;
-  for (WORD w : b.streams.input[0]) pressed += w != 0;
-  EXPECT_GT(pressed, 100u);
-  for (WORD w : b.streams.input[1]) ASSERT_EQ(w, 0) << "the guest held nothing during the battle";
+  // The host's punches reached the guest's game as player 1's inputs, the
+  // guest's steps the host's game as player 2's.
+  size_t pressed[2] = {0, 0};
+  for (int side = 0; side < 2; ++side)
+    for (WORD w : (side == 0 ? b : a).streams.input[side]) pressed[side] += w != 0;
+  EXPECT_GT(pressed[0], 100u);
+  EXPECT_GT(pressed[1], 20u);
 
   // The records: the same battle counted, the same selections kept, the same
   // play time (logic steps) on both machines.
