@@ -57,6 +57,7 @@ class Script {
 constexpr int kTitle = 320;         // the logo and the title's fade-in
 constexpr int kHostChooses = 168;   // the menu, versus human, character select, side 0 chosen
 constexpr int kGuestChooses = 48;   // side 1's character, then colour and variant
+constexpr int kToTheFight = 84 + 840;  // the stage, the fade, the battle start, the battle's opening
 
 Script HostScript() {
   Script s;
@@ -64,7 +65,7 @@ Script HostScript() {
   s.Press("H", 12).Press("H", 12).Press("Z", 60);  // versus human: character select
   s.Press("Z", 20).Press("Z", 20);                 // side 0: character, then colour and variant
   s.Wait(kGuestChooses);
-  s.Press("Z", 80).Wait(840);  // the stage: the fade, the battle start, the battle's opening
+  s.Press("Z", 80).Wait(840);  // the stage: kToTheFight
   // The fight: walk in and punch, then kick (button 2 means nothing on the
   // battle end's screen, so kicking on past the knock-out does no harm).
   for (int i = 0; i < 12; ++i) s.Hold(10, "J").Press("Z", 10);
@@ -87,7 +88,7 @@ Script GuestScript() {
   // The battle: side 1 steps in now and then, so that both players' inputs
   // meet in it (a game that took one player's inputs a frame late would
   // play another battle).
-  s.Wait(84 + 840);
+  s.Wait(kToTheFight);
   for (int i = 0; i < 20; ++i) s.Hold(6, "G").Wait(34);
   s.Wait(100000);  // the host ends the match
   return s;
