@@ -230,27 +230,13 @@ std::vector<MotionDef> Motions(float punchReach) {
 // ---- the data file ----
 
 writers::EarlierSklCommand Command(int action, std::uint16_t element, std::vector<int> from) {
-  writers::EarlierSklCommand c;
-  c.action = action;
-  c.pattern = {element};
-  c.window = 1;
-  for (int a : from) c.cancel[static_cast<std::size_t>(a)] = 1;
-  return c;
+  return FighterCommand(action, element, std::move(from));
 }
 
 writers::EarlierSklComputer Choice(int action, float minDistance, float maxDistance, int priority, int chance) {
-  writers::EarlierSklComputer r;
-  r.action = action;
-  r.minDistance = minDistance;
-  r.maxDistance = maxDistance;
-  r.priority = priority;
-  r.chance = chance;
-  return r;
+  return FighterChoice(action, minDistance, maxDistance, priority, chance);
 }
 
-// Elements of the input history (newest first): 0x1000 buttons only, 0x2000
-// directions only, 0x400 "none of these directions".
-constexpr std::uint16_t kButton1 = 0x1010, kButton2 = 0x1020, kButton3 = 0x1040, kButton4 = 0x1080;
 constexpr std::uint16_t kForward = 0x2001, kDown = 0x2002, kBack = 0x2004, kUp = 0x2008;
 constexpr std::uint16_t kNoForward = 0x2401, kNoDown = 0x2402, kNoBack = 0x2404;
 
@@ -384,6 +370,28 @@ std::map<int, std::string> Scripts(const FighterLook& look) {
 
 }  // namespace
 
+writers::EarlierSklCommand FighterCommand(int action, std::uint16_t element, std::vector<int> from,
+                                          std::uint32_t flags) {
+  writers::EarlierSklCommand c;
+  c.action = action;
+  c.flags = flags;
+  c.pattern = {element};
+  c.window = 1;
+  for (int a : from) c.cancel[static_cast<std::size_t>(a)] = 1;
+  return c;
+}
+
+writers::EarlierSklComputer FighterChoice(int action, float minDistance, float maxDistance, int priority,
+                                          int chance) {
+  writers::EarlierSklComputer r;
+  r.action = action;
+  r.minDistance = minDistance;
+  r.maxDistance = maxDistance;
+  r.priority = priority;
+  r.chance = chance;
+  return r;
+}
+
 const char* FighterMotionName(int motion) {
   static const std::vector<MotionDef> motions = Motions(90);
   return motion >= 0 && motion < kFighterMotions ? motions[static_cast<std::size_t>(motion)].name : "";
@@ -400,7 +408,7 @@ std::map<std::string, int> FighterSymbols() {
   return symbols;
 }
 
-writers::BmdModel FighterModel(int textureNumber, float punchReach) {
+writers::BmdModel FighterModel(int textureNumber, float punchReach, int staffBones) {
   writers::BmdModel model;
   model.mesh.name = "fighter";
   std::vector<std::uint32_t> owners;  // the bone of each vertex
@@ -435,6 +443,13 @@ writers::BmdModel FighterModel(int textureNumber, float punchReach) {
     const BoneDef& d = kBones[b];
     model.bones.push_back({static_cast<std::uint16_t>(b), d.parent, d.joint, d.end});
   }
+  // The staff: a quarter unit per bone, on from the fist's end.
+  constexpr float kStaffStep = 0.25f;
+  for (int k = 0; k < staffBones; ++k) {
+    const float y0 = 7.5f - kStaffStep * static_cast<float>(k);
+    model.bones.push_back({static_cast<std::uint16_t>(kFighterBones + k), k == 0 ? kBoneFistR : kFighterBones + k - 1,
+                           {-3.5f, y0, 0}, {-3.5f, y0 - kStaffStep, 0}});
+  }
   // Motion 0 is the buffer a change blends from; "act99" is the pose at creation.
   model.motions.push_back({"base", {Key(1, Stand(0))}});
   model.motions.push_back({"act99", {Key(1, Stand(0))}});
@@ -444,6 +459,8 @@ writers::BmdModel FighterModel(int textureNumber, float punchReach) {
     for (const auto& [duration, pose] : m.keys) motion.keys.push_back(Key(duration, pose));
     model.motions.push_back(motion);
   }
+  for (writers::BmdMotion& motion : model.motions)
+    for (writers::BmdKey& key : motion.keys) key.angles.resize(model.bones.size(), {0, 0, 0});
   return model;
 }
 
@@ -463,6 +480,7 @@ writers::EarlierSklCharacter FighterData(const FighterLook& look) {
   c.hurtRanges = {{kBoneBody, 4.5f, 2}, {kBoneHead, 2.5f, 0}, {kBoneLegR, 2.2f, 1}, {kBoneLegL, 2.2f, 1}};
   const int heights[kFighterMotions] = {22, 22, 22, 15, 18, 22, 22, 22, 15, 18, 22, 22, 15, 22, 18, 6, 6, 15, 6, 22};
   for (int m = 0; m < kFighterMotions; ++m) c.motions.push_back({heights[m], FighterMotionName(m)});
+  c.weapons = look.weapons;
   // The first command that matches wins: attacks before movement.
   c.commands = {
       Command(kActPunch, kButton1, {kActStand, kActCrouch, kActWalk, kActBack}),
@@ -496,7 +514,8 @@ void AddFighter(DemoSet& set, const FighterLook& look, const FighterMoves& moves
   const int t = FighterTextureNumber(look.number);
   char name[48];
   std::snprintf(name, sizeof name, "obj/chr%02d.bmd", look.number);
-  set.AddToArchive(kObj, name, writers::BuildBmd(FighterModel(t, static_cast<float>(look.punchReach))));
+  set.AddToArchive(kObj, name,
+                   writers::BuildBmd(FighterModel(t, static_cast<float>(look.punchReach), look.staffBones)));
   std::snprintf(name, sizeof name, "obj/tex_chrb%02d0.bmt", t);
   set.AddToArchive(kObj, name, BodyTexture(look.colours));
   std::snprintf(name, sizeof name, "obj/tex_chrb%02d1.bmt", t);

@@ -76,14 +76,32 @@ struct FighterLook {
   float life = 10000.0f;
   float walkSpeed = 30.0f;
   int punchReach = 90;  // degrees the arm swings up (90: straight ahead)
+  // What a character class reads beyond the plain fighter: a chain of
+  // `staffBones` bones hung from the right fist (bones kFighterBones on, so
+  // that their points reach the numbers the class names) and weapons.
+  int staffBones = 0;
+  std::vector<writers::EarlierSklWeapon> weapons;
 };
+
+// The input elements the scripts' commands use: 0x1000 buttons only, 0x2000
+// directions only, 0x400 "none of these directions".
+inline constexpr std::uint16_t kButton1 = 0x1010, kButton2 = 0x1020, kButton3 = 0x1040, kButton4 = 0x1080;
+
+// A command of `action` on one input element from the given actions, with
+// the condition flags the character's class tests.
+writers::EarlierSklCommand FighterCommand(int action, std::uint16_t element, std::vector<int> from,
+                                          std::uint32_t flags = 0);
+writers::EarlierSklComputer FighterChoice(int action, float minDistance, float maxDistance, int priority,
+                                          int chance);
 
 // The texture number of a character number (also its voices' base).
 int FighterTextureNumber(int characterNumber);
 
 // The figure's BMD model for a texture number; the punch swings the arm up
 // by `punchReach` degrees.
-writers::BmdModel FighterModel(int textureNumber, float punchReach = 90.0f);
+// With `staffBones`, the chain of bones from the right fist (every key holds
+// an angle for every bone).
+writers::BmdModel FighterModel(int textureNumber, float punchReach = 90.0f, int staffBones = 0);
 // The data file of a plain fighter (mesh "chr%02d.bmd").
 writers::EarlierSklCharacter FighterData(const FighterLook& look);
 // Names the scripts use: every motion.

@@ -36,12 +36,14 @@ void AddNumberSheet(DemoSet& set) {
     sheet.Fill(x + 2, y + 2, 46, 51, 0x40202020u + 0x00101010u * static_cast<std::uint32_t>(d));
     sheet.Glyph(x + 10, y + 5, static_cast<char>('0' + d), 9, kWhite);
   }
-  for (int style = 1; style <= 3; ++style)
-    for (int d = 0; d < 10; ++d) {
-      const std::uint32_t colour = style == 1 ? kWhite : style == 2 ? 0xFFFFE678u : 0xFFFF6E46u;
-      sheet.Glyph(25 * d + 6, 80 + 30 * style + 2, static_cast<char>('0' + d), 5, colour);
-    }
+  // Styles 1 to 5; style 5's row runs past the sheet's bottom and shows its top.
+  const std::uint32_t kStyleColours[] = {kWhite, 0xFFFFE678u, 0xFFFF6E46u, 0xFFFFD040u, 0xFF78C8FFu};
+  for (int style = 1; style <= 5; ++style)
+    for (int d = 0; d < 10; ++d)
+      sheet.Glyph(25 * d + 6, 80 + 30 * style + 2, static_cast<char>('0' + d), 5, kStyleColours[style - 1]);
   for (const Word& w : kWords) {
+    // Kind 35's rectangle is style 4's row of digits, which the round result shows.
+    if (w.x == 0 && w.y == 200) continue;
     sheet.Fill(w.x, w.y, w.w, w.h, 0x60303060u);
     sheet.Text(w.x + 2, w.y + 2, w.text, w.h >= 19 ? 3 : 1, kWhite);
   }

@@ -27,6 +27,11 @@ inline void PutFloat(ByteVector& out, float f) {
 inline void PutMagic(ByteVector& out, const char* magic) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(magic[i]));
 }
+// A text as its 32-bit length and its bytes, without terminator.
+inline void PutSizedText(ByteVector& out, const std::string& s) {
+  PutU32(out, static_cast<std::uint32_t>(s.size()));
+  out.insert(out.end(), s.begin(), s.end());
+}
 // Overwrites four bytes at `at` (a field filled in once its value is known).
 inline void SetU32(ByteVector& out, std::size_t at, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(value >> (8 * i));

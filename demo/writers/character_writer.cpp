@@ -4,15 +4,6 @@
 
 namespace writers {
 
-namespace {
-
-void PutString(ByteVector& out, const std::string& s) {
-  PutI32(out, static_cast<std::int32_t>(s.size()));
-  out.insert(out.end(), s.begin(), s.end());
-}
-
-}  // namespace
-
 std::vector<std::uint8_t> BuildSkl(const SklCharacter& c) {
   ByteVector out;
   PutMagic(out, c.magic.c_str());
@@ -30,11 +21,11 @@ std::vector<std::uint8_t> BuildSkl(const SklCharacter& c) {
     PutU32(out, c.spring.reserved[0]);
     PutU32(out, c.spring.reserved[1]);
   }
-  PutString(out, c.mesh);
+  PutSizedText(out, c.mesh);
 
   PutI32(out, static_cast<std::int32_t>(c.weapons.size()));
   for (const SklWeapon& w : c.weapons) {
-    PutString(out, w.name);
+    PutSizedText(out, w.name);
     PutI32(out, w.point);
     for (float r : w.rotation) PutFloat(out, r);
     PutFloat(out, w.alpha);
@@ -51,13 +42,13 @@ std::vector<std::uint8_t> BuildSkl(const SklCharacter& c) {
     PutI32(out, p.stored);
     PutFloat(out, p.radius);
     PutI32(out, p.kind);
-    PutString(out, p.bone);
+    PutSizedText(out, p.bone);
   }
 
   PutI32(out, static_cast<std::int32_t>(c.motions.size()));
   for (const SklMotion& m : c.motions) {
     PutFloat(out, m.height);
-    PutString(out, m.name);
+    PutSizedText(out, m.name);
   }
 
   PutI32(out, static_cast<std::int32_t>(c.commands.size()));

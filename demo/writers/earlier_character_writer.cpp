@@ -6,11 +6,6 @@ namespace writers {
 
 namespace {
 
-void PutText(ByteVector& out, const std::string& s) {
-  PutU32(out, static_cast<std::uint32_t>(s.size()));
-  out.insert(out.end(), s.begin(), s.end());
-}
-
 void PutCount(ByteVector& out, std::int64_t field, std::size_t size) {
   PutU32(out, static_cast<std::uint32_t>(field >= 0 ? field : static_cast<std::int64_t>(size)));
 }
@@ -25,11 +20,11 @@ std::vector<std::uint8_t> BuildEarlierSkl(const EarlierSklCharacter& c) {
   PutFloat(out, c.radius);
   PutFloat(out, c.maxLife);
   for (float f : c.damageFactors) PutFloat(out, f);
-  PutText(out, c.mesh);
+  PutSizedText(out, c.mesh);
 
   PutCount(out, c.counts.weapons, c.weapons.size());
   for (const EarlierSklWeapon& w : c.weapons) {
-    PutText(out, w.name);
+    PutSizedText(out, w.name);
     PutI32(out, w.bone);
     PutFloat(out, w.alpha);
   }
@@ -49,7 +44,7 @@ std::vector<std::uint8_t> BuildEarlierSkl(const EarlierSklCharacter& c) {
   PutCount(out, c.counts.motions, c.motions.size());
   for (const EarlierSklMotion& m : c.motions) {
     PutI32(out, m.height);
-    PutText(out, m.name);
+    PutSizedText(out, m.name);
   }
 
   PutCount(out, c.counts.commands, c.commands.size());

@@ -13,8 +13,7 @@ std::vector<std::uint8_t> BuildFieldDat(const std::vector<FieldStage>& stages, c
     for (float f : s.background) PutFloat(out, f);
     PutFloat(out, s.scrollFactor);
     for (const FieldMesh& m : s.meshes) {
-      PutU32(out, static_cast<std::uint32_t>(m.name.size()));
-      out.insert(out.end(), m.name.begin(), m.name.end());
+      PutSizedText(out, m.name);
       PutI32(out, m.vertexType);
       PutI32(out, m.depthTest);
       PutI32(out, m.depthWrite);

@@ -96,6 +96,15 @@ class Vq3BattleRunner {
     replay_.reset(NewReplayManager());
     if (!replay_) error_ = "no replay manager";
     ok_ = error_.empty();
+    // The texture stages the game sets at its start: planes take their
+    // colour and alpha from texture and vertex alike (an untextured
+    // translucent plane, as the pause menu's dimming, keeps its alpha).
+    if (ok_) {
+      environment_.SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+      environment_.SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+      environment_.SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+      environment_.SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+    }
   }
   ~Vq3BattleRunner() {
     battle_.reset();

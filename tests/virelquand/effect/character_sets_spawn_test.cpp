@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/core/crt_rand.h"
+#include "tests/virelquand/effect/demo_data_spawn.h"
 #include "tests/virelquand/effect/effect_test_fixture.h"
 #include "tests/virelquand/effect/spawn_numbers.h"
 
@@ -19,27 +20,7 @@ std::vector<int> SetNumbers() { return vq3::test::EarlySetNumbers(); }
 // The meshes that write depth.
 const std::set<int> kSolid = {1302, 1304, 1305, 1309, 1310, 1501, 1502, 1615};
 
-struct Arguments {
-  float position[3] = {10, 20, 30};
-  float vector[3] = {0, 45, 0};
-  float vector2[3] = {20, 30, -10};
-  float colour[4] = {0.8f, 0.6f, 0.4f, 1};
-};
-
-class SetSpawnTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_NE(device_.device(), nullptr);
-    ASSERT_EQ(environment_.Create(device_.device(), 32, 0xFF00FF, 0, 800.0f, 600.0f), S_OK);
-    ASSERT_EQ(archives_.missing(), "");
-  }
-  void TearDown() override { g_currentEffectFlags = 0; }
-
-  vq::test::TestDevice8 device_{800, 600};
-  vq::test::FolderArchives archives_{VQ3_DEMO_DATA_DIR, {"vsobj2.dat", "vsdat.dat", "vsobj.dat", "vswav.dat"}};
-  CManageD3D environment_;
-  CManageGameSystem system_;
-};
+class SetSpawnTest : public vq3::test::DemoDataSpawnTest {};
 
 // Each number, on both sides, with the detail layers (side 0) and without
 // (side 1), is made from the demo data and stepped and drawn to its end;
@@ -53,23 +34,24 @@ TEST_F(SetSpawnTest, EveryNumberRunsToItsEndOnTheDemoData) {
       SCOPED_TRACE(std::to_string(number) + " side " + std::to_string(side));
       vq::test::LogCapture log;
       CManageEffect manager;
-      const DWORD flags = side == 0 ? 0xFFFF : 0xFFFE;
-      ASSERT_EQ(manager.Create(&environment_, &system_, flags), S_OK);
-      g_currentEffectFlags = flags;
-      Arguments a;
-      ASSERT_EQ(manager.Add(1, number, a.position, a.vector, a.vector2, 30 + 10 * side, 5, a.colour, side), S_OK);
-      ASSERT_NE(manager.GetHead(), nullptr);
-      int frames = 0;
-      while (manager.GetHead() && frames < 1100) {
+      vq3::test::SpawnRun run;
+      run.number = number;
+      run.side = side;
+      run.flags = side == 0 ? 0xFFFF : 0xFFFE;
+      run.param1 = 30 + 10 * side;
+      run.limit = 1100;
+      run.arguments.vector2[0] = 20;
+      run.arguments.vector2[2] = -10;
+      run.move = [](vq3::test::SpawnArguments& a) {
         a.position[0] += 0.5f;
         a.position[1] -= 0.25f;
         a.vector[1] += 1.0f;
-        ASSERT_EQ(manager.Draw(), S_OK);
-        ASSERT_EQ(manager.Update(), S_OK);
-        ++frames;
-      }
-      EXPECT_EQ(manager.GetHead(), nullptr) << "still running after " << frames << " frames";
-      EXPECT_EQ(log.Count(), 0u) << (log.Lines().empty() ? "" : log.Lines().front().text);
+      };
+      ASSERT_NO_FATAL_FAILURE(Add(manager, run));
+      ASSERT_NE(manager.GetHead(), nullptr);
+      int frames = 0;
+      ASSERT_NO_FATAL_FAILURE(RunFrames(manager, run, &frames));
+      ExpectEndedQuietly(manager, frames, log);
     }
   }
 }

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "platform/core/crt_rand.h"
+#include "tests/virelquand/effect/demo_data_spawn.h"
 #include "tests/virelquand/effect/effect_test_fixture.h"
 #include "tests/virelquand/effect/spawn_numbers.h"
 #include "virelquand/battle/field/manage_field.h"
@@ -37,27 +38,7 @@ int Param1(int number, int side) {
   return 30 + 10 * side;
 }
 
-struct Arguments {
-  float position[3] = {10, 20, 30};
-  float vector[3] = {0, 45, 0};
-  float vector2[3] = {0, 30, 10};
-  float colour[4] = {0.8f, 0.6f, 0.4f, 1};
-};
-
-class LateSetsSpawnTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_NE(device_.device(), nullptr);
-    ASSERT_EQ(environment_.Create(device_.device(), 32, 0xFF00FF, 0, 800.0f, 600.0f), S_OK);
-    ASSERT_EQ(archives_.missing(), "");
-  }
-  void TearDown() override { g_currentEffectFlags = 0; }
-
-  vq::test::TestDevice8 device_{800, 600};
-  vq::test::FolderArchives archives_{VQ3_DEMO_DATA_DIR, {"vsobj2.dat", "vsdat.dat", "vsobj.dat", "vswav.dat"}};
-  CManageD3D environment_;
-  CManageGameSystem system_;
-};
+class LateSetsSpawnTest : public vq3::test::DemoDataSpawnTest {};
 
 TEST_F(LateSetsSpawnTest, EveryNumberRunsOnTheDemoData) {
   vq::SRand(11);
@@ -69,29 +50,27 @@ TEST_F(LateSetsSpawnTest, EveryNumberRunsOnTheDemoData) {
       SCOPED_TRACE(std::to_string(number) + " side " + std::to_string(side));
       vq::test::LogCapture log;
       CManageEffect manager;
-      ASSERT_EQ(manager.Create(&environment_, &system_, 0xFFFF), S_OK);
-      g_currentEffectFlags = 0xFFFF;
-      Arguments a;
-      ASSERT_EQ(manager.Add(25, number, a.position, a.vector, a.vector2, Param1(number, side), 5, a.colour, side),
-                S_OK);
-      ASSERT_NE(manager.GetHead(), nullptr);
-      const int limit = NeverEnds(number) ? 200 : 1000;
-      int frames = 0;
-      while (manager.GetHead() && frames < limit) {
-        // Followers and ribbons follow their points; the field its centre.
+      vq3::test::SpawnRun run;
+      run.number = number;
+      run.key = 25;
+      run.side = side;
+      run.param1 = Param1(number, side);
+      run.limit = NeverEnds(number) ? 200 : 1000;
+      // Followers and ribbons follow their points; the field its centre.
+      run.move = [](vq3::test::SpawnArguments& a) {
         a.position[0] += 1.0f;
         a.vector[1] += 0.5f;
-        ASSERT_EQ(manager.Draw(), S_OK);
-        ASSERT_EQ(manager.Update(), S_OK);
-        ++frames;
-      }
+      };
+      ASSERT_NO_FATAL_FAILURE(Add(manager, run));
+      ASSERT_NE(manager.GetHead(), nullptr);
+      int frames = 0;
+      ASSERT_NO_FATAL_FAILURE(RunFrames(manager, run, &frames));
       if (NeverEnds(number)) {
         ASSERT_NE(manager.GetHead(), nullptr) << "ended by itself";
         // The summoned object and the marker go with their attack's key.
         ASSERT_EQ(manager.DeleteByKey(number < 1000 ? manager.GetHead()->key : 25), S_OK);
       }
-      EXPECT_EQ(manager.GetHead(), nullptr) << "still running after " << frames << " frames";
-      EXPECT_EQ(log.Count(), 0u) << (log.Lines().empty() ? "" : log.Lines().front().text);
+      ExpectEndedQuietly(manager, frames, log);
     }
   }
 }

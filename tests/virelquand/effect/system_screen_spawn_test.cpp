@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/core/crt_rand.h"
+#include "tests/virelquand/effect/demo_data_spawn.h"
 #include "tests/virelquand/effect/effect_test_fixture.h"
 #include "tests/virelquand/effect/spawn_numbers.h"
 #include "virelquand/effect/trail/effect_trail.h"
@@ -14,27 +15,7 @@ namespace {
 
 std::vector<int> Numbers() { return vq3::test::SystemScreenNumbers(); }
 
-struct Arguments {
-  float position[3] = {10, 20, 30};
-  float vector[3] = {0, 45, 0};
-  float vector2[3] = {0, 30, 10};
-  float colour[4] = {0.8f, 0.6f, 0.4f, 1};
-};
-
-class SpawnTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_NE(device_.device(), nullptr);
-    ASSERT_EQ(environment_.Create(device_.device(), 32, 0xFF00FF, 0, 800.0f, 600.0f), S_OK);
-    ASSERT_EQ(archives_.missing(), "");
-  }
-  void TearDown() override { g_currentEffectFlags = 0; }
-
-  vq::test::TestDevice8 device_{800, 600};
-  vq::test::FolderArchives archives_{VQ3_DEMO_DATA_DIR, {"vsobj2.dat", "vsdat.dat", "vsobj.dat", "vswav.dat"}};
-  CManageD3D environment_;
-  CManageGameSystem system_;
-};
+class SpawnTest : public vq3::test::DemoDataSpawnTest {};
 
 // Each number, on both sides and with the extra layers, is made from the demo
 // data and stepped and drawn to its end; nothing is logged.
@@ -47,28 +28,25 @@ TEST_F(SpawnTest, EveryNumberRunsToItsEndOnTheDemoData) {
       SCOPED_TRACE(std::to_string(number) + " side " + std::to_string(side));
       vq::test::LogCapture log;
       CManageEffect manager;
-      ASSERT_EQ(manager.Create(&environment_, &system_, 0xFFFF), S_OK);
-      g_currentEffectFlags = 0xFFFF;
-      Arguments a;
+      vq3::test::SpawnRun run;
+      run.number = number;
+      run.side = side;
       // param1: a round (101), a picture (510), else a lifetime or a shade.
-      const int param1 = number == 101 ? 1 + 5 * side : (number == 510 ? 3 + 7 * side : 30 + 10 * side);
-      ASSERT_EQ(manager.Add(1, number, a.position, a.vector, a.vector2, param1, 5, a.colour, side), S_OK);
+      run.param1 = number == 101 ? 1 + 5 * side : (number == 510 ? 3 + 7 * side : 30 + 10 * side);
+      // The trail follows its points.
+      run.move = [](vq3::test::SpawnArguments& a) {
+        a.position[0] += 1.0f;
+        a.vector[1] += 0.5f;
+      };
+      ASSERT_NO_FATAL_FAILURE(Add(manager, run));
       if (number == 110 || number == 158) {
         EXPECT_EQ(manager.GetHead(), nullptr);
         continue;
       }
       ASSERT_NE(manager.GetHead(), nullptr);
       int frames = 0;
-      while (manager.GetHead() && frames < 1000) {
-        // The trail follows its points.
-        a.position[0] += 1.0f;
-        a.vector[1] += 0.5f;
-        ASSERT_EQ(manager.Draw(), S_OK);
-        ASSERT_EQ(manager.Update(), S_OK);
-        ++frames;
-      }
-      EXPECT_EQ(manager.GetHead(), nullptr) << "still running after " << frames << " frames";
-      EXPECT_EQ(log.Count(), 0u) << (log.Lines().empty() ? "" : log.Lines().front().text);
+      ASSERT_NO_FATAL_FAILURE(RunFrames(manager, run, &frames));
+      ExpectEndedQuietly(manager, frames, log);
     }
   }
 }

@@ -58,7 +58,7 @@ void AddDust(ActionRun& run, int duration, float radius, const float* point) {
   AttackParams block;
   block.duration = duration;
   block.radius = radius;
-  run.links.attacks->Add(0, kDust, &block, point, D3DXVECTOR3(0.0f, 0.0f, 0.0f), run.self.rotation);
+  run.links.attacks->AddDecoration(kDust, &block, point, D3DXVECTOR3(0.0f, 0.0f, 0.0f), run.self.rotation);
 }
 
 bool Decorated(const ActionRun& run) { return (run.self.options & 1u) != 0 && run.links.attacks != nullptr; }

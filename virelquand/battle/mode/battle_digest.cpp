@@ -41,6 +41,7 @@ std::uint64_t BattleDigest(const CModeBattle& battle) {
     if (!m) continue;
     d.Add(m->GetRunningKey());
     for (const CAttack* a = m->GetHead(); a; a = a->next) {
+      if (a->decoration) continue;  // this machine's detail setting alone
       d.Add(a->key);
       d.Add(a->active);
       d.Add(a->frame);

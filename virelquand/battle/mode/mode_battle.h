@@ -86,6 +86,7 @@ class CModeBattle : public CModeBase {
   CManageEffect* GetBackgroundEffects() const { return backgroundEffects_; }
   CManageEffect* GetFieldEffects() const { return fieldEffects_; }
   CManageField* GetField() const { return field_; }
+  CManageD3D* GetEnvironment() const { return environment; }
   CDrawNumber* GetNumberDrawer() const { return numbers_; }
   CD3DSquare* GetGaugeFramePlane() const { return gaugeFrame_; }
   CD3DSquare* GetGaugePlane() const { return gauge_; }

@@ -264,6 +264,7 @@ TEST_F(AttackOpcodes, DustNeedsTheDecorationOption) {
     EXPECT_EQ(dust->params.maxHits, 0);
     EXPECT_EQ(dust->params.hitEffectId, 0);
     EXPECT_EQ(dust->key, 0) << "step 0";
+    EXPECT_TRUE(dust->decoration) << "the local detail setting's alone";
   }
   EXPECT_EQ(fighter_.key, 0) << "dust leaves the key alone";
 }

@@ -589,6 +589,45 @@ TEST_F(ManageAttackTest, ActivityNumbersAndHolds) {
   EXPECT_EQ(attacks_.GetMinHold(), 25u);
 }
 
+// A decoration (made for this machine's detail setting alone) shares the
+// key of the attack before it, lives and is held, but no per-key operation
+// and no query sees it: two machines with other settings read alike.
+TEST_F(ManageAttackTest, DecorationsAreNeverReadByGameplay) {
+  ASSERT_EQ(Probe(1, 30, 40.0f), S_OK);  // key 1, far from the origin
+  AttackParams dust = Block(30);
+  ASSERT_EQ(attacks_.AddDecoration(50, &dust, nullptr, {1, 0, 0}, nullptr), S_OK);
+  ASSERT_EQ(Count(), 2);
+  CAttack* real = Nth(0);
+  CAttack* decoration = Nth(1);
+  EXPECT_TRUE(decoration->decoration);
+  EXPECT_EQ(decoration->key, 1) << "step 0: the key of the attack before it";
+  EXPECT_EQ(attacks_.GetRunningKey(), 1);
+  decoration->active = 0;
+  decoration->hold = 3;
+
+  EXPECT_EQ(*attacks_.GetPosition(1), real->position);
+  const float origin[3] = {0, 0, 0};
+  EXPECT_EQ(attacks_.FindNearest(origin), D3DXVECTOR3(40, 0, 0));
+  EXPECT_EQ(attacks_.HasInactive(1), 0);
+  EXPECT_EQ(attacks_.GetMinHold(), 9999u);
+  real->active = 0;
+  EXPECT_EQ(attacks_.IsAnyActive(), 0);
+  real->params.attackId = 51;
+  EXPECT_EQ(attacks_.HasAttackId(50), 0);
+
+  g_calls.clear();
+  ASSERT_EQ(attacks_.SetDuration(1, 7), S_OK);
+  ASSERT_EQ(attacks_.SetTarget(0, origin), S_OK);
+  ASSERT_EQ(attacks_.SetMaxHits(1, 4), S_OK);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"1 duration 7", "1 target 0"})) << "the real attack alone";
+  EXPECT_EQ(real->params.maxHits, 4);
+  EXPECT_NE(decoration->params.maxHits, 4);
+
+  // It lives its frames and goes as any other.
+  ASSERT_EQ(attacks_.DeleteByKey(1), S_OK);
+  EXPECT_EQ(Count(), 0);
+}
+
 // ---- hit display ---------------------------------------------------------------
 
 TEST_F(ManageAttackTest, TheHitDisplayDrawsActiveSpheresByTheirState) {

@@ -305,15 +305,21 @@ TEST_F(BattleTest, ThePauseMenuStopsTheBattleUntilItCloses) {
   ASSERT_NE(b.GetMenu(), nullptr);
   const std::uint64_t paused = BattleDigest(b);
   const int frames = b.GetInfo().word[kInfoRoundFrames];
+  // Opening: 20 steps, whatever is pressed.
   for (int i = 0; i < 20; ++i) ASSERT_EQ(runner_.Step(0x1, 0x4), S_OK);
   EXPECT_EQ(BattleDigest(b), paused);
   EXPECT_EQ(b.GetInfo().word[kInfoRoundFrames], frames);
-  // The pause button again closes it (after its closing step); the battle
-  // steps on.
+  // The pause button again selects "back to the battle", on which the menu
+  // opens; it closes 21 steps later and the battle steps on.
   ASSERT_EQ(runner_.Step(0, 0x4000), S_OK);
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_EQ(runner_.Step(0, 0), S_OK);
+    ASSERT_NE(b.GetMenu(), nullptr) << i;
+  }
   EXPECT_EQ(BattleDigest(b), paused);
   ASSERT_EQ(runner_.Step(0, 0), S_OK);
   EXPECT_EQ(b.GetMenu(), nullptr);
+  EXPECT_EQ(b.GetTraining().word[kTrainingRestart], 0);
   EXPECT_EQ(b.GetInfo().word[kInfoRoundFrames], frames + 1);
 }
 

@@ -90,6 +90,10 @@ class CAttack {
   CAttack* next = nullptr;       // the owning manager's list
   int key = 0;
   int active = 1;                // only an active attack hits and clashes
+  // Made for this machine's detail setting alone (the scripts' dust): the
+  // per-key operations and the queries pass it by, so replays and network
+  // peers step alike whatever their settings.
+  bool decoration = false;
   unsigned int frame = 0;        // frames lived
   D3DXVECTOR3 position{0.0f, 0.0f, 0.0f};  // centre of the hit sphere
   int hitFlag = 0;               // the last hit value of this frame; cleared by every step

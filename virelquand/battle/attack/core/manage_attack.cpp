@@ -82,6 +82,16 @@ HRESULT CManageAttack::Create(CManageD3D* environment, CManageEffect* effects, D
 
 HRESULT CManageAttack::Add(int step, int number, AttackParams* params, const float* point, D3DXVECTOR3 offset,
                            const float* angles) {
+  return AddAttack(step, number, params, point, offset, angles, false);
+}
+
+HRESULT CManageAttack::AddDecoration(int number, AttackParams* params, const float* point, D3DXVECTOR3 offset,
+                                     const float* angles) {
+  return AddAttack(0, number, params, point, offset, angles, true);
+}
+
+HRESULT CManageAttack::AddAttack(int step, int number, AttackParams* params, const float* point,
+                                 D3DXVECTOR3 offset, const float* angles, bool decoration) {
   // The key wraps as the counter it is; it moves also when the add fails.
   runningKey_ = static_cast<int>(static_cast<unsigned int>(runningKey_) + static_cast<unsigned int>(step));
   if (effects_) effects_->runningKey = runningKey_;
@@ -109,6 +119,7 @@ HRESULT CManageAttack::Add(int step, int number, AttackParams* params, const flo
     return E_FAIL;
   }
   g_currentAttackEffectFlags = effectFlags_;
+  attack->decoration = decoration;
   list_.Append(attack);
   // The first step at once; what it answers is asked again by the next Update.
   if (FAILED(attack->Update()))
@@ -191,7 +202,7 @@ HRESULT CManageAttack::DrawHitSpheres() {
 template <class Ask>
 HRESULT CManageAttack::AskKey(int key, bool all, Ask ask) {
   for (CAttack* attack = list_.Head(); attack; attack = attack->next) {
-    if (!all && attack->key != key) continue;
+    if (attack->decoration || (!all && attack->key != key)) continue;
     if (FAILED(ask(*attack))) return E_FAIL;
   }
   return 0;
@@ -302,7 +313,7 @@ HRESULT CManageAttack::ClearRadii() {
 
 const D3DXVECTOR3* CManageAttack::GetPosition(int key) const {
   for (CAttack* attack = list_.Head(); attack; attack = attack->next)
-    if (attack->key == key) return &attack->position;
+    if (attack->key == key && !attack->decoration) return &attack->position;
   return nullptr;
 }
 
@@ -311,6 +322,7 @@ const CAttack* CManageAttack::Nearest(const float* point) const {
   const CAttack* best = nullptr;
   float bestDistance = kNearestLimit;
   for (const CAttack* attack = list_.Head(); attack; attack = attack->next) {
+    if (attack->decoration) continue;
     const float distance = DistanceTo(point, attack->position);
     if (distance < bestDistance) {
       bestDistance = distance;
@@ -332,26 +344,26 @@ int CManageAttack::FindNearestKey(const float* point) const {
 
 int CManageAttack::IsAnyActive() const {
   for (const CAttack* attack = list_.Head(); attack; attack = attack->next)
-    if (attack->active) return 1;
+    if (attack->active && !attack->decoration) return 1;
   return 0;
 }
 
 int CManageAttack::HasAttackId(int number) const {
   for (const CAttack* attack = list_.Head(); attack; attack = attack->next)
-    if (attack->params.attackId == number) return 1;
+    if (attack->params.attackId == number && !attack->decoration) return 1;
   return 0;
 }
 
 int CManageAttack::HasInactive(int key) const {
   for (const CAttack* attack = list_.Head(); attack; attack = attack->next)
-    if (attack->key == key && !attack->active) return 1;
+    if (attack->key == key && !attack->active && !attack->decoration) return 1;
   return 0;
 }
 
 unsigned int CManageAttack::GetMinHold() const {
   unsigned int least = kNoHold;
   for (const CAttack* attack = list_.Head(); attack; attack = attack->next)
-    if (attack->hold > 0 && attack->hold < least) least = attack->hold;
+    if (attack->hold > 0 && attack->hold < least && !attack->decoration) least = attack->hold;
   return least;
 }
 

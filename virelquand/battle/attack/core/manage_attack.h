@@ -62,6 +62,10 @@ class CManageAttack {
   // creation; no attack is then added.
   HRESULT Add(int step, int number, AttackParams* params, const float* point, D3DXVECTOR3 offset,
               const float* angles);
+  // Add at step 0 of an attack only this machine's detail setting asks for:
+  // it lives and draws as any other, but gameplay never reads it.
+  HRESULT AddDecoration(int number, AttackParams* params, const float* point, D3DXVECTOR3 offset,
+                        const float* angles);
   // Unlinks and destroys the attack (its effects stay). E_FAIL (shown) for
   // an empty list or an attack not in it.
   HRESULT Delete(CAttack* attack);
@@ -142,10 +146,12 @@ class CManageAttack {
   template <class Visit>
   void ForKey(int key, Visit visit) const {
     for (CAttack* attack = list_.Head(); attack; attack = attack->next)
-      if (attack->key == key) visit(*attack);
+      if (attack->key == key && !attack->decoration) visit(*attack);
   }
-  // Calls `ask` on the attacks of the key (every attack when `all`); E_FAIL
-  // at the first negative answer.
+  HRESULT AddAttack(int step, int number, AttackParams* params, const float* point, D3DXVECTOR3 offset,
+                    const float* angles, bool decoration);
+  // Calls `ask` on the attacks of the key (every attack when `all`), never on
+  // a decoration; E_FAIL at the first negative answer.
   template <class Ask>
   HRESULT AskKey(int key, bool all, Ask ask);
   const CAttack* Nearest(const float* point) const;
