@@ -61,9 +61,10 @@ struct Player {
   std::vector<std::string> Game() const { return Lines(ReadText(dir.File("netpilot_test_game.txt"))); }
 };
 
-// Starts netpilot in the player's folder with `answers` on its standard input.
+// Starts netpilot in the player's folder with `answers` on its standard input;
+// `environment` ("NAME=value") reaches netpilot and the game it starts.
 inline void Start(Player& player, int port, const std::string& answers, int salt, int frames = 10,
-                  const std::string& game = NETPILOT_TEST_GAME) {
+                  const std::string& game = NETPILOT_TEST_GAME, const std::vector<std::string>& environment = {}) {
   const std::string in = player.dir.File("answers.txt");
   std::ofstream(in) << answers;
   std::vector<std::string> env;
@@ -73,6 +74,7 @@ inline void Start(Player& player, int port, const std::string& answers, int salt
   env.push_back("UBSAN_OPTIONS=" VQ_UBSAN_OPTIONS);
   env.push_back("NETPILOT_TEST_SALT=" + std::to_string(salt));
   env.push_back("NETPILOT_TEST_FRAMES=" + std::to_string(frames));
+  env.insert(env.end(), environment.begin(), environment.end());
   std::vector<char*> envp;
   for (std::string& s : env) envp.push_back(s.data());
   envp.push_back(nullptr);

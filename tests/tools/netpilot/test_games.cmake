@@ -14,3 +14,13 @@ foreach(_test tools_netpilot_game_program_test tools_netpilot_game_manage_test t
                                               VQ_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/lsan.supp")
   add_dependencies(${_test} netpilot_test_game netpilot_test_game_pie netpilot)
 endforeach()
+# Two netpilots running two of the real game to the end of a battle, on
+# copies of the earlier edition's demo data; the replays are read back.
+target_compile_definitions(tools_netpilot_netpilot_match_test PRIVATE
+                           NETPILOT_TEST_GAME="$<TARGET_FILE:netpilot_test_game>"
+                           NETPILOT_PROGRAM="$<TARGET_FILE:netpilot>" NETPILOT_GAME="$<TARGET_FILE:virelquand>"
+                           NETPILOT_DEMO_DATA_DIR="${VQ3_DEMO_DATA_DIR}"
+                           VQ_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+vq_earlier_edition(tools_netpilot_netpilot_match_test)
+target_link_libraries(tools_netpilot_netpilot_match_test PRIVATE vq_writers vq3_battle_replay)
+add_dependencies(tools_netpilot_netpilot_match_test netpilot virelquand demo_data_vq3)
