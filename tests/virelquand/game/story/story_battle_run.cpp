@@ -159,8 +159,7 @@ class StoryBattleRun : public testing::Test {
   }
   // Through the battle start into the battle, then `keys` until it ends.
   void Battle(const std::function<void()>& keys, const char* shot = nullptr) {
-    ASSERT_TRUE(RunUntil([&] { return ModeNumber() == kModeBattle && Mode<CModeBattle>(); }, [&] { Release(); },
-                         2000));
+    ASSERT_TRUE(RunUntil([&] { return ModeNumber() == kModeBattle && Mode<CModeBattle>(); }, [&] { Release(); }, 2000));
     CModeBattle* b = Mode<CModeBattle>();
     EXPECT_EQ(b->GetInfo().word[kInfoGameType], kGameStory);
     EXPECT_EQ(b->GetInfo().word[kInfoStoryScenario], 1);
@@ -187,8 +186,10 @@ class StoryBattleRun : public testing::Test {
         },
         [&] {
           CModeNovel* n = Mode<CModeNovel>();
-          if (n && !n->Menu()) Tap(kKeyMenu);
-          else Release();
+          if (n && !n->Menu())
+            Tap(kKeyMenu);
+          else
+            Release();
         },
         200));
   }
@@ -317,12 +318,12 @@ TEST_F(StoryBattleRun, ThroughTheRealBattleToTheWonLabelAndAfterALostOneIntoTheD
   EXPECT_EQ(Mode<CModeNovel>()->Script().Scenario(), 1);
   EXPECT_EQ(Mode<CModeNovel>()->Script().Label(), 2);
   Wait(30);
-  ASSERT_TRUE(RunUntil([&] { return Mode<CModeNovel>()->MenuVariables().windowHidden != 0; },
-                       [&] { Tap(kKeyButton2); }, 20));
+  ASSERT_TRUE(
+      RunUntil([&] { return Mode<CModeNovel>()->MenuVariables().windowHidden != 0; }, [&] { Tap(kKeyButton2); }, 20));
   Wait(20);
   Shot("story_run_resumed.png");
-  ASSERT_TRUE(RunUntil([&] { return Mode<CModeNovel>()->MenuVariables().windowHidden == 0; },
-                       [&] { Tap(kKeyButton2); }, 20));
+  ASSERT_TRUE(
+      RunUntil([&] { return Mode<CModeNovel>()->MenuVariables().windowHidden == 0; }, [&] { Tap(kKeyButton2); }, 20));
   EXPECT_TRUE(vq::test::ColourNear(Pixel(5, 2), 0x301040, 8)) << "the dusk sky's top";
   EXPECT_GT(Count(250, 280, 390, 400, 0x6040A0, 6), 2000) << "the dress at 40 % across";
 
@@ -341,8 +342,8 @@ TEST_F(StoryBattleRun, ThroughTheRealBattleToTheWonLabelAndAfterALostOneIntoTheD
   EXPECT_EQ(Info(kInfoWinner), 1);
   ASSERT_EQ(ModeNumber(), kModeStoryDefeat);
   EXPECT_EQ(Info(kInfoStoryScenario), 1) << "kept for the retry";
-  ASSERT_TRUE(RunUntil([&] { return Mode<CModeNovelDefeat>()->GetPhase() == CModeBase::kPhaseRun; },
-                       [&] { Release(); }, 200));
+  ASSERT_TRUE(
+      RunUntil([&] { return Mode<CModeNovelDefeat>()->GetPhase() == CModeBase::kPhaseRun; }, [&] { Release(); }, 200));
   Wait(2);
   Shot("story_run_defeat.png");
   EXPECT_TRUE(vq::test::ColourNear(Pixel(5, 2), 0x302040, 12)) << "the defeat screen's background";
