@@ -237,16 +237,6 @@ void AddStory(DemoSet& set) {
   set.AddToArchive(kStoryPictures, "obj/tex_nv0030.bmt", Signpost().Bmt());
   set.AddToArchive(kStoryPictures, "obj/tex_nsys001.bmt", MenuSheet().Bmt());
   set.AddToArchive(kStoryPictures, "obj/tex_nsys002.bmt", IconSheet().Bmt());
-  // The defeat screen's background and question sheet belong to the battle
-  // end's screens; these stand in until those are made.
-  Sheet dusk = Landscape(0xFF200818, 0xFF602030, 0xFF101010, 150);
-  set.AddPlaceholder(kObj2, "obj/tex_sys19.bmt", dusk.Bmt());
-  Sheet question(256, 256, 0x00000000);
-  question.Text(8, 8, "CONTINUE?", 4, 0xFFFFFFFF);
-  question.Text(4, 44, "YES", 3, 0xFFFFFFFF);
-  question.Fill(58, 46, 4, 18, 0xFFFFFFFF);
-  question.Text(74, 44, "NO", 3, 0xFFFFFFFF);
-  set.AddPlaceholder(kObj2, "obj/tex_sys27.bmt", question.Bmt());
 }
 
 }  // namespace

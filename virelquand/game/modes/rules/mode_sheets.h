@@ -90,13 +90,15 @@ constexpr char kReadyStem[] = "obj/tex_rdy%02d";
 
 // ---- Battle end ----
 // "obj/tex_sys27.bmt", 256 x 256: the continue question, its answers and the
-// replay-save hint before and after the request.
+// replay-save hint before and after the request. The story's defeat screen
+// reads the question, the answers and the separator from the same sheet at
+// fixed texels: yes, then the separator, then no, side by side.
 constexpr char kContinueSheet[] = "obj/tex_sys27.bmt";
 constexpr float kContinueSheetSize = 256.0f;
 constexpr Rect kContinueQuestion = {0.0f, 0.0f, 180.0f, 40.0f};
 constexpr Rect kContinueYes = {0.0f, 40.0f, 50.0f, 72.0f};
-constexpr Rect kContinueNo = {50.0f, 40.0f, 100.0f, 72.0f};
-constexpr Rect kContinueSeparator = {100.0f, 40.0f, 120.0f, 72.0f};
+constexpr Rect kContinueSeparator = {50.0f, 40.0f, 70.0f, 72.0f};
+constexpr Rect kContinueNo = {70.0f, 40.0f, 120.0f, 72.0f};
 constexpr Rect kSaveHint = {0.0f, 80.0f, 256.0f, 112.0f};
 constexpr Rect kSavedHint = {0.0f, 112.0f, 256.0f, 144.0f};
 // "obj/tex_sys50.bmt", 1024 x 512, repeating across: the message window.

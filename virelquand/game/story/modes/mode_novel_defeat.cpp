@@ -8,6 +8,7 @@
 #include "virelquand/engine/draw/manage_d3d.h"
 #include "virelquand/engine/draw/manage_texture.h"
 #include "virelquand/game/modes/mode_outcome.h"
+#include "virelquand/game/modes/rules/mode_sheets.h"
 #include "virelquand4/engine/core/log.h"
 #include "virelquand4/engine/core/vertex_types.h"
 #include "virelquand4/engine/input/manage_input.h"
@@ -20,13 +21,20 @@ struct PartLayout {
   float rect[4];
   float w, h, cx, cy;
 };
+// A piece of the continue sheet, sampled from the middle of its edge texels.
+constexpr PartLayout Piece(const sheets::Rect& r, float w, float h, float cx, float cy) {
+  constexpr float n = sheets::kContinueSheetSize;
+  return {{(r.x0 + 0.5f) / n, (r.y0 + 0.5f) / n, (r.x1 + 0.5f) / n, (r.y1 + 0.5f) / n}, w, h, cx, cy};
+}
 // Question, separator, retry, give up.
 constexpr PartLayout kParts[4] = {
-    {{0.001953125f, 0.001953125f, 0.705078125f, 0.158203125f}, 180, 40, 400, 300},
-    {{0.197265625f, 0.158203125f, 0.275390625f, 0.283203125f}, 20, 32, 400, 375},
-    {{0.001953125f, 0.158203125f, 0.197265625f, 0.283203125f}, 50, 32, 325, 375},
-    {{0.275390625f, 0.158203125f, 0.470703125f, 0.283203125f}, 50, 32, 475, 375},
+    Piece(sheets::kContinueQuestion, 180, 40, 400, 300),
+    Piece(sheets::kContinueSeparator, 20, 32, 400, 375),
+    Piece(sheets::kContinueYes, 50, 32, 325, 375),
+    Piece(sheets::kContinueNo, 50, 32, 475, 375),
 };
+static_assert(kParts[0].rect[2] == 0.705078125f && kParts[1].rect[0] == 0.197265625f &&
+              kParts[3].rect[2] == 0.470703125f && kParts[3].rect[3] == 0.283203125f);
 
 }  // namespace
 
