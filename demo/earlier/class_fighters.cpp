@@ -22,7 +22,7 @@ constexpr std::uint16_t kDownButton1 = 0x0012;
 writers::NmdMesh WeaponMesh(const std::array<float, 3>& centre, const std::array<float, 3>& half) {
   writers::NmdMesh mesh;
   mesh.name = "weapon";
-  AddBox(mesh, nullptr, centre, half, 0.5f);
+  AddBox(mesh, nullptr, Scaled(centre), Scaled(half), 0.5f);
   writers::NmdMaterial m;
   m.name = "weapon";
   m.texture = "tex_wpn.bmt";

@@ -381,6 +381,10 @@ std::map<int, std::string> Scripts(const FighterLook& look) {
 
 }  // namespace
 
+std::array<float, 3> Scaled(const std::array<float, 3>& v) {
+  return {v[0] * kFigureScale, v[1] * kFigureScale, v[2] * kFigureScale};
+}
+
 writers::EarlierSklCommand FighterCommand(int action, std::uint16_t element, std::vector<int> from,
                                           std::uint32_t flags) {
   writers::EarlierSklCommand c;
@@ -425,7 +429,7 @@ writers::BmdModel FighterModel(int textureNumber, float punchReach, int staffBon
   std::vector<std::uint32_t> owners;  // the bone of each vertex
   auto addBox = [&](const BoxDef& box) {
     std::vector<std::uint32_t> made;
-    AddBox(model.mesh, &made, box.centre, box.half, BandV(box.band));
+    AddBox(model.mesh, &made, Scaled(box.centre), Scaled(box.half), BandV(box.band));
     owners.resize(model.mesh.vertices.size(), static_cast<std::uint32_t>(box.bone));
     return made;
   };
@@ -452,14 +456,14 @@ writers::BmdModel FighterModel(int textureNumber, float punchReach, int staffBon
 
   for (int b = 0; b < kFighterBones; ++b) {
     const BoneDef& d = kBones[b];
-    model.bones.push_back({static_cast<std::uint16_t>(b), d.parent, d.joint, d.end});
+    model.bones.push_back({static_cast<std::uint16_t>(b), d.parent, Scaled(d.joint), Scaled(d.end)});
   }
   // The staff: a quarter unit per bone, on from the fist's end.
   constexpr float kStaffStep = 0.25f;
   for (int k = 0; k < staffBones; ++k) {
     const float y0 = 7.5f - kStaffStep * static_cast<float>(k);
     model.bones.push_back({static_cast<std::uint16_t>(kFighterBones + k), k == 0 ? kBoneFistR : kFighterBones + k - 1,
-                           {-3.5f, y0, 0}, {-3.5f, y0 - kStaffStep, 0}});
+                           Scaled({-3.5f, y0, 0}), Scaled({-3.5f, y0 - kStaffStep, 0})});
   }
   // Motion 0 is the buffer a change blends from; "act99" is the pose at creation.
   model.motions.push_back({"base", {Key(1, Stand(0))}});
@@ -478,7 +482,7 @@ writers::BmdModel FighterModel(int textureNumber, float punchReach, int staffBon
 writers::EarlierSklCharacter FighterData(const FighterLook& look) {
   writers::EarlierSklCharacter c;
   c.friction = 2.0f;
-  c.radius = look.radius;
+  c.radius = look.radius * kFigureScale;
   c.maxLife = look.life;
   c.damageFactors = {1.0f, 0.95f, 0.9f, 0.85f};
   char mesh[32];
@@ -490,7 +494,8 @@ writers::EarlierSklCharacter FighterData(const FighterLook& look) {
   c.grabPointB = kBoneHead;
   c.hurtRanges = {{kBoneBody, 4.5f, 2}, {kBoneHead, 2.5f, 0}, {kBoneLegR, 2.2f, 1}, {kBoneLegL, 2.2f, 1}};
   const int heights[kFighterMotions] = {22, 22, 22, 15, 18, 22, 22, 22, 15, 18, 22, 22, 15, 22, 18, 6, 6, 15, 6, 22};
-  for (int m = 0; m < kFighterMotions; ++m) c.motions.push_back({heights[m], FighterMotionName(m)});
+  for (int m = 0; m < kFighterMotions; ++m)
+    c.motions.push_back({static_cast<int>(static_cast<float>(heights[m]) * kFigureScale + 0.5f), FighterMotionName(m)});
   c.weapons = look.weapons;
   // The first command that matches wins: attacks before movement.
   c.commands = {

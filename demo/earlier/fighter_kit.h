@@ -17,6 +17,16 @@
 
 namespace demo::earlier {
 
+// The figure is made at this share of the sizes its kit gives (bones, boxes,
+// the staff and weapons, the motions' body heights) and of its look's body
+// radius, so that the battle camera, which frames a height of about 32 around
+// the fighters when they stand close, shows both whole between the status
+// display's bands and a jump stays in the picture; the radii of its hurt
+// ranges and attacks stay as they are, so its blows still reach past the
+// bodies.
+inline constexpr float kFigureScale = 0.75f;
+std::array<float, 3> Scaled(const std::array<float, 3>& v);
+
 // Bones, parents first; a bone starts where its parent ends. Their numbers
 // are the fighter's points: point 1 is the body point.
 enum FighterBone {
