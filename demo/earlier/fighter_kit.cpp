@@ -273,8 +273,11 @@ std::string KnockAt(int point, int frames, int radius, int level, int effect, in
 }
 
 std::string PunchAttack() { return BlowAt(kBoneFistR, 4, 25, 11, 113, 27, 500); }
-// The kick knocks the body flat (a knock below 0) with the knockdown flag 4.
-std::string KickAttack() { return KnockAt(kBoneFootR, 5, 35, 12, 114, 28, 700, 40, -10, 4); }
+// The kick knocks the body flat (a knock below 0) with the knockdown flag 4,
+// or throws it up to fall and land by itself.
+std::string KickAttack(const FighterLook& look) {
+  return KnockAt(kBoneFootR, 5, 35, 12, 114, 28, 700, look.kickAway, look.kickUp, look.kickUp < 0 ? 4 : 0);
+}
 
 // The conjurer's attacks (the character sets' numbers): step 1, kind 1,
 // radius 3, re-hit after 20 frames, level 11, the hit effect and sound of
@@ -367,7 +370,8 @@ std::map<int, std::string> Scripts(const FighterLook& look) {
       // limb reaches out (see PunchAttack and KickAttack).
       {kActPunch, "SetCommandMode 1; SetAttributes 0; Stop; Motion punch; Wait 3; " + PunchAttack() +
                       "; Wait 13; GoTo 1"},
-      {kActKick, "SetCommandMode 1; SetAttributes 0; Stop; Motion kick; Wait 4; " + KickAttack() + "; Wait 16; GoTo 1"},
+      {kActKick, "SetCommandMode 1; SetAttributes 0; Stop; Motion kick; Wait 4; " + KickAttack(look) +
+                     "; Wait 16; GoTo 1"},
       // A new round runs this without its last word, then goes on to 24 or 25.
       {kActNextRound, "SetHurtMask 3; ClearStatus; Gravity 1; Motion stand; EndScript"},
       {kActEntrance, "Gravity 1; SetCommandMode 1; TurnToOpponent 180; Motion win; Wait 50; Motion stand; Wait 10; GoTo 1"},

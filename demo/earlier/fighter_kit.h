@@ -86,6 +86,10 @@ struct FighterLook {
   float life = 10000.0f;
   float walkSpeed = 30.0f;
   int punchReach = 90;  // degrees the arm swings up (90: straight ahead)
+  // The kick's knock, straight away from the kicker: `kickAway` far and
+  // `kickUp` high (below 0: knocked flat, above: thrown up).
+  int kickAway = 40;
+  int kickUp = -10;
   // What a character class reads beyond the plain fighter: a chain of
   // `staffBones` bones hung from the right fist (bones kFighterBones on, so
   // that their points reach the numbers the class names) and weapons.

@@ -3,8 +3,10 @@
 // archives that the music manager plays as segments).
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "demo/earlier/earlier_set.h"
+#include "demo/earlier/fighter_kit.h"
 #include "demo/earlier/sounds.h"
 
 namespace demo::earlier {
@@ -29,7 +31,19 @@ void AddSounds(DemoSet& set) {
 
 VQ_DEMO_CONTRIBUTOR("sounds", AddSounds);
 
-std::vector<DemoVoice> DemoVoices() { return {{1, 30}, {2, 24}, {101, 40}, {102, 18}}; }
+std::vector<DemoVoice> DemoVoices() {
+  std::vector<DemoVoice> voices = {{1, 30}, {2, 24}, {101, 40}, {102, 18}};
+  // Fighters 2 and 3 speak where the battle calls on a plain fighter's
+  // voice set (200 per texture number): a blow guarded (hit level 1 or 2),
+  // taken (level + 5), parried (11), guarded with the gauge (12), and the
+  // knock-out (19).
+  for (int c : {2, 3}) {
+    const int base = FighterTextureNumber(c) * 200;
+    for (const auto& [offset, frames] : {std::pair{1, 12}, {2, 14}, {6, 16}, {7, 20}, {11, 12}, {12, 14}, {19, 40}})
+      voices.push_back({static_cast<std::uint16_t>(base + offset), static_cast<std::uint16_t>(frames)});
+  }
+  return voices;
+}
 
 }  // namespace demo::earlier
 

@@ -1,15 +1,18 @@
-// The earlier edition's demo data set is complete: every file name the game
-// builds from its own formats and tables (the fighters the set holds with
-// their meshes, weapons and colour textures, every character's pictures and
-// win messages, the stages and their meshes, the pictures of every mode and
-// of the battle, the textures the battle start keeps, the music the modes
-// play, the system and story files) is in the set; and a battle of every
-// fighter present on every stage sets up, fights a few steps and draws with
-// nothing logged. (The effects' textures and meshes: the effect tests run
-// every built effect number on the demo data.)
+// The earlier edition's demo data set is complete: every character number
+// of the cast is a fighter, and every file name the game builds from its own
+// formats and tables (each fighter's mesh, weapons and colour textures, every
+// character's pictures, win messages and battle theme, the stages and their
+// meshes, the pictures of every mode and of the battle, the textures the
+// battle start keeps, the music the modes play, the system and story files)
+// is in the set; every voice it holds has its length; a battle of every
+// fighter on every stage sets up, fights a few steps and draws with nothing
+// logged; and the plain fighters each walk and kick their own way. (The
+// effects' textures and meshes: the effect tests run every built effect
+// number on the demo data.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -23,6 +26,7 @@
 #include "virelquand/battle/character/character.h"
 #include "virelquand/battle/character/character_data.h"
 #include "virelquand/battle/field/manage_field.h"
+#include "virelquand/battle/system/manage_game_system.h"
 #include "virelquand/game/app/main_app.h"
 #include "virelquand/game/modes/rules/battle_ready_tables.h"
 #include "virelquand/game/modes/rules/mode_sheets.h"
@@ -73,8 +77,8 @@ class Vq3DemoDataFilesTest : public testing::Test {
       Archive(name, "mode picture");
     for (int n : {12, 21, 23, 30, 45, 46, 47, 48, 49}) Archive(Format("obj/tex_sys%02d.bmt", n), "mode picture");
     // The music of the modes: select (10, 11), battle end (12), staff roll
-    // (13), the extra battle (300, 301) and the battle's fallback (20, 21).
-    for (int track : {10, 11, 12, 13, 20, 21, 300, 301}) Disk(Format("wav/bgm_%03d.wav", track), "music");
+    // (13) and the extra battle (300, 301).
+    for (int track : {10, 11, 12, 13, 300, 301}) Disk(Format("wav/bgm_%03d.wav", track), "music");
 
     // Every character the select screen can offer (up to 13 with the story's
     // unlock): its icons, portrait, band, win messages and battle icon.
@@ -85,6 +89,10 @@ class Vq3DemoDataFilesTest : public testing::Test {
       Picture(Format(sheets::kReadyStem, c), who + " band");
       Archive(Format("dat/msg_chr%02d.dat", c), who + " win messages");
       Archive(Format("obj/tex_ic%02d.bmt", c), who + " battle icon");
+      // The theme a battle plays for the character (character select's
+      // music row offers every one): its opening 10n + 20 and its loop.
+      Disk(Format("wav/bgm_%03d.wav", 10 * c + 20), who + " theme");
+      Disk(Format("wav/bgm_%03d.wav", 10 * c + 21), who + " theme loop");
     }
     // The fighters: the data file's mesh and weapons, the colour textures,
     // the textures the battle start keeps for them.
@@ -129,10 +137,18 @@ TEST_F(Vq3DemoDataFilesTest, EveryNameOfTheGamesTablesIsInTheSet) {
   for (const auto& [path, why] : disk_)
     EXPECT_TRUE(std::filesystem::is_regular_file(std::string(VQ3_DEMO_DATA_DIR) + "/" + path))
         << path << " (" << why << ")";
-  // The demo fighters of characters 0, 1 and 7 at least.
-  const std::vector<int> fighters = Fighters();
-  for (int c : {0, 1, 7}) EXPECT_TRUE(std::count(fighters.begin(), fighters.end(), c)) << "fighter " << c;
   EXPECT_GT(archived_.size(), 120u);
+}
+
+// Every character number of the cast is a fighter that character select
+// offers (none faded), the computer may pick and a battle can field.
+TEST_F(Vq3DemoDataFilesTest, EveryCharacterOfTheCastHasItsFighterData) {
+  ASSERT_EQ(archives_.missing(), "");
+  for (int c = 0; c < kCharacterCount; ++c) {
+    EXPECT_TRUE(HasFighterData(c)) << "character " << c;
+    EXPECT_EQ(FighterWithData(c), c) << "character " << c;
+  }
+  EXPECT_EQ(Fighters().size(), static_cast<std::size_t>(kCharacterCount));
 }
 
 // The story's archives are opened as the story mode opens them and hold its
@@ -150,15 +166,15 @@ TEST_F(Vq3DemoDataFilesTest, TheStoryArchivesHoldTheStoryDefinitions) {
   EXPECT_TRUE(g_pExtFile->Exists(scenario)) << scenario;
 }
 
-// Each fighter against the next on every stage: the battle sets up, fights a
-// few steps under the computer's control and draws, with nothing logged (a
-// missing file logs its name).
+// Each character of the cast against the next on every stage: the battle
+// sets up, fights a few steps under the computer's control and draws, with
+// nothing logged (a missing file logs its name).
 TEST(Vq3DemoDataBattles, EveryFighterOnEveryStageSetsUpFightsAndDrawsWithoutALoggedError) {
   vq::test::LogCapture log;
   vq3::test::Vq3BattleRunner runner(800, 600);
   ASSERT_TRUE(runner.ok()) << runner.error();
-  const std::vector<int> fighters = Fighters();
-  ASSERT_GE(fighters.size(), 3u);
+  std::vector<int> fighters;
+  for (int c = 0; c < kCharacterCount; ++c) fighters.push_back(c);
   for (int stage = 0; stage < kStages; ++stage)
     for (std::size_t i = 0; i < fighters.size(); ++i) {
       vq3::test::Vq3BattleSetup setup;
@@ -182,6 +198,95 @@ TEST(Vq3DemoDataBattles, EveryFighterOnEveryStageSetsUpFightsAndDrawsWithoutALog
     }
   for (const std::string& text : log.SilentErrors()) ADD_FAILURE() << "logged: " << text;
   for (const std::string& text : log.Shown()) ADD_FAILURE() << "shown: " << text;
+}
+
+// A voice without its length in "dat/system.dat" would never hold back the
+// next one; a length without its voice names nothing.
+TEST(Vq3DemoDataBattles, EveryVoiceOfTheSetHasItsLength) {
+  vq3::test::Vq3BattleRunner runner;
+  ASSERT_TRUE(runner.ok()) << runner.error();
+  const CManageGameSystem& sounds = runner.gameSystem();
+  int voices = 0;
+  for (int n = 0; n < CManageGameSystem::kVoiceCount; ++n) {
+    EXPECT_EQ(sounds.HasVoice(n), sounds.GetVoiceLength(n) > 0) << "voice " << n;
+    voices += sounds.HasVoice(n);
+  }
+  EXPECT_GT(voices, 0);
+}
+
+// What a plain fighter does on its own in a battle against fighter 0 left
+// alone: how far it walks in its first half second of walking, and what its
+// kick does to the other (the highest it throws it, how far it pushes it, whether
+// it lies down).
+struct PlainMoves {
+  float walked = 0;
+  float thrownUp = 0;
+  float pushed = 0;
+  bool floored = false;
+};
+
+PlainMoves MovesOf(vq3::test::Vq3BattleRunner& runner, int character) {
+  constexpr int kWalkAction = 3, kDownAction = 23, kWalkSteps = 30;
+  constexpr WORD kButton2 = 0x20;
+  PlainMoves moves;
+  vq3::test::Vq3BattleSetup setup;
+  setup.characters[0] = character;
+  setup.characters[1] = 0;
+  EXPECT_EQ(runner.Start(setup), S_OK);
+  const CCharacter& self = *runner.battle().GetCharacter(0);
+  const CCharacter& other = *runner.battle().GetCharacter(1);
+  const auto apart = [&]() {
+    return std::hypot(other.position.x - self.position.x, other.position.z - self.position.z);
+  };
+  // The round's call: buttons count from the fight on.
+  for (int step = 0; step < 600 && runner.battle().GetPhase() != CModeBattle::kFight; ++step)
+    EXPECT_EQ(runner.Step(0, 0), S_OK);
+  EXPECT_EQ(runner.battle().GetPhase(), CModeBattle::kFight);
+  // Towards the other (on the screen, as the fighter faces) until close.
+  int walking = 0;
+  D3DXVECTOR3 start{};
+  for (int step = 0; step < 600 && apart() > 11.0f; ++step) {
+    EXPECT_EQ(runner.Step(self.screenFacing != 0 ? 0x1 : 0x4, 0), S_OK);
+    if (self.action != kWalkAction) continue;
+    if (walking == 0) start = self.position;
+    if (++walking == kWalkSteps) moves.walked = std::hypot(self.position.x - start.x, self.position.z - start.z);
+  }
+  EXPECT_LE(apart(), 11.0f) << "never came close";
+  for (int step = 0; step < 5; ++step) EXPECT_EQ(runner.Step(0, 0), S_OK);
+  const D3DXVECTOR3 before = other.position;
+  for (int step = 0; step < 120; ++step) {
+    EXPECT_EQ(runner.Step(step == 0 ? kButton2 : 0, 0), S_OK);
+    moves.thrownUp = std::max(moves.thrownUp, other.position.y - before.y);
+    moves.pushed = std::max(moves.pushed, std::hypot(other.position.x - before.x, other.position.z - before.z));
+    moves.floored = moves.floored || other.action == kDownAction;
+  }
+  return moves;
+}
+
+// The plain fighters (0 to 3: no class of their own) differ in their walk,
+// and fighters 2 and 3 in their kick too: 2 throws the other up, 3 sends it
+// further than the others' kick and floors it.
+TEST(Vq3DemoDataBattles, ThePlainFightersEachWalkAndKickTheirOwnWay) {
+  vq3::test::Vq3BattleRunner runner;
+  ASSERT_TRUE(runner.ok()) << runner.error();
+  PlainMoves moves[4];
+  for (int c = 0; c < 4; ++c) {
+    SCOPED_TRACE("fighter " + std::to_string(c));
+    moves[c] = MovesOf(runner, c);
+    EXPECT_GT(moves[c].walked, 5.0f);
+    EXPECT_GT(moves[c].pushed, 1.0f) << "the kick hits";
+  }
+  for (int a = 0; a < 4; ++a)
+    for (int b = a + 1; b < 4; ++b)
+      EXPECT_GT(std::abs(moves[a].walked - moves[b].walked), 0.1f * moves[a].walked)
+          << "fighters " << a << " and " << b << " walk alike: " << moves[a].walked;
+  for (int c : {0, 1}) {
+    EXPECT_TRUE(moves[c].floored) << "fighter " << c;
+    EXPECT_LT(moves[c].thrownUp, 1.0f) << "fighter " << c;
+  }
+  EXPECT_GT(moves[2].thrownUp, 3.0f) << "fighter 2's kick throws the other up";
+  EXPECT_GT(moves[3].pushed, 1.3f * moves[0].pushed) << "fighter 3's kick sends the other further";
+  EXPECT_TRUE(moves[3].floored);
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 // files written.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "demo/writers/byte_io.h"
 #include "demo/writers/dat1_writer.h"
 #include "demo/writers/replay_writer.h"
 #include "tests/virelquand/game/game_run.h"
@@ -31,6 +33,32 @@ std::int32_t FileWord(const std::string& bytes, int word) {
   for (int i = 0; i < 4; ++i)
     v |= static_cast<std::int32_t>(static_cast<unsigned char>(bytes[4 + 4 * word + i])) << (8 * i);
   return v;
+}
+
+// Rewrites an archive of the run's folder without one of its files; false
+// when the archive cannot be read or does not hold the file.
+bool DropFromArchive(const fs::path& archive, const std::string& name) {
+  const writers::ByteVector bytes = writers::ReadBytes(archive.string());
+  if (bytes.size() < 8) return false;
+  const auto word = [&](std::size_t at) { return static_cast<std::uint32_t>(writers::ReadI32(bytes, at)); };
+  std::vector<writers::Dat1File> kept;
+  bool dropped = false;
+  std::size_t at = 8;
+  for (std::uint32_t i = 0, count = word(4); i < count; ++i) {
+    if (at + 4 > bytes.size()) return false;
+    const std::uint32_t length = word(at);  // with the name's terminating zero
+    if (length == 0 || at + 4 + length + 8 > bytes.size()) return false;
+    const std::string entry(reinterpret_cast<const char*>(&bytes[at + 4]), length - 1);
+    const std::uint32_t offset = word(at + 4 + length), size = word(at + 8 + length);
+    if (offset > bytes.size() || size > bytes.size() - offset) return false;
+    at += 12 + length;
+    if (entry == name) {
+      dropped = true;
+      continue;
+    }
+    kept.push_back({entry, writers::ByteVector(bytes.begin() + offset, bytes.begin() + offset + size)});
+  }
+  return dropped && writers::WriteBytes(archive.string(), writers::BuildDat1(kept));
 }
 
 // The logo (270 steps) and the title's fade, then the menu opened on its
@@ -235,8 +263,10 @@ TEST_F(ModeRunTest, TheRecordViewerPlaysAReplayBackToItsEnd) {
 }
 
 TEST_F(ModeRunTest, AReplayOfAFighterTheDataSetLacksIsRefusedWithAMessage) {
+  // The copy of the demo set loses fighter 3's data.
+  ASSERT_TRUE(DropFromArchive(folder_.path() / "vsdat.dat", "dat/skl_chr03.dat"));
   fs::create_directories(folder_.path() / "replay");
-  writers::WriteBytes((folder_.path() / "replay/vsC_250101_101010.rep").string(), Replay(0, 3, 300));  // no fighter 3 in the demo set
+  writers::WriteBytes((folder_.path() / "replay/vsC_250101_101010.rep").string(), Replay(0, 3, 300));
   Script script = ToTheMenu();
   Choose(script, 6, 120);
   script.Press("H", 1, 60);
