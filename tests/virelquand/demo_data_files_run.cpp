@@ -215,19 +215,21 @@ TEST(Vq3DemoDataBattles, EveryVoiceOfTheSetHasItsLength) {
 }
 
 // What a plain fighter does on its own in a battle against fighter 0 left
-// alone: how far it walks in its first half second of walking, and what its
-// kick does to the other (the highest it throws it, how far it pushes it, whether
-// it lies down).
+// alone: how far it walks in its first half second of walking, what its kick
+// does to the other (the highest it throws it, how far it pushes it, whether
+// it lies down), and how high its punch holds the fist where it reaches
+// furthest.
 struct PlainMoves {
   float walked = 0;
+  float fist = 0;
   float thrownUp = 0;
   float pushed = 0;
   bool floored = false;
 };
 
 PlainMoves MovesOf(vq3::test::Vq3BattleRunner& runner, int character) {
-  constexpr int kWalkAction = 3, kDownAction = 23, kWalkSteps = 30;
-  constexpr WORD kButton2 = 0x20;
+  constexpr int kWalkAction = 3, kDownAction = 23, kWalkSteps = 30, kFistPoint = 6;
+  constexpr WORD kButton1 = 0x10, kButton2 = 0x20;
   PlainMoves moves;
   vq3::test::Vq3BattleSetup setup;
   setup.characters[0] = character;
@@ -260,12 +262,22 @@ PlainMoves MovesOf(vq3::test::Vq3BattleRunner& runner, int character) {
     moves.pushed = std::max(moves.pushed, std::hypot(other.position.x - before.x, other.position.z - before.z));
     moves.floored = moves.floored || other.action == kDownAction;
   }
+  // The fist's height where it reaches furthest out.
+  float furthest = 0;
+  for (int step = 0; step < 30; ++step) {
+    EXPECT_EQ(runner.Step(step == 0 ? kButton1 : 0, 0), S_OK);
+    const D3DXVECTOR3& fist = self.points[kFistPoint];
+    const float out = std::hypot(fist.x - self.position.x, fist.z - self.position.z);
+    if (out <= furthest) continue;
+    furthest = out;
+    moves.fist = fist.y - self.position.y;
+  }
   return moves;
 }
 
-// The plain fighters (0 to 3: no class of their own) differ in their walk,
-// and fighters 2 and 3 in their kick too: 2 throws the other up, 3 sends it
-// further than the others' kick and floors it.
+// The plain fighters (0 to 3: no class of their own) differ in their walk
+// and their punch's reach, and fighters 2 and 3 in their kick too: 2 throws
+// the other up, 3 sends it further than the others' kick and floors it.
 TEST(Vq3DemoDataBattles, ThePlainFightersEachWalkAndKickTheirOwnWay) {
   vq3::test::Vq3BattleRunner runner;
   ASSERT_TRUE(runner.ok()) << runner.error();
@@ -277,9 +289,12 @@ TEST(Vq3DemoDataBattles, ThePlainFightersEachWalkAndKickTheirOwnWay) {
     EXPECT_GT(moves[c].pushed, 1.0f) << "the kick hits";
   }
   for (int a = 0; a < 4; ++a)
-    for (int b = a + 1; b < 4; ++b)
+    for (int b = a + 1; b < 4; ++b) {
       EXPECT_GT(std::abs(moves[a].walked - moves[b].walked), 0.1f * moves[a].walked)
           << "fighters " << a << " and " << b << " walk alike: " << moves[a].walked;
+      EXPECT_GT(std::abs(moves[a].fist - moves[b].fist), 0.5f)
+          << "fighters " << a << " and " << b << " punch alike: " << moves[a].fist;
+    }
   for (int c : {0, 1}) {
     EXPECT_TRUE(moves[c].floored) << "fighter " << c;
     EXPECT_LT(moves[c].thrownUp, 1.0f) << "fighter " << c;
