@@ -1,7 +1,7 @@
 // The earlier edition's arcade course played headless from its entry routine
 // on its demo data to the staff roll, as a player would: settings of one
 // round, half life, the quickest game speed and the computer at level 0,
-// drawn ten times a second (the logic keeps its 60 steps). The player takes
+// drawn five times a second (the logic keeps its 60 steps). The player takes
 // arcade and the first character, then does the same whatever is on the
 // screen: punches and conjures (buttons 1 and 4) while the computer comes to
 // it, and goes on from each battle end with button 1 (a lost battle's
@@ -40,10 +40,10 @@ std::int32_t FileWord(const std::string& bytes, int word) {
   return v;
 }
 
-// Drawn frames a second: six logic steps to a frame, so the software
-// rasteriser draws a sixth of what it would at 60. The input is read once a
+// Drawn frames a second: twelve logic steps to a frame, so the software
+// rasteriser draws a twelfth of what it would at 60. The input is read once a
 // frame; the player's script counts frames.
-constexpr int kDrawRate = 10;
+constexpr int kDrawRate = 5;
 constexpr int kStepsPerFrame = 60 / kDrawRate;
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
@@ -97,8 +97,9 @@ class ArcadePlayer final : public platform::InputSource {
   void NextStep() override {
     if (frame_ >= kPatternStart && frame_ % kLookEvery == 0) Watch();
     platform::ScriptedInput::Step step;
-    const bool seen = rollLooks_ >= kRollLooksToSee || (firstRollFrame_ >= 0 && frame_ >= firstRollFrame_ + kRollFrames);
-    if (seen || frame_ >= frameLimit_)
+    const bool watched =
+        rollLooks_ >= kRollLooksToSee || (firstRollFrame_ >= 0 && frame_ >= firstRollFrame_ + kRollFrames);
+    if (watched || frame_ >= frameLimit_)
       step.close = true;
     else
       Hold(step);
@@ -198,9 +199,9 @@ TEST(ArcadeRunTest, TheCourseRunsToTheStaffRoll) {
   // The file knows only 30 and 60 frames a second; the frame-rate code
   // point (the network-play controller's) stores another rate in its place.
   vq3::GameStartHooks().codePoints.storeFrameRate = [](std::int32_t* word, std::int32_t) { *word = kDrawRate; };
-  // Ten minutes of play: a course of ten battles (whatever the number of
-  // fighters the data holds) takes about three, lost battles included.
-  ArcadePlayer player(Frames(60 * 60 * 10));
+  // Eight minutes of play: a course of ten battles (whatever the number of
+  // fighters the data holds) takes about three.
+  ArcadePlayer player(Frames(60 * 60 * 8));
   const GameRunResult run = GameRun::Run(folder.path(), player, "", std::chrono::seconds(290));
   vq3::GameStartHooks() = vq3::StartHooks{};
   EXPECT_EQ(run.exitCode, 0);
@@ -230,7 +231,8 @@ TEST(ArcadeRunTest, TheCourseRunsToTheStaffRoll) {
     gl::WriteArgbPng((folder.path() / "last_look.png").string(), shot.width, shot.height, argb.data());
     std::printf("the run's folder is kept: %s\n", folder.path().c_str());
   }
-  std::printf("staff roll first seen at frame %d of %d\n", player.firstRollFrame(), player.frames());
+  std::printf("staff roll first seen at frame %d of %d, in %d looks\n", player.firstRollFrame(), player.frames(),
+              player.rollLooks());
 }
 
 }  // namespace
