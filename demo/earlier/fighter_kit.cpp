@@ -400,8 +400,8 @@ writers::EarlierSklComputer FighterChoice(int action, float minDistance, float m
                                           int chance) {
   writers::EarlierSklComputer r;
   r.action = action;
-  r.minDistance = minDistance;
-  r.maxDistance = maxDistance;
+  r.minDistance = minDistance * kFigureScale;
+  r.maxDistance = maxDistance * kFigureScale;
   r.priority = priority;
   r.chance = chance;
   return r;
