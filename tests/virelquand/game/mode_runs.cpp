@@ -120,9 +120,12 @@ TEST_F(ModeRunTest, WatchTheComputerFightsBothSidesAndCountsNothing) {
   const Picture b = Shot(later);
   ExpectAFight(a, b);
   // BRISA's blue shirt and ARDEN's red one, in one shot or the other (the
-  // camera may be close and one fighter before the other).
-  EXPECT_GT(CountNear(a, 0, 80, 800, 600, 0x244681, 30) + CountNear(b, 0, 80, 800, 600, 0x244681, 30), 300);
-  EXPECT_GT(CountNear(a, 0, 80, 800, 600, 0x902320, 30) + CountNear(b, 0, 80, 800, 600, 0x902320, 30), 300);
+  // camera may be close and one fighter before the other), in whatever light
+  // falls on them as they turn.
+  auto blue = [](const unsigned char* p) { return p[2] > 100 && p[2] > 1.8 * p[0] && p[2] > 1.3 * p[1]; };
+  auto red = [](const unsigned char* p) { return p[0] > 90 && p[0] > 2 * p[1] && p[0] > 2 * p[2]; };
+  EXPECT_GT(a.Count(0, 120, 800, 520, blue) + b.Count(0, 120, 800, 520, blue), 300);
+  EXPECT_GT(a.Count(0, 120, 800, 520, red) + b.Count(0, 120, 800, 520, red), 300);
   // A watch battle counts nothing; the player's selections are kept.
   const std::string records = Records();
   ASSERT_EQ(records.size(), 2804u);
