@@ -140,6 +140,19 @@ inline int CountNear(const Picture& shot, double x0, double y0, double x1, doubl
   });
 }
 
+// Pixels that differ by more than a little between two shots in a rectangle
+// of the logical screen, sampled every second logical pixel.
+inline int Changed(const Picture& a, const Picture& b, double x0, double y0, double x1, double y1) {
+  int n = 0;
+  for (double y = y0; y < y1; y += 2.0)
+    for (double x = x0; x < x1; x += 2.0) {
+      const unsigned char* p = a.At(x, y);
+      const unsigned char* q = b.At(x, y);
+      n += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 30;
+    }
+  return n;
+}
+
 // A word of the settings, records or replay files as stored after their
 // four-byte magic (little-endian); INT32_MIN past the end.
 inline std::int32_t FileWord(const std::string& bytes, int word) {

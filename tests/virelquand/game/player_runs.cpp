@@ -23,6 +23,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using vq3::test::Changed;
 using vq3::test::CountNear;
 using vq3::test::FileWord;
 using vq3::test::GameRun;
@@ -116,10 +117,11 @@ constexpr std::uint32_t kArdenShirt = 0x902320;
 constexpr std::uint32_t kBrisaPortrait = 0x3070D0;
 constexpr std::uint32_t kArdenPortrait = 0xD04030;
 
-// Both fighters on the stage in one of two shots (the camera may stand close
-// and one fighter before the other for a moment).
+// Both fighters on the stage in one of two shots a second apart (the camera
+// may stand close and one fighter before the other for a moment), moving.
 void ExpectBothFighters(const Picture& a, const Picture& b) {
   EXPECT_LT(CountNear(a, 0, 0, 800, 100, 0x0A1434, 12), 2000) << "not the title picture";
+  EXPECT_GT(Changed(a, b, 80, 100, 720, 560), 150) << "the fighters move";
   EXPECT_GT(CountNear(a, 0, 80, 800, 600, kBrisaShirt, 30) + CountNear(b, 0, 80, 800, 600, kBrisaShirt, 30), 300)
       << "BRISA";
   EXPECT_GT(CountNear(a, 0, 80, 800, 600, kArdenShirt, 30) + CountNear(b, 0, 80, 800, 600, kArdenShirt, 30), 300)
@@ -205,8 +207,12 @@ TEST_F(PlayerRunTest, AReplaySavedAtTheBattleEndPlaysBackInTheRecordViewer) {
   script.Press("Z", 1, 12).Press("H", 4, 8).Press("Z", 1, 60);
   script.Press("H", 1, 30);  // the replay list
   const int list = script.Steps() - 5;
-  script.Press("Z", 1, 20);  // plays the one replay
-  const int fight = script.Steps() + kIntoTheFight - 40;
+  // Plays the one replay: the record viewer fades out as long as character
+  // select does after the stage, so the fight stands as many frames after
+  // the key (held 4, then 40) as it did.
+  const int played = script.Steps();
+  script.Press("Z", 1, 20);
+  const int fight = played + 44 + kIntoTheFight;
   script.Wait(880);  // the battle start and the battle again (about 700): the record viewer
   const int back = script.Steps() - 5;
   script.Press("X", 1, 60);  // the title menu
@@ -258,7 +264,7 @@ TEST_F(PlayerRunTest, AReplaySavedAtTheBattleEndPlaysBackInTheRecordViewer) {
 
   // The replay list shows it (its game type in the labels' blue).
   EXPECT_GT(CountNear(Shot(list), 480, 150, 740, 190, 0x80E0FF, 40), 30);
-  // Played back: the stage and both fighters.
+  // Played back: the stage and both fighters, moving.
   ExpectBothFighters(Shot(fight), Shot(fight + 30));
   // Its end leads back to the record viewer's list, the replay still on it.
   const Picture viewer = Shot(back);
