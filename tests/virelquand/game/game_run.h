@@ -66,21 +66,34 @@ class GameRun {
   // entry routine's result and everything logged.
   static GameRunResult Run(const std::filesystem::path& folder, const Script& script, const std::string& shots,
                            std::chrono::seconds limit = std::chrono::seconds(240)) {
-    GameRunResult result;
     platform::ScriptedInput input;
     std::string error;
-    result.scriptParsed = input.Parse(script.Text(), &error);
-    if (!result.scriptParsed) {
+    if (!input.Parse(script.Text(), &error)) {
       std::fprintf(stderr, "script: %s\n", error.c_str());
-      return result;
+      return GameRunResult{};
     }
     // Escape and F4 are read from the window's key state too.
     input.MirrorWindowKeys(true);
+    // An empty list has always meant the first frame.
+    GameRunResult result = Run(folder, input, shots.empty() ? "1" : shots, limit);
+    result.scriptParsed = true;
+    return result;
+  }
+
+  // The same with any input source in place of a script, for a player that
+  // reacts to what the game shows; the caller keeps it alive. An empty list
+  // of frames takes no screenshot.
+  static GameRunResult Run(const std::filesystem::path& folder, platform::InputSource& input,
+                           const std::string& shots, std::chrono::seconds limit) {
+    GameRunResult result;
+    result.scriptParsed = true;
     platform::SetInputSource(&input);
     platform::SetMessageBoxesEnabled(false);
     ::setenv("VQ_UNPACED", "1", 1);
-    ::setenv("VQ_SCREENSHOT", (folder / "shot.png").c_str(), 1);
-    ::setenv("VQ_SCREENSHOT_FRAME", shots.c_str(), 1);
+    if (!shots.empty()) {
+      ::setenv("VQ_SCREENSHOT", (folder / "shot.png").c_str(), 1);
+      ::setenv("VQ_SCREENSHOT_FRAME", shots.c_str(), 1);
+    }
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(folder);
     {

@@ -103,10 +103,7 @@ void ExpectAFight(const Picture& first, const Picture& later) {
   EXPECT_GT(Changed(first, later, 80, 100, 720, 560), 150) << "the fighters move";
 }
 
-// Off for now: when the computer's fighters line up towards the camera, the
-// battle's camera can stand behind one of them and hide the other for a
-// while, and the shots then miss a fighter.
-TEST_F(ModeRunTest, DISABLED_WatchTheComputerFightsBothSidesAndCountsNothing) {
+TEST_F(ModeRunTest, WatchTheComputerFightsBothSidesAndCountsNothing) {
   Script script = ToTheMenu();
   Choose(script, 4, 60);  // watch: the player chooses both fighters
   script.Press("J", 1, 20);                    // side 0 on character 1 (BRISA)

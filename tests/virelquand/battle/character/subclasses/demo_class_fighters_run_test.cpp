@@ -14,6 +14,7 @@
 #include "tests/support/test_archive.h"
 #include "tests/virelquand/battle/character/fighter_fixture.h"
 #include "virelquand/battle/character/subclasses/character_subclasses.h"
+#include "virelquand/battle/mode/battle_rules.h"
 #include "virelquand4/engine/files/manage_random.h"
 
 #ifndef VQ3_DEMO_DATA_DIR
@@ -70,6 +71,7 @@ class DemoClassFighters : public FighterTest {
     const int words[2] = {word0, word1};
     const int frozen = hitStop_ > 0 ? 1 : 0;
     for (int s = 0; s < 2; ++s) {
+      if (frozen == 0) ASSERT_EQ(f[s]->PreStep(&fixedCamera_), S_OK);
       if (f[s]->controlMode == 1)
         ASSERT_EQ(f[s]->ThinkCpu(f[1 - s], frozen, &fixedCamera_, &system_, &background_, &gameSystem_), S_OK);
       else
@@ -153,8 +155,31 @@ class DemoClassFighters : public FighterTest {
     own->TurnToward(&other->position, 180.0f);
     other->TurnToward(&own->position, 180.0f);
   }
+  // The battle's spacing: bodies that meet are pushed apart, so that the
+  // fighters stand and fight face to face instead of passing through each
+  // other.
+  static void KeepBodiesApart(CCharacter& a, CCharacter& b) {
+    CCharacter* c[2] = {&a, &b};
+    SpacingBody body[2];
+    for (int side = 0; side < 2; ++side) {
+      const D3DXVECTOR3& point = c[side]->points.size() > 1 ? c[side]->points[1] : c[side]->position;
+      body[side].reference = D3DXVECTOR3(point.x, c[side]->position.y, point.z);
+      body[side].position = c[side]->position;
+      body[side].radius = c[side]->bodyRadius;
+      body[side].gravity = c[side]->gravitySwitch;
+      const auto motion = static_cast<std::size_t>(c[side]->currentMotion);
+      body[side].bodyHeight =
+          motion < c[side]->motions.size() ? static_cast<float>(c[side]->motions[motion].height) : 0.0f;
+    }
+    const SpacingResult r = KeepApart(body[0], body[1]);
+    if (!r.pushed) return;
+    for (int side = 0; side < 2; ++side) c[side]->SetPosition(&r.position[side]);
+    for (int side = 0; side < 2; ++side)
+      if (c[side]->hurtMask != 0) c[side]->TurnToward(&c[1 - side]->position, 1.0f);
+  }
   // Keeps them within reach of each other: a knock-back may push them apart.
   static void KeepClose(CCharacter& a, CCharacter& b) {
+    KeepBodiesApart(a, b);
     if (std::fabs(a.position.x - b.position.x) <= 40.0f && std::fabs(a.position.z - b.position.z) <= 40.0f) return;
     a.position = D3DXVECTOR3(-10, a.position.y, 0);
     b.position = D3DXVECTOR3(10, b.position.y, 0);
