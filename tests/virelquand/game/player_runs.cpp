@@ -241,8 +241,16 @@ TEST_F(PlayerRunTest, AReplaySavedAtTheBattleEndPlaysBackInTheRecordViewer) {
   EXPECT_EQ(bytes[16], 0) << "side 1's ARDEN";
   EXPECT_EQ(bytes[27], 2) << "half life";
   EXPECT_EQ(bytes[28], 1) << "one round";
-  const std::int32_t winner = ReplayWord(bytes, 31);
-  EXPECT_TRUE(winner == 0 || winner == 1) << winner;
+  // The winner and the largest combos as the records counted the battle
+  // (side 0 BRISA, character 1; side 1 ARDEN, character 0): the records'
+  // largest combo landed with a character is the other side's received.
+  const std::string records = File("record2.dat");
+  ASSERT_EQ(records.size(), 2804u);
+  const auto row = [&](int character, int word) { return FileWord(records, 2 + 33 * character + word); };
+  ASSERT_EQ(row(0, 1 + 1) + row(1, 1 + 0), 1);
+  EXPECT_EQ(ReplayWord(bytes, 31), row(0, 1 + 1) == 1 ? 1 : 0) << "the winner's side";
+  EXPECT_EQ(ReplayWord(bytes, 43), row(1, 22)) << "side 1's largest combo received";
+  EXPECT_EQ(ReplayWord(bytes, 47), row(0, 22)) << "side 0's largest combo received";
   // Three run-length streams, each adding up to the frame count, and nothing
   // missing at the end.
   const auto frames = static_cast<std::uint32_t>(ReplayWord(bytes, 51));
@@ -271,7 +279,8 @@ TEST_F(PlayerRunTest, AReplaySavedAtTheBattleEndPlaysBackInTheRecordViewer) {
   EXPECT_GT(CountNear(viewer, 480, 150, 740, 190, 0x80E0FF, 40), 30);
   EXPECT_LT(CountNear(viewer, 0, 0, 800, 100, 0x0A1434, 12), 2000) << "not yet the title";
   // Played back, the battle is not counted again.
-  EXPECT_EQ(FileWord(File("record2.dat"), 1), 1);
+  EXPECT_EQ(FileWord(records, 1), 1);
+  EXPECT_EQ(row(0, 0) + row(1, 0), 2) << "plays";
 }
 
 // A little-endian word of a story file at a byte offset.
