@@ -29,16 +29,10 @@
 namespace {
 
 using vq3::test::CountNear;
+using vq3::test::FileWord;
 using vq3::test::GameRun;
 using vq3::test::GameRunResult;
 using vq3::test::Picture;
-
-std::int32_t FileWord(const std::string& bytes, int word) {
-  std::int32_t v = 0;
-  for (int i = 0; i < 4; ++i)
-    v |= static_cast<std::int32_t>(static_cast<unsigned char>(bytes[4 + 4 * word + i])) << (8 * i);
-  return v;
-}
 
 // Drawn frames a second: twelve logic steps to a frame, so the software
 // rasteriser draws a twelfth of what it would at 60. The input is read once a

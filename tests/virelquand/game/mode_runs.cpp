@@ -23,15 +23,10 @@ using vq3::test::CountNear;
 using vq3::test::GameRun;
 using vq3::test::GameRunResult;
 using vq3::test::Picture;
+using vq3::test::Changed;
+using vq3::test::FileWord;
 using vq3::test::Script;
 
-// Words of the files as stored (after the four-byte magic).
-std::int32_t FileWord(const std::string& bytes, int word) {
-  std::int32_t v = 0;
-  for (int i = 0; i < 4; ++i)
-    v |= static_cast<std::int32_t>(static_cast<unsigned char>(bytes[4 + 4 * word + i])) << (8 * i);
-  return v;
-}
 
 // The logo (270 steps) and the title's fade, then the menu opened on its
 // first item; one script step is one drawn frame of 60 a second.
@@ -55,18 +50,6 @@ Script& LeaveAndQuit(Script& script) {
   return script.Press("ESCAPE", 1, 80);
 }
 
-// Pixels that differ by more than a little between two shots in a rectangle.
-int Changed(const Picture& a, const Picture& b, double x0, double y0, double x1, double y1) {
-  int n = 0;
-  for (double y = y0; y < y1; y += 2.0)
-    for (double x = x0; x < x1; x += 2.0) {
-      const unsigned char* p = a.At(x, y);
-      const unsigned char* q = b.At(x, y);
-      n += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 30;
-    }
-  return n;
-}
-
 class ModeRunTest : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(folder_.ok()); }
@@ -81,8 +64,7 @@ class ModeRunTest : public testing::Test {
   // Plays the script; the game must end by itself with status 0 and log no
   // error, shown or not (a battle that cannot be set up logs one and closes).
   GameRunResult Run(const Script& script, const std::vector<int>& frames, bool errorsExpected = false) {
-    std::string shots;
-    for (int f : frames) shots += (shots.empty() ? "" : ",") + std::to_string(f);
+    const std::string shots = vq3::test::ShotFrames(frames);
     GameRunResult result = GameRun::Run(folder_.path(), script, shots);
     EXPECT_TRUE(result.scriptParsed);
     EXPECT_EQ(result.exitCode, 0) << result.Shown();
