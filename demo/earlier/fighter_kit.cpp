@@ -345,7 +345,9 @@ std::map<int, std::string> Scripts(const FighterLook& look) {
       {kActCrouch, "SetAttributes 1; Stop; Motion crouch; Mark 0; Wait 1; Repeat"},
       {kActWalk, std::string("SetAttributes 0; Motion walk; Mark 0; TurnToOpponent 10; ") + walk + "; Wait 1; Repeat"},
       {kActBack, "SetAttributes 0; Motion back; Mark 0; TurnToOpponent 10; Step 0 20 2; Wait 1; Repeat"},
-      {kActJump, "SetCommandMode 1; SetAttributes 2; Motion jump; Rise 120 1; Wait 4; Land; Motion crouch; Wait 4; "
+      // A jump to about three quarters of the figure's height: the camera
+      // follows the fighters' midpoint up, and the one standing stays whole.
+      {kActJump, "SetCommandMode 1; SetAttributes 2; Motion jump; Rise 70 1; Wait 4; Land; Motion crouch; Wait 4; "
                  "GoTo 1"},
       {kActGuard, "SetCommandMode 0; SetAttributes 0; Motion sg; Wait 12; GoTo 1"},
       {kActCrouchGuard, "SetAttributes 1; Motion cg; Wait 12; GoTo 2"},
@@ -404,8 +406,8 @@ writers::EarlierSklComputer FighterChoice(int action, float minDistance, float m
                                           int chance) {
   writers::EarlierSklComputer r;
   r.action = action;
-  r.minDistance = minDistance;
-  r.maxDistance = maxDistance;
+  r.minDistance = minDistance * kFigureScale;
+  r.maxDistance = maxDistance * kFigureScale;
   r.priority = priority;
   r.chance = chance;
   return r;

@@ -105,6 +105,8 @@ inline constexpr std::uint16_t kButton1 = 0x1010, kButton2 = 0x1020, kButton3 = 
 // the condition flags the character's class tests.
 writers::EarlierSklCommand FighterCommand(int action, std::uint16_t element, std::vector<int> from,
                                           std::uint32_t flags = 0);
+// A computer record; its distances are given for the full-size figure and
+// stored at the figure's scale.
 writers::EarlierSklComputer FighterChoice(int action, float minDistance, float maxDistance, int priority,
                                           int chance);
 

@@ -6,13 +6,16 @@
 // frames. A run that does not end by itself within its time limit aborts
 // the program.
 #include <chrono>
+#include <climits>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/core/messagebox.h"
 #include "platform/dinput/input_source.h"
@@ -63,21 +66,34 @@ class GameRun {
   // entry routine's result and everything logged.
   static GameRunResult Run(const std::filesystem::path& folder, const Script& script, const std::string& shots,
                            std::chrono::seconds limit = std::chrono::seconds(240)) {
-    GameRunResult result;
     platform::ScriptedInput input;
     std::string error;
-    result.scriptParsed = input.Parse(script.Text(), &error);
-    if (!result.scriptParsed) {
+    if (!input.Parse(script.Text(), &error)) {
       std::fprintf(stderr, "script: %s\n", error.c_str());
-      return result;
+      return GameRunResult{};
     }
     // Escape and F4 are read from the window's key state too.
     input.MirrorWindowKeys(true);
+    // An empty list has always meant the first frame.
+    GameRunResult result = Run(folder, input, shots.empty() ? "1" : shots, limit);
+    result.scriptParsed = true;
+    return result;
+  }
+
+  // The same with any input source in place of a script, for a player that
+  // reacts to what the game shows; the caller keeps it alive. An empty list
+  // of frames takes no screenshot.
+  static GameRunResult Run(const std::filesystem::path& folder, platform::InputSource& input,
+                           const std::string& shots, std::chrono::seconds limit) {
+    GameRunResult result;
+    result.scriptParsed = true;
     platform::SetInputSource(&input);
     platform::SetMessageBoxesEnabled(false);
     ::setenv("VQ_UNPACED", "1", 1);
-    ::setenv("VQ_SCREENSHOT", (folder / "shot.png").c_str(), 1);
-    ::setenv("VQ_SCREENSHOT_FRAME", shots.c_str(), 1);
+    if (!shots.empty()) {
+      ::setenv("VQ_SCREENSHOT", (folder / "shot.png").c_str(), 1);
+      ::setenv("VQ_SCREENSHOT_FRAME", shots.c_str(), 1);
+    }
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(folder);
     {
@@ -135,6 +151,36 @@ inline int CountNear(const Picture& shot, double x0, double y0, double x1, doubl
   return shot.Count(x0, y0, x1, y1, [&](const unsigned char* p) {
     return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;
   });
+}
+
+// Pixels that differ by more than a little between two shots in a rectangle
+// of the logical screen, sampled every second logical pixel.
+inline int Changed(const Picture& a, const Picture& b, double x0, double y0, double x1, double y1) {
+  int n = 0;
+  for (double y = y0; y < y1; y += 2.0)
+    for (double x = x0; x < x1; x += 2.0) {
+      const unsigned char* p = a.At(x, y);
+      const unsigned char* q = b.At(x, y);
+      n += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 30;
+    }
+  return n;
+}
+
+// A word of the settings, records or replay files as stored after their
+// four-byte magic (little-endian); INT32_MIN past the end.
+inline std::int32_t FileWord(const std::string& bytes, int word) {
+  if (word < 0 || bytes.size() < 8 + 4 * static_cast<std::size_t>(word)) return INT32_MIN;
+  std::int32_t v = 0;
+  for (int i = 0; i < 4; ++i)
+    v |= static_cast<std::int32_t>(static_cast<unsigned char>(bytes[4 + 4 * word + i])) << (8 * i);
+  return v;
+}
+
+// The drawn frames to screenshot, as GameRun::Run takes them ("300,620").
+inline std::string ShotFrames(const std::vector<int>& frames) {
+  std::string shots;
+  for (int f : frames) shots += (shots.empty() ? "" : ",") + std::to_string(f);
+  return shots;
 }
 
 }  // namespace vq3::test

@@ -25,15 +25,10 @@ using vq3::test::CountNear;
 using vq3::test::GameRun;
 using vq3::test::GameRunResult;
 using vq3::test::Picture;
+using vq3::test::Changed;
+using vq3::test::FileWord;
 using vq3::test::Script;
 
-// Words of the files as stored (after the four-byte magic).
-std::int32_t FileWord(const std::string& bytes, int word) {
-  std::int32_t v = 0;
-  for (int i = 0; i < 4; ++i)
-    v |= static_cast<std::int32_t>(static_cast<unsigned char>(bytes[4 + 4 * word + i])) << (8 * i);
-  return v;
-}
 
 // Rewrites an archive of the run's folder without one of its files; false
 // when the archive cannot be read or does not hold the file.
@@ -83,18 +78,6 @@ Script& LeaveAndQuit(Script& script) {
   return script.Press("ESCAPE", 1, 80);
 }
 
-// Pixels that differ by more than a little between two shots in a rectangle.
-int Changed(const Picture& a, const Picture& b, double x0, double y0, double x1, double y1) {
-  int n = 0;
-  for (double y = y0; y < y1; y += 2.0)
-    for (double x = x0; x < x1; x += 2.0) {
-      const unsigned char* p = a.At(x, y);
-      const unsigned char* q = b.At(x, y);
-      n += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 30;
-    }
-  return n;
-}
-
 class ModeRunTest : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(folder_.ok()); }
@@ -109,8 +92,7 @@ class ModeRunTest : public testing::Test {
   // Plays the script; the game must end by itself with status 0 and log no
   // error, shown or not (a battle that cannot be set up logs one and closes).
   GameRunResult Run(const Script& script, const std::vector<int>& frames, bool errorsExpected = false) {
-    std::string shots;
-    for (int f : frames) shots += (shots.empty() ? "" : ",") + std::to_string(f);
+    const std::string shots = vq3::test::ShotFrames(frames);
     GameRunResult result = GameRun::Run(folder_.path(), script, shots);
     EXPECT_TRUE(result.scriptParsed);
     EXPECT_EQ(result.exitCode, 0) << result.Shown();
@@ -131,10 +113,7 @@ void ExpectAFight(const Picture& first, const Picture& later) {
   EXPECT_GT(Changed(first, later, 80, 100, 720, 560), 150) << "the fighters move";
 }
 
-// Off for now: when the computer's fighters line up towards the camera, the
-// battle's camera can stand behind one of them and hide the other for a
-// while, and the shots then miss a fighter.
-TEST_F(ModeRunTest, DISABLED_WatchTheComputerFightsBothSidesAndCountsNothing) {
+TEST_F(ModeRunTest, WatchTheComputerFightsBothSidesAndCountsNothing) {
   Script script = ToTheMenu();
   Choose(script, 4, 60);  // watch: the player chooses both fighters
   script.Press("J", 1, 20);                    // side 0 on character 1 (BRISA)
@@ -151,9 +130,12 @@ TEST_F(ModeRunTest, DISABLED_WatchTheComputerFightsBothSidesAndCountsNothing) {
   const Picture b = Shot(later);
   ExpectAFight(a, b);
   // BRISA's blue shirt and ARDEN's red one, in one shot or the other (the
-  // camera may be close and one fighter before the other).
-  EXPECT_GT(CountNear(a, 0, 80, 800, 600, 0x244681, 30) + CountNear(b, 0, 80, 800, 600, 0x244681, 30), 300);
-  EXPECT_GT(CountNear(a, 0, 80, 800, 600, 0x902320, 30) + CountNear(b, 0, 80, 800, 600, 0x902320, 30), 300);
+  // camera may be close and one fighter before the other), in whatever light
+  // falls on them as they turn.
+  auto blue = [](const unsigned char* p) { return p[2] > 100 && p[2] > 1.8 * p[0] && p[2] > 1.3 * p[1]; };
+  auto red = [](const unsigned char* p) { return p[0] > 90 && p[0] > 2 * p[1] && p[0] > 2 * p[2]; };
+  EXPECT_GT(a.Count(0, 120, 800, 520, blue) + b.Count(0, 120, 800, 520, blue), 300);
+  EXPECT_GT(a.Count(0, 120, 800, 520, red) + b.Count(0, 120, 800, 520, red), 300);
   // A watch battle counts nothing; the player's selections are kept.
   const std::string records = Records();
   ASSERT_EQ(records.size(), 2804u);

@@ -21,15 +21,11 @@ namespace fs = std::filesystem;
 using vq3::test::CountNear;
 using vq3::test::GameRun;
 using vq3::test::GameRunResult;
+using vq3::test::FileWord;
 using vq3::test::Picture;
 using vq3::test::Script;
 
 // Words of the files as stored (after the four-byte magic).
-std::int32_t FileWord(const std::string& bytes, int word) {
-  std::int32_t v = 0;
-  for (int i = 0; i < 4; ++i) v |= static_cast<std::int32_t>(static_cast<unsigned char>(bytes[4 + 4 * word + i])) << (8 * i);
-  return v;
-}
 
 // The logo (270 steps) and the title's fade, then the menu opened on its
 // first item; one script step is one drawn frame of 60 a second.

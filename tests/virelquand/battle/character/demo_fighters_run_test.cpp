@@ -21,6 +21,9 @@ namespace fighter3 {
 namespace {
 
 constexpr int kBody = 1, kFistR = 6, kFootR = 14;
+// The demo figures stand about 16 high (three quarters of their kit's sizes):
+// the waist at 7.5, the arms 6 long.
+constexpr float kWaist = 7.5f;
 // The mesh lists "base" and "act99" before the data file's motions.
 constexpr int kMeshStand = 2 + 0, kMeshWalk = 2 + 1, kMeshPunch = 2 + 5;
 
@@ -86,7 +89,7 @@ TEST_F(DemoFighters, IdleWalkPunch) {
     EXPECT_EQ(c.commandMode, 0);
     EXPECT_EQ(c.gravitySwitch, 1);
     EXPECT_EQ(c.mesh->GetCurrentMotion(), kMeshStand);
-    EXPECT_GT(c.points[kBody].y, 8.0f) << "the body point stands at the waist";
+    EXPECT_NEAR(c.points[kBody].y, kWaist, 0.5f) << "the body point stands at the waist";
   }
 
   // Walk: forward walks towards the opponent, the legs swinging.
@@ -127,9 +130,9 @@ TEST_F(DemoFighters, IdleWalkPunch) {
     Step(0, 0);
     for (int side = 0; side < 2; ++side) reach[side] = std::max(reach[side], Ahead(fighters_[side], kFistR));
   }
-  EXPECT_GT(reach[0], idleReach + 4.0f) << "the fist goes out ahead";
-  EXPECT_GT(reach[0], 8.0f);
-  EXPECT_GT(reach[1], idleReach + 3.0f);
+  EXPECT_GT(reach[0], idleReach + 3.0f) << "the fist goes out ahead";
+  EXPECT_GT(reach[0], 6.0f);
+  EXPECT_GT(reach[1], idleReach + 2.25f);
   Steps(10, 0);
   for (const CCharacter& c : fighters_) EXPECT_EQ(c.action, 1);
   EXPECT_TRUE(log_.Shown().empty()) << log_.Shown().front();

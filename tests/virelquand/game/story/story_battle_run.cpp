@@ -167,12 +167,22 @@ class StoryBattleRun : public testing::Test {
     if (shot) {
       int n = 0;
       ASSERT_TRUE(RunUntil([&] { return n++ >= 420; }, keys, 421));
+      // A fighter just hit flashes in another colour: the shot waits for both
+      // to stand or walk.
+      auto steady = [&] {
+        for (int side = 0; side < 2; ++side) {
+          const CCharacter* c = b->GetCharacter(side);
+          if (!c || c->action < 1 || c->action > 4) return false;
+        }
+        return true;
+      };
+      ASSERT_TRUE(RunUntil(steady, keys, 600)) << "the fighters never stood steady";
       const std::string path = Shot(shot);
       // Both fighters on the stage, lit by its light: ARDEN's red shirt, and
       // BRISA in the colour the request gave (1: a white shirt, grey-blue trousers).
-      EXPECT_GT(Count(80, 100, 720, 560, 0x902320, 12), 1000) << path;
-      EXPECT_GT(Count(80, 100, 720, 560, 0xA8A397, 12), 1000) << path;
-      EXPECT_GT(Count(80, 100, 720, 560, 0x48466C, 12), 1000) << path;
+      EXPECT_GT(Count(80, 100, 720, 560, 0x902320, 12), 600) << path;
+      EXPECT_GT(Count(80, 100, 720, 560, 0xA8A397, 12), 600) << path;
+      EXPECT_GT(Count(80, 100, 720, 560, 0x48466C, 12), 600) << path;
     }
     ASSERT_TRUE(RunUntil([&] { return ModeNumber() != kModeBattle; }, keys, 12000)) << "the battle never ended";
   }

@@ -22,13 +22,15 @@
 
 namespace fighter3 {
 
-// Every effect number the judgement and the fighters' steps add.
+// Every effect number the judgement, the fighters' steps and the attack
+// clash add.
 inline const EffectNumberRow kHurtRows[] = {
-    RecordRow<111>(), RecordRow<113>(), RecordRow<114>(), RecordRow<116>(), RecordRow<117>(), RecordRow<118>(), RecordRow<120>(),
-    RecordRow<121>(), RecordRow<122>(), RecordRow<125>(), RecordRow<126>(), RecordRow<127>(), RecordRow<129>(),
-    RecordRow<130>(), RecordRow<132>(), RecordRow<134>(), RecordRow<136>(), RecordRow<138>(), RecordRow<140>(),
-    RecordRow<141>(), RecordRow<143>(), RecordRow<147>(), RecordRow<148>(), RecordRow<149>(), RecordRow<159>(),
-    RecordRow<163>(), RecordRow<200>(), RecordRow<500>(), RecordRow<503>(), RecordRow<505>(), RecordRow<506>(),
+    RecordRow<111>(), RecordRow<113>(), RecordRow<114>(), RecordRow<116>(), RecordRow<117>(), RecordRow<118>(),
+    RecordRow<120>(), RecordRow<121>(), RecordRow<122>(), RecordRow<125>(), RecordRow<126>(), RecordRow<127>(),
+    RecordRow<129>(), RecordRow<130>(), RecordRow<131>(), RecordRow<132>(), RecordRow<134>(), RecordRow<136>(),
+    RecordRow<138>(), RecordRow<140>(), RecordRow<141>(), RecordRow<143>(), RecordRow<147>(), RecordRow<148>(),
+    RecordRow<149>(), RecordRow<159>(), RecordRow<163>(), RecordRow<200>(), RecordRow<500>(), RecordRow<503>(),
+    RecordRow<505>(), RecordRow<506>(),
 };
 
 // The sound effects the judgement plays, and the hit sound of the blows.

@@ -1,7 +1,6 @@
 // The demo fighters of the character classes, each against demo fighter 0
-// on the demo data, stepped headless in the battle's order (input, action
-// script with the class's own step, update, coordinate adjustment, attacks,
-// hurt judgement, hit processing, effects, gauges) with a fixed round of inputs:
+// on the demo data, stepped headless in the battle's order (the shared
+// battle step, then the gauges) with a fixed round of inputs:
 // walking in, blows and each one's own move (down with button 1). Every fight runs
 // without a logged error, blows land, and each class's own features show.
 #include <gtest/gtest.h>
@@ -12,6 +11,7 @@
 
 #include "platform/core/crt_rand.h"
 #include "tests/support/test_archive.h"
+#include "tests/virelquand/battle/character/battle_order_step.h"
 #include "tests/virelquand/battle/character/fighter_fixture.h"
 #include "virelquand/battle/character/subclasses/character_subclasses.h"
 #include "virelquand4/engine/files/manage_random.h"
@@ -26,11 +26,11 @@ namespace {
 const EffectNumberRow kRows[] = {
     RecordRow<111>(),  RecordRow<113>(),  RecordRow<114>(),  RecordRow<116>(),  RecordRow<117>(),  RecordRow<118>(),
     RecordRow<120>(),  RecordRow<121>(),  RecordRow<122>(),  RecordRow<125>(),  RecordRow<126>(),  RecordRow<127>(),
-    RecordRow<129>(),  RecordRow<130>(),  RecordRow<132>(),  RecordRow<134>(),  RecordRow<136>(),  RecordRow<137>(),
-    RecordRow<138>(),  RecordRow<140>(),  RecordRow<141>(),  RecordRow<143>(),  RecordRow<147>(),  RecordRow<148>(),
-    RecordRow<149>(),  RecordRow<159>(),  RecordRow<163>(),  RecordRow<200>(),  RecordRow<500>(),  RecordRow<503>(),
-    RecordRow<505>(),  RecordRow<506>(),  RecordRow<1401>(), RecordRow<1402>(), RecordRow<1403>(), RecordRow<2007>(),
-    RecordRow<2008>(), RecordRow<2204>(),
+    RecordRow<129>(),  RecordRow<130>(),  RecordRow<131>(),  RecordRow<132>(),  RecordRow<134>(),  RecordRow<136>(),
+    RecordRow<137>(),  RecordRow<138>(),  RecordRow<140>(),  RecordRow<141>(),  RecordRow<143>(),  RecordRow<147>(),
+    RecordRow<148>(),  RecordRow<149>(),  RecordRow<159>(),  RecordRow<163>(),  RecordRow<200>(),  RecordRow<500>(),
+    RecordRow<503>(),  RecordRow<505>(),  RecordRow<506>(),  RecordRow<1401>(), RecordRow<1402>(), RecordRow<1403>(),
+    RecordRow<2007>(), RecordRow<2008>(), RecordRow<2204>(),
 };
 
 // What the fighter (side 0) shows of its class after the fight.
@@ -63,42 +63,16 @@ class DemoClassFighters : public FighterTest {
     FighterTest::TearDown();
   }
 
-  // One frame in the battle's order; the input words are relative to the
-  // facing, and a side under computer control chooses its own. While a hit
-  // stop runs only the input is taken.
-  void Frame(CCharacter* f[2], CManageAttack* a[2], int word0, int word1) {
-    const int words[2] = {word0, word1};
-    const int frozen = hitStop_ > 0 ? 1 : 0;
-    for (int s = 0; s < 2; ++s) {
-      if (f[s]->controlMode == 1)
-        ASSERT_EQ(f[s]->ThinkCpu(f[1 - s], frozen, &fixedCamera_, &system_, &background_, &gameSystem_), S_OK);
-      else
-        ASSERT_EQ(f[s]->TakeInput(words[s], frozen, &fixedCamera_, &system_, &background_, &gameSystem_, f[1 - s]),
-                  S_OK);
-    }
-    if (hitStop_ > 0) {
-      --hitStop_;
-      return;
-    }
-    for (int s = 0; s < 2; ++s)
-      ASSERT_EQ(f[s]->ProcessAction(&gameSystem_, f[1 - s], a[s], &effects_, &background_, &system_, &camera_,
-                                    &fixedCamera_, nullptr),
-                S_OK)
-          << "side " << s;
-    for (int s = 0; s < 2; ++s) ASSERT_EQ(f[s]->Update(16), S_OK);
-    for (int s = 0; s < 2; ++s) ASSERT_EQ(f[s]->AdjustCoordinates(), S_OK);
-    hitStop_ = std::max(f[0]->hitStopRequest, f[1]->hitStopRequest);
-    f[0]->hitStopRequest = f[1]->hitStopRequest = 0;
-    for (int s = 0; s < 2; ++s) ASSERT_EQ(a[s]->Update(), S_OK);
-    for (int s = 0; s < 2; ++s)
-      ASSERT_EQ(f[s]->JudgeHurt(&gameSystem_, f[1 - s], a[s], a[1 - s], &system_, &background_, &camera_), S_OK);
-    for (int s = 0; s < 2; ++s) ASSERT_EQ(f[s]->ProcessHit(f[1 - s], a[s], a[1 - s], &effects_), S_OK);
-    ASSERT_EQ(effects_.Update(), S_OK);
-    // The status display's gauges (nothing is drawn headless; character 11
-    // lowers its charge to the maximum there).
-    for (int s = 0; s < 2; ++s) {
-      ASSERT_EQ(f[s]->DrawGauge(), S_OK);
-      ASSERT_EQ(f[s]->DrawGaugeFrame(), S_OK);
+  // One frame in the battle's order, then the status display's gauges
+  // (nothing is drawn headless; character 11 lowers its charge to the
+  // maximum there). The input words are relative to the facing; a side
+  // under computer control chooses its own.
+  void Frame(int word0, int word1) {
+    ASSERT_TRUE(step_);
+    ASSERT_EQ(step_->Run(word0, word1), S_OK) << step_->failedAt << " of side " << step_->failedSide;
+    for (CCharacter* c : {fighters_[0], fighters_[1]}) {
+      ASSERT_EQ(c->DrawGauge(), S_OK);
+      ASSERT_EQ(c->DrawGaugeFrame(), S_OK);
     }
   }
 
@@ -106,17 +80,15 @@ class DemoClassFighters : public FighterTest {
     SCOPED_TRACE(fight.number);
     std::unique_ptr<CCharacter> own, other;
     ASSERT_NO_FATAL_FAILURE(Pair(fight.number, 0, own, other));
-    CCharacter* f[2] = {own.get(), other.get()};
-    CManageAttack* a[2] = {&attacks_, &theirs_};
     // The entrance, then rounds of: walk in, punch, own move, kick, stand;
     // the opponent is the computer.
-    for (int i = 0; i < 70; ++i) ASSERT_NO_FATAL_FAILURE(Frame(f, a, 0, 0));
+    for (int i = 0; i < 70; ++i) ASSERT_NO_FATAL_FAILURE(Frame(0, 0));
     for (int round = 0; round < 12; ++round) {
       const int plan[][3] = {{0x1, 0, 20}, {0x10, 0, 1}, {0, 0, 20}, {0x12, 0, 1},
                              {0, 0, 30},   {0x20, 0, 1}, {0, 0, 25}};
       for (const auto& step : plan) {
         for (int i = 0; i < step[2]; ++i) {
-          ASSERT_NO_FATAL_FAILURE(Frame(f, a, step[0], step[1]));
+          ASSERT_NO_FATAL_FAILURE(Frame(step[0], step[1]));
           if (fight.during) fight.during(*own);
           KeepClose(*own, *other);
         }
@@ -140,7 +112,6 @@ class DemoClassFighters : public FighterTest {
     attacks_.DeleteAll();
     theirs_.DeleteAll();
     Added().clear();
-    hitStop_ = 0;
     own = CreateCharacterClass(number);
     other = CreateCharacterClass(0);
     ASSERT_TRUE(own && other);
@@ -152,6 +123,11 @@ class DemoClassFighters : public FighterTest {
     other->position = D3DXVECTOR3(20, 0, 0);
     own->TurnToward(&other->position, 180.0f);
     other->TurnToward(&own->position, 180.0f);
+    fighters_[0] = own.get();
+    fighters_[1] = other.get();
+    step_ = std::make_unique<BattleOrderStep>(
+        BattleOrderStep::Sides{{own.get(), other.get()}, {&attacks_, &theirs_}, {&effects_, &effects_}},
+        BattleOrderStep::Managers{&gameSystem_, &system_, &background_, &camera_, &fixedCamera_});
   }
   // Keeps them within reach of each other: a knock-back may push them apart.
   static void KeepClose(CCharacter& a, CCharacter& b) {
@@ -167,7 +143,8 @@ class DemoClassFighters : public FighterTest {
   CManageAttack theirs_;
   CManageRandom table_;
   CManageRandom* previousTable_ = nullptr;
-  unsigned hitStop_ = 0;
+  CCharacter* fighters_[2] = {nullptr, nullptr};
+  std::unique_ptr<BattleOrderStep> step_;
 };
 
 TEST_F(DemoClassFighters, EachClassFightsAndShowsItsFeatures) {
@@ -257,12 +234,10 @@ TEST_F(DemoClassFighters, EachClassFightsTheComputerToAKnockOut) {
     SCOPED_TRACE(number);
     std::unique_ptr<CCharacter> own, other;
     ASSERT_NO_FATAL_FAILURE(Pair(number, 1, own, other));
-    CCharacter* f[2] = {own.get(), other.get()};
-    CManageAttack* a[2] = {&attacks_, &theirs_};
     int steps = 0;
     bool ownMove = false;
     for (; steps < 30000 && own->life > 0 && other->life > 0; ++steps) {
-      ASSERT_NO_FATAL_FAILURE(Frame(f, a, 0, 0));
+      ASSERT_NO_FATAL_FAILURE(Frame(0, 0));
       KeepClose(*own, *other);
       if (own->action == 78) ownMove = true;
     }
