@@ -143,6 +143,7 @@ HRESULT DeviceCore::EndScene() {
   detail::Record(Call::EndScene, 0);
   if (!inScene_) return D3DERR_INVALIDCALL;
   inScene_ = false;
+  gl().Flush();
   return D3D_OK;
 }
 

@@ -583,6 +583,12 @@ void Device::Clear(bool color, bool depth, std::uint32_t argb, float z, const Re
     clearPart(view);
 }
 
+void Device::Flush() {
+  if (!framebuffer_) return;
+  MakeCurrent();
+  glFlush();
+}
+
 void Device::Present(bool keepAspect) {
   if (!framebuffer_) return;
   MakeCurrent();

@@ -66,6 +66,12 @@ class Device {
   // Clears the viewport, or the parts of it inside the rectangles.
   void Clear(bool color, bool depth, std::uint32_t argb, float z, const Rect* rects, int rectCount);
 
+  // Hands the commands drawn so far to the renderer without waiting for them,
+  // as the end of a Direct3D scene does: a software renderer then draws the
+  // scene on its own threads while the caller goes on (waits for its frame's
+  // time), and the present only shows what is done.
+  void Flush();
+
   // Shows the back buffer in the window, stretched over the drawable area, or with
   // `keepAspect` as large as fits with its own aspect, centred between black bars.
   // Writes the screenshots asked for by VQ_SCREENSHOT (file) and VQ_SCREENSHOT_FRAME
