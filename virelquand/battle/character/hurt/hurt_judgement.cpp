@@ -550,7 +550,9 @@ class Judgement {
     c_.action = r.action;
     if (r.expression >= 0) c_.SetExpression(r.expression);
     if (c_.mesh && c_.motions.size() > static_cast<std::size_t>(CCharacter::kReactionMotion)) {
-      c_.mesh->SetSubMotion(c_.motions[CCharacter::kReactionMotion].name.c_str());
+      // The reaction pose first, so that a reaction already under way (a
+      // second identical hit) starts again instead of going on.
+      c_.mesh->SetMotion(c_.motions[CCharacter::kReactionMotion].name.c_str());
       c_.mesh->SetMotion(r.motion.c_str());
       c_.currentMotion = c_.FindMotion(r.motion.c_str());
       if (juggled_) c_.mesh->Advance(4);

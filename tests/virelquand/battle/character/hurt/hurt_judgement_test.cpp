@@ -411,15 +411,16 @@ TEST_F(HurtTest, JugglesRaiseDamageAndFlashByLevel) {
     int life, blockA, lastJuggle;
     std::vector<int> background;
     float secondShake;
+    unsigned secondShakeSteps;
   };
   const Case cases[] = {
-      {"no air actions: no juggle", 0, 5, 0, 0, 9000, 0, 0, {}, 0.0f},
-      {"k 6: level 2", 1, 5, 0, 0, 8750, 50, 2, {505}, 0.0f},
-      {"k 8: level 3", 3, 5, 0, 0, 8750, 120, 3, {505}, 20.0f},
-      {"k 5: level 1", 1, 4, 0, 0, 8750, 25, 1, {}, 0.0f},
-      {"practice level 3 on a first hit", 0, 1, 3, 0, 8750, 120, 3, {505}, 20.0f},
-      {"practice level 15 counts as the last", 0, 1, 15, 0, 8750, 120, 4, {}, 0.0f},
-      {"practice level -2 counts as none", 0, 1, -2, 0, 9000, 0, 0, {}, 0.0f},
+      {"no air actions: no juggle", 0, 5, 0, 0, 9000, 0, 0, {}, 0.0f, 0},
+      {"k 6: level 2", 1, 5, 0, 0, 8750, 50, 2, {505}, 0.0f, 0},
+      {"k 8: level 3", 3, 5, 0, 0, 8750, 120, 3, {505}, 20.0f, 400},
+      {"k 5: level 1", 1, 4, 0, 0, 8750, 25, 1, {}, 0.0f, 0},
+      {"practice level 3 on a first hit", 0, 1, 3, 0, 8750, 120, 3, {505}, 20.0f, 400},
+      {"practice level 15 counts as the last", 0, 1, 15, 0, 8750, 120, 4, {}, 0.0f, 0},
+      {"practice level -2 counts as none", 0, 1, -2, 0, 9000, 0, 0, {}, 0.0f, 0},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -438,6 +439,7 @@ TEST_F(HurtTest, JugglesRaiseDamageAndFlashByLevel) {
     for (const AddedEffect& e : EffectsOf(505, kBackground)) background.push_back(e.number);
     EXPECT_EQ(background, k.background);
     EXPECT_FLOAT_EQ(camera_.secondShakeAmplitude, k.secondShake);
+    EXPECT_EQ(camera_.secondShakeSteps, k.secondShakeSteps);
     EXPECT_EQ(SoundsPlaying().count(53), k.background.empty() ? 0u : 1u);
   }
 }
@@ -523,6 +525,41 @@ TEST_F(HurtTest, ReactionsAreWrittenAndPlayed) {
   EXPECT_GT(V().position.z, 1.0f) << "knocked away from the attacker";
   EXPECT_FLOAT_EQ(V().position.y, 0.0f);
   EXPECT_GT(frames, 20);
+}
+
+// A second hit of a ground combo that asks for the same reaction ("dm" on the
+// body, "du" on the fist) plays it again from its start, blended from the pose
+// the body holds.
+TEST_F(HurtTest, ARepeatedHitRestartsItsReaction) {
+  ServeAll();
+  vq::test::ScriptedRand noVoice({99});
+  for (const char* reaction : {"dm", "du"}) {
+    SCOPED_TRACE(reaction);
+    Fighters();
+    // The fist's range (kind 0) answers with "du".
+    if (std::string(reaction) == "du") spot_ = V().points[kBoneFist];
+    const int index = 2 + V().FindMotion(reaction);  // the mesh lists base and act99 first
+    AddBlow(Blow());
+    ASSERT_EQ(Judge(), S_OK);
+    ASSERT_EQ(V().mesh->GetNextMotion(), index);
+    // The reaction plays a while.
+    V().mesh->Advance(5);
+    ASSERT_EQ(V().mesh->IsPlaying(), 1);
+    ASSERT_EQ(V().mesh->GetCurrentMotion(), index);
+
+    theirs_.DeleteAll();
+    V().forcedHitState = 0;
+    AddBlow(Blow());
+    ASSERT_EQ(Judge(), S_OK);
+    EXPECT_EQ(V().comboHits, 2);
+    EXPECT_EQ(V().mesh->GetNextMotion(), index);
+    EXPECT_EQ(V().mesh->IsPlaying(), 0) << "blending into the reaction again";
+    EXPECT_EQ(V().mesh->GetElapsed(), 0);
+    EXPECT_EQ(V().mesh->GetCurrentMotion(), 0) << "from the held pose";
+    EXPECT_EQ(V().currentMotion, V().FindMotion(reaction));
+    V().mesh->Advance(2);
+    EXPECT_EQ(V().mesh->GetCurrentMotion(), index);
+  }
 }
 
 TEST_F(HurtTest, NothingToJudgeWithoutAnOpponentOrItsAttacks) {
