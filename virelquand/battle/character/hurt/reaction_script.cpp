@@ -25,7 +25,8 @@ constexpr int kOpStop = 14;
 constexpr int kOpCommandMode = 20;
 constexpr int kOpUnmark = 23;
 constexpr int kOpStepBy = 31;
-constexpr int kOpRiseCapped = 37;
+constexpr int kOpRise = 32;
+constexpr int kOpRiseCapped = 37;  // as 32, held at 40 while a stagger runs
 constexpr int kOpStagger = 28;
 constexpr int kOpClearStagger = 29;
 constexpr int kOpExpression = 44;
@@ -159,7 +160,8 @@ Reaction BuildReaction(const ReactionSituation& s) {
       r.verticalSpeed = raised < 20.0f ? 20.0f : raised;
   }
   if (state == kHurtHit && v != 0 && (v > 0 || air)) {
-    w.push_back(kOpRiseCapped);
+    // Only an attacker with hit reactions caps the launch under a stagger.
+    w.push_back(s.opponentReacts ? kOpRiseCapped : kOpRise);
     w.push_back(Word(v));
     w.push_back(1);
     r.attributes |= kAttrAirborne;

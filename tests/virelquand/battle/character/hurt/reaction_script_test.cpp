@@ -134,6 +134,18 @@ std::vector<ReactionCase> Cases() {
                      "da", 21, 22, 17});
   }
   {
+    // An attacker without hit reactions launches with the plain rise (32),
+    // which no stagger caps at 40.
+    ReactionSituation s = Base(kHurtHit, 2);
+    s.opponentReacts = 0;
+    s.stagger = 2;
+    s.knockVertical = 60;
+    s.weaponSecondAlphas = {};
+    cases.push_back({"launch by an attacker without reactions", s,
+                     {100, 23, 46, 20, 14, 9, 32, 60, 1, 31, 90, 24, 1, 10, 6, 11, 57, 15, 12, 1, 20, 0, 2, 22, 9999},
+                     "da", 21, 22, 17});
+  }
+  {
     // A combo's later hit with a blocking countdown running: 1.5 times as
     // long; a second stagger pushes 24 further.
     ReactionSituation s = Base(kHurtHit, 2);
