@@ -79,9 +79,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Duration 3 answers 1 on its fourth unheld step, and on after that.
         LifeCase{"duration_ends_on_the_step_after_it", 3, -1, 9999, ".....", "00011", 5, 0, 0},
         LifeCase{"duration_zero_ends_at_once", 0, -1, 9999, "..", "11", 2, 0, 0},
-        // A negative duration is no endless life: it ends at once too.
-        LifeCase{"negative_duration_ends_at_once", -5, -1, 9999, ".", "1", 1, 0, 0},
-        LifeCase{"most_negative_duration_ends_at_once", INT_MIN, -1, 9999, ".", "1", 1, 0, 0},
+        // A negative duration counts unsigned: a script's -1 lives on until
+        // its key is deleted, and so does any other below 0.
+        LifeCase{"minus_one_lives_on", -1, 0, 9999, "......", "000000", 6, 0, 0},
+        LifeCase{"negative_duration_lives_on", -5, 0, 9999, "...", "000", 3, 0, 0},
+        LifeCase{"most_negative_duration_lives_on", INT_MIN, 0, 9999, "...", "000", 3, 0, 0},
+        // A hit ends it as ever (duration + 1, unsigned), but -1's end wraps to
+        // frame 0: its one hit does not end it.
+        LifeCase{"negative_duration_ends_at_its_hit", -5, -1, 9999, ".h", "01", 4294967293u, 0, 1},
+        LifeCase{"minus_one_outlives_its_hit", -1, -1, 9999, ".h.", "000", 2, 0, 1},
         // Re-hit -1: the hit ends the attack at its next step.
         LifeCase{"one_hit_ends_at_the_next_step", 30, -1, 9999, ".h.", "011", 33, 0, 1},
         // The frame after the longest duration is counted without overflow.

@@ -40,7 +40,9 @@ const float* CAttack::GetValue() { return nullptr; }
 
 int CAttack::Step() {
   hitFlag = 0;
-  if (!FrameBelow(params.duration)) {
+  // Unsigned: a script's negative duration (-1) is a life without end, which
+  // only a delete by key finishes.
+  if (frame >= static_cast<unsigned int>(params.duration)) {
     ++frame;
     return 1;
   }

@@ -57,7 +57,8 @@ class CAttack {
 
   // The base life step: 1 once the frame counter has reached the duration
   // (a held attack still ends on time), else 0; a running hold only counts
-  // down. The comparison is signed: a duration of 0 or less ends at once.
+  // down. The comparison is unsigned: a duration of 0 ends at once, a
+  // negative one lives until the attack is deleted.
   int Step();
   // Takes over part of a new block (script opcode 150); 0.
   HRESULT SetParams(const AttackParams* block);
