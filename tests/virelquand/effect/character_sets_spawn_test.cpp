@@ -102,7 +102,8 @@ class SetRulesTest : public vq3::test::EffectTest {
 
 // A held effect keeps its frame and draws the same picture on every frame of
 // the hold, and moves on once the hold ends. The thrown mesh (1502) keeps
-// flying while held: only its turn stands still.
+// flying while held: only its turn stands still. The swinging blades (1607,
+// 1609) swing on in each drawing step: only their angle moves.
 TEST_F(SetRulesTest, HeldEffectsFreezeTheirPicture) {
   for (int number : SetNumbers()) {
     SCOPED_TRACE(number);
@@ -120,6 +121,15 @@ TEST_F(SetRulesTest, HeldEffectsFreezeTheirPicture) {
         ASSERT_EQ(now.size(), before.size());
         EXPECT_EQ(now[0].rotation, before[0].rotation);
         EXPECT_NE(now[0].position, before[0].position);
+      } else if (number == 1607 || number == 1609) {
+        ASSERT_EQ(now.size(), before.size());
+        // Toward 25 by 0.5 from 1 (1607), toward 15 by 1 from -9 (1609, whose
+        // front shows the angle turned the other way).
+        const float turn = number == 1607 ? 0.5f : -1.0f;
+        EXPECT_FLOAT_EQ(now[0].angle, before[0].angle + turn * static_cast<float>(held + 1));
+        std::vector<vq3::test::RenderRecord> rest = now;
+        for (std::size_t i = 0; i < rest.size(); ++i) rest[i].angle = before[i].angle;
+        EXPECT_EQ(rest, before) << "held step " << held;
       } else {
         EXPECT_EQ(now, before) << "held step " << held;
       }

@@ -123,18 +123,16 @@ class CBladeEffect : public CDirectedEffect {
 };
 
 // A yellow blade swinging from a random angle to 25 degrees (half a degree a
-// frame) as it widens and narrows.
+// drawing step) as it widens and narrows.
 class CEffect1607 : public CBladeEffect {
  public:
   CEffect1607();
   HRESULT Create(CManageD3D* environment, int ownerKey, const float* at, const float* rotation, int distance,
                  int size);
   HRESULT Draw() override;
-  // The angle at the current frame.
-  float SpinNow() const;
 
  private:
-  float spin_ = 0.0f;
+  float spin_ = 0.0f;  // moved in each drawing step
 };
 
 // A yellow blade at 25 degrees flickering in width (a new width every frame).
@@ -151,14 +149,13 @@ class CEffect1608 : public CBladeEffect {
   void Fade();
 };
 
-// A shorter white blade swinging to 15 degrees (a degree a frame).
+// A shorter white blade swinging to 15 degrees (a degree a drawing step).
 class CEffect1609 : public CBladeEffect {
  public:
   CEffect1609();
   HRESULT Create(CManageD3D* environment, int ownerKey, const float* at, const float* rotation, int distance,
                  int size);
   HRESULT Draw() override;
-  float SpinNow() const;
 
  private:
   float spin_ = 0.0f;

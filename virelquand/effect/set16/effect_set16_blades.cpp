@@ -12,15 +12,12 @@ const CBladeEffect::Look k1609{25, {1, 1, 1, 1}, {0, 0.5f, 1, 1}};
 const CBladeEffect::Look k1610{30, {1, 1, 1, 1}, {0, 0, 1, 0.5f}};
 const CBladeEffect::Look k1616{30, {1, 0.75f, 0.5f, 1}, {0, 0, 1, 0.5f}};
 
-// A swing angle that moves `step` a frame from its start toward its target
-// and stays there: its value at the draw of frame f (each draw moves it
-// before drawing, so frame 0 already shows one step). Worked out from the
-// frame, so that a held blade keeps its picture.
-float Swing(float start, float target, float step, int frame) {
-  const float moved = step * (static_cast<float>(frame) + 1.0f);
-  if (start > target) return start - moved > target ? start - moved : target;
-  if (start < target) return start + moved < target ? start + moved : target;
-  return target;
+// One step of a swing toward its target, taken in each drawing step: a held
+// blade keeps swinging, and a slower drawing rate swings it more slowly.
+float SwingStep(float angle, float target, float step) {
+  if (angle > target) return angle - step;
+  if (angle < target) return angle + step;
+  return angle;
 }
 
 }  // namespace
@@ -47,15 +44,13 @@ HRESULT CEffect1607::Create(CManageD3D* environment, int ownerKey, const float* 
   return made;
 }
 
-float CEffect1607::SpinNow() const { return Swing(spin_, 25.0f, 0.5f, frame); }
-
 HRESULT CEffect1607::Draw() {
   const float p = Time();
   blade_->SetAlpha(p <= 0.5f ? 2.0f * p : 2.0f * (1.0f - p));
+  spin_ = SwingStep(spin_, 25.0f, 0.5f);
   const float h = (1.5f - p) * size_ * 2.0f;
   SetExtent(blade_, 0.0f, h, 4.0f * size_, h);
-  const float spin = SpinNow();
-  return DrawOrder(*this).RenderTwoSided(blade_, rotation_, spin, -spin).Result();
+  return DrawOrder(*this).RenderTwoSided(blade_, rotation_, spin_, -spin_).Result();
 }
 
 CEffect1608::CEffect1608() : CBladeEffect(k1608) {}
@@ -87,16 +82,14 @@ HRESULT CEffect1609::Create(CManageD3D* environment, int ownerKey, const float* 
   return made;
 }
 
-float CEffect1609::SpinNow() const { return Swing(spin_, 15.0f, 1.0f, frame); }
-
 HRESULT CEffect1609::Draw() {
   const float p = Time();
   if (p <= 0.5f) blade_->SetAlpha(2.0f * p);
   if (p >= 0.75f) blade_->SetAlpha(4.0f * (1.0f - p));
+  spin_ = SwingStep(spin_, 15.0f, 1.0f);
   const float h = (1.15f - p) * size_ * 3.0f;
   SetExtent(blade_, 0.0f, h, 2.0f * size_, h);
-  const float spin = SpinNow();
-  return DrawOrder(*this).RenderTwoSided(blade_, rotation_, -spin, spin).Result();
+  return DrawOrder(*this).RenderTwoSided(blade_, rotation_, -spin_, spin_).Result();
 }
 
 CEffect1610::CEffect1610() : CEffect1608(k1610) {}

@@ -4,6 +4,9 @@
 // mesh, read render by render at the frames where their curves turn.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/virelquand/effect/effect_test_fixture.h"
 #include "virelquand/effect/set16/effect_set16.h"
 #include "virelquand/engine/base/vector_helpers.h"
@@ -251,6 +254,54 @@ TEST_F(EffectSet16, TheDebrisLivesWhileInTheAir) {
   std::vector<vq3::test::RenderRecord> r;
   ASSERT_TRUE(DrawTo(30, &r));
   EXPECT_NEAR(dynamic_cast<CEffect1604*>(NewestEffect())->Speed(), -1.1f, 1e-4f);
+}
+
+// The swinging blades turn a step in each drawing step, whatever the frame:
+// a held blade keeps swinging, two draws of one frame turn it twice, and
+// drawn every second frame (half the drawing rate) it swings half as fast.
+TEST_F(EffectSet16, TheBladesSwingInEachDrawingStep) {
+  struct Case {
+    const char* name;
+    int number;
+    int draw;  // 1607 from rand mod 50, 1609 from rand mod 50 - 10
+    std::string events;  // 'd' a draw, 'u' an update, 'h' a hold and an update
+    std::vector<float> angles;  // the front's angle at each draw
+    int frame;
+  };
+  const Case cases[] = {
+      {"1607 drawn twice in a frame", 1607, 40, "dd", {39.5f, 39}, 0},
+      {"1607 held", 1607, 40, "dhdhd", {39.5f, 39, 38.5f}, 0},
+      {"1607 drawn every second frame", 1607, 40, "duuduuduud", {39.5f, 39, 38.5f, 38}, 6},
+      {"1607 held below its target", 1607, 20, "dhdhd", {20.5f, 21, 21.5f}, 0},
+      // 1609's front turns the other way: -angle.
+      {"1609 held until it stays at 15", 1609, 30, "dhdhdhdhdhdhd", {-19, -18, -17, -16, -15, -15, -15}, 0},
+      {"1609 drawn every second frame", 1609, 30, "duuduud", {-19, -18, -17}, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseFlags(0xFFFF);
+    {
+      vq3::test::ScriptedRand rand({c.draw});
+      ASSERT_EQ(Add(c.number, Directed(10, 2)), S_OK);
+    }
+    std::vector<float> angles;
+    for (char e : c.events) {
+      if (e == 'd') {
+        const std::vector<vq3::test::RenderRecord> r = DrawRecords();
+        ASSERT_EQ(r.size(), 2u);
+        EXPECT_FLOAT_EQ(r[1].angle, -r[0].angle) << "the back swings the other way";
+        angles.push_back(r[0].angle);
+        continue;
+      }
+      if (e == 'h') {
+        ASSERT_EQ(manager_.Hold(-1), S_OK);
+      }
+      ASSERT_EQ(manager_.Update(), S_OK);
+    }
+    EXPECT_EQ(angles, c.angles);
+    ASSERT_NE(NewestEffect(), nullptr);
+    EXPECT_EQ(NewestEffect()->frame, c.frame);
+  }
 }
 
 // The marker and the reticle follow their caller's point.
