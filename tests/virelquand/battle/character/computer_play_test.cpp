@@ -86,9 +86,16 @@ TEST_F(ComputerPlay, FarRecordsWeighMore) {
   Load({Record(70, 20, 40, 1, 50)});
   self_->computerLevel = 1;
   EXPECT_EQ(Think({0, 0, 30}), 1) << "least distance 20: f = 1";
-  Load({Record(70, 29, 40, 1, 50)});
-  other_->position = D3DXVECTOR3(0, 0, -30);
-  EXPECT_EQ(Think({0, 0, 16}), 70) << "f = 1.225 lets 16 pass";
+  // Least distance 29: f = 1.225, so the level's 15 becomes 18.375.
+  const struct {
+    WORD draw;
+    int action;
+  } draws[] = {{16, 70}, {18, 70}, {19, 1}};
+  for (const auto& k : draws) {
+    Load({Record(70, 29, 40, 1, 50)});
+    self_->computerLevel = 1;
+    EXPECT_EQ(Think({0, 0, k.draw}), k.action) << "second draw " << k.draw;
+  }
 }
 
 TEST_F(ComputerPlay, PrioritiesAndOrder) {

@@ -529,6 +529,15 @@ TEST_F(BattleTest, TheCamerasWidenForFarFightersAndTheFixedOneCanBeTaken) {
   }
   EXPECT_NEAR(b.GetCamera(0).fov, 38.0f, 0.5f);
   EXPECT_NEAR(b.GetCamera(1).fov, 38.0f, 0.5f);
+  // Both aim at the midpoint raised by (100 - 45) x 0.25 + 10 = 23.75, a
+  // move of 50 ms renewed every step: long arrived.
+  for (int camera : {0, 1}) {
+    SCOPED_TRACE(camera);
+    const D3DXVECTOR3 aim = b.GetCamera(camera).target;
+    EXPECT_NEAR(aim.x, 0.0f, 0.01f);
+    EXPECT_NEAR(aim.y, 23.75f, 0.01f);
+    EXPECT_NEAR(aim.z, 0.0f, 0.01f);
+  }
   // Close again: it is never narrowed by the rig.
   for (int i = 0; i < 30; ++i) {
     place(10.0f);
