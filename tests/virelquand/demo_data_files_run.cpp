@@ -6,20 +6,24 @@
 // battle start keeps, the music the modes play, the system and story files)
 // is in the set; every voice it holds has its length; a battle of every
 // fighter on every stage sets up, fights a few steps and draws with nothing
-// logged; and the plain fighters each walk and kick their own way. (The
+// logged; no name is in two of the archives the game opens; and the plain
+// fighters each walk and kick their own way. (The
 // effects' textures and meshes: the effect tests run every built effect
 // number on the demo data.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "demo/writers/byte_io.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_archive.h"
 #include "tests/support/vq3_battle_runner.h"
@@ -46,6 +50,29 @@ std::string Format(const char* format, int a, int b = 0) {
   char name[96];
   std::snprintf(name, sizeof name, format, a, b);
   return name;
+}
+
+// The names of an archive's index, or an empty list with *error set when
+// the index runs past the file.
+std::vector<std::string> IndexNames(const std::string& path, std::string* error) {
+  const writers::ByteVector bytes = writers::ReadBytes(path);
+  std::vector<std::string> names;
+  if (bytes.size() < 8) {
+    *error = path + ": no index";
+    return {};
+  }
+  const auto word = [&](std::size_t at) { return static_cast<std::uint32_t>(writers::ReadI32(bytes, at)); };
+  std::size_t at = 8;
+  for (std::uint32_t i = 0, count = word(4); i < count; ++i) {
+    const std::uint32_t length = at + 4 <= bytes.size() ? word(at) : 0;  // with the terminating zero
+    if (length == 0 || at + 12 + length > bytes.size()) {
+      *error = path + ": index entry " + std::to_string(i) + " runs past the file";
+      return {};
+    }
+    names.emplace_back(reinterpret_cast<const char*>(&bytes[at + 4]), length - 1);
+    at += 12 + length;
+  }
+  return names;
 }
 
 // The characters whose fighter data the set holds.
@@ -138,6 +165,28 @@ TEST_F(Vq3DemoDataFilesTest, EveryNameOfTheGamesTablesIsInTheSet) {
     EXPECT_TRUE(std::filesystem::is_regular_file(std::string(VQ3_DEMO_DATA_DIR) + "/" + path))
         << path << " (" << why << ")";
   EXPECT_GT(archived_.size(), 120u);
+}
+
+// The game reads a name from the first archive that holds it ("vsobj2.dat"
+// before "vsobj.dat", letter case ignored): a name in two archives leaves
+// one copy unseen, as when a stand-in hides the picture painted for it.
+TEST(Vq3DemoDataArchives, NoNameIsInTwoArchives) {
+  std::map<std::string, std::string> seen;  // lower-case name: its archive
+  std::size_t names = 0;
+  for (const char* archive : {"vsobj2.dat", "vsdat.dat", "vsobj.dat", "vswav.dat"}) {
+    std::string error;
+    const std::vector<std::string> index = IndexNames(std::string(VQ3_DEMO_DATA_DIR) + "/" + archive, &error);
+    EXPECT_EQ(error, "");
+    names += index.size();
+    for (const std::string& name : index) {
+      std::string key = name;
+      for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      const auto [first, added] = seen.emplace(key, archive);
+      EXPECT_TRUE(added) << name << " is in " << first->second << " and in " << archive
+                         << ": the game reads only the first";
+    }
+  }
+  EXPECT_GT(names, 300u);
 }
 
 // Every character number of the cast is a fighter that character select
