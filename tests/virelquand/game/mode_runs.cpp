@@ -201,9 +201,12 @@ TEST_F(ModeRunTest, TrainingPausesWithTheButtonAndGoesOnWithItAgain) {
   for (int r = 0; r < 12; ++r) {
     const double y = (r < 8 ? 120.0 : 135.0) + 35.0 * r;
     EXPECT_GT(q.Count(128, y - 15, 384, y + 15, caption(r == 11)), 60) << "row " << r << "'s caption";
-    if (r != 11)
+    if (r != 11) {
       EXPECT_EQ(q.Count(128, y - 15, 384, y + 15, caption(true)), 0) << "row " << r << " is not the cursor's";
-    if (r < 8) EXPECT_GT(q.Count(416, y - 15, 672, y + 15, value), 30) << "row " << r << "'s value";
+    }
+    if (r < 8) {
+      EXPECT_GT(q.Count(416, y - 15, 672, y + 15, value), 30) << "row " << r << "'s value";
+    }
   }
   EXPECT_GT(Changed(q, d, 80, 100, 720, 560), 150) << "the fighters move again";
   EXPECT_LT(CountNear(a, 0, 0, 800, 100, 0x0A1434, 12), 2000) << "the stage, not the title";

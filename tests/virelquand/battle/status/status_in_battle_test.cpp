@@ -176,7 +176,8 @@ TEST_F(PauseMenuInTraining, ShowsTheCaptionsValuesAndCursorOfItsPicture) {
   ASSERT_EQ(runner_.Step(0x4000, 0), S_OK);
   ASSERT_NE(b.GetMenu(), nullptr);
   for (int i = 0; i < 20; ++i) ASSERT_EQ(runner_.Step(0, 0), S_OK);
-  // From "back to the battle" down to row 0, then to the juggle row.
+  // From "back to the battle" down to row 0, then to the juggle row, each
+  // press after the menu's repeat delay.
   for (int i = 0; i < 4; ++i) {
     ASSERT_EQ(runner_.Step(0x0002, 0), S_OK);
     for (int k = 0; k < 20; ++k) ASSERT_EQ(runner_.Step(0, 0), S_OK);
@@ -255,10 +256,11 @@ TEST_F(PauseMenuInTraining, ShowsTheCaptionsValuesAndCursorOfItsPicture) {
     const MenuCell& c = cells[i];
     EXPECT_GT(inked[i], 40) << c.what << ": no words in its cell of the menu picture";
     EXPECT_GE(matched[i], inked[i] * 9 / 10) << c.what << ": " << matched[i] << " of " << inked[i] << " shown";
-    if (c.chosen)
+    if (c.chosen) {
       EXPECT_GE(strong[i], matched[i] * 9 / 10) << c.what << " is the cursor's, at full strength";
-    else
+    } else {
       EXPECT_EQ(strong[i], 0) << c.what << " is not the cursor's, at half strength";
+    }
   }
   EXPECT_EQ(stray, 0) << "pixels of words where no cell has them";
 }
