@@ -15,8 +15,10 @@ using Bytes = std::vector<std::uint8_t>;
 class DemoSet {
  public:
   // A file inside one of the archives: "vsobj.dat" (textures and meshes),
-  // "vsdat.dat" (data tables) or "vswav.dat" (sounds). A name given twice
-  // is an error: two contributors would fight over it.
+  // "vsdat.dat" (data tables) or "vswav.dat" (sounds). A name given twice,
+  // in the same archive or in another one, is an error: two contributors
+  // would fight over it, and the game reads only the copy of the archive it
+  // searches first (letter case ignored).
   void AddToArchive(const std::string& archive, const std::string& name, Bytes bytes);
   void AddObj(const std::string& name, Bytes bytes) { AddToArchive("vsobj.dat", name, std::move(bytes)); }
   void AddDat(const std::string& name, Bytes bytes) { AddToArchive("vsdat.dat", name, std::move(bytes)); }
@@ -25,10 +27,14 @@ class DemoSet {
   void AddPlain(const std::string& path, Bytes bytes);
   // A stand-in for a file that another concern owns (a picture the battle
   // loads, say), so that the game finds it before that concern exists: it is
-  // kept only when no contributor makes the name itself.
+  // kept only when no contributor makes the name itself, in any archive, so
+  // that it can never hide the real file from the game.
   void AddPlaceholder(const std::string& archive, const std::string& name, Bytes bytes);
-  // Puts in every stand-in whose name no contributor made; run once, after
-  // the contributors.
+  // A blank stand-in (a plain fill) that only makes the name loadable: it
+  // gives way to a stand-in that pictures the file, too.
+  void AddBlankPlaceholder(const std::string& archive, const std::string& name, Bytes bytes);
+  // Puts in every stand-in whose name no contributor made (the first offered
+  // of a name, blank ones last); run once, after the contributors.
   void FillPlaceholders();
   // Marks the set as failed, saying why on stderr.
   void Fail(const std::string& why);
@@ -39,8 +45,17 @@ class DemoSet {
 
  private:
   std::map<std::string, std::map<std::string, Bytes>> archives_;
+  // Every name made, in lower case, and the archive that holds it.
+  std::map<std::string, std::string> made_;
   std::map<std::string, Bytes> plain_;
-  std::map<std::string, std::map<std::string, Bytes>> placeholders_;
+  struct Placeholder {
+    std::string archive;
+    std::string name;
+    Bytes bytes;
+    bool blank;
+  };
+  void Offer(const std::string& archive, const std::string& name, Bytes bytes, bool blank);
+  std::vector<Placeholder> placeholders_;
   bool ok_ = true;
 };
 

@@ -49,7 +49,7 @@ void AddTitleAtlas(DemoSet& set) {
   const char* values[11][4] = {
       {"WINDOW", "FULL"},      {"16 BIT", "24 BIT"},       {"30", "60"},    {"OFF", "ON"},
       {"POINT", "LINEAR"},     {"OFF", "ON"},              {"OFF", "ON"},   {"EASY", "NORMAL", "HARD", "MANIAC"},
-      {"1", "2", "3"},         {"FULL", "HALF", "THIRD"},  {"SLOW", "NORMAL", "FAST"},
+      {"1", "2", "3"},         {"FULL", "3/4", "HALF"},    {"SLOW", "NORMAL", "FAST"},
   };
   for (int row = 0; row < 11; ++row)
     for (int cell = 0; cell < sheets::kOptionCells[row].count; ++cell)

@@ -6,20 +6,26 @@
 // battle start keeps, the music the modes play, the system and story files)
 // is in the set; every voice it holds has its length; a battle of every
 // fighter on every stage sets up, fights a few steps and draws with nothing
-// logged; and the plain fighters each walk and kick their own way. (The
+// logged; no name is in two of the archives the game opens; the options
+// page's value cells read the values they stand for; and the plain
+// fighters each walk and kick their own way. (The
 // effects' textures and meshes: the effect tests run every built effect
 // number on the demo data.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "demo/earlier/earlier_set.h"
+#include "demo/writers/byte_io.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_archive.h"
 #include "tests/support/vq3_battle_runner.h"
@@ -30,10 +36,12 @@
 #include "virelquand/game/app/main_app.h"
 #include "virelquand/game/modes/rules/battle_ready_tables.h"
 #include "virelquand/game/modes/rules/mode_sheets.h"
+#include "virelquand/game/modes/rules/title_layout.h"
 #include "virelquand/game/story/files/story_data.h"
 #include "virelquand/game/system/fighter_data.h"
 #include "virelquand/game/system/record_file.h"
 #include "virelquand4/battle/fieldfile/field_data.h"
+#include "virelquand4/engine/image/texture_pixels.h"
 
 using namespace vq3;
 
@@ -46,6 +54,55 @@ std::string Format(const char* format, int a, int b = 0) {
   char name[96];
   std::snprintf(name, sizeof name, format, a, b);
   return name;
+}
+
+// The names of an archive's index, or an empty list with *error set when
+// the index runs past the file.
+std::vector<std::string> IndexNames(const std::string& path, std::string* error) {
+  const writers::ByteVector bytes = writers::ReadBytes(path);
+  std::vector<std::string> names;
+  if (bytes.size() < 8) {
+    *error = path + ": no index";
+    return {};
+  }
+  const auto word = [&](std::size_t at) { return static_cast<std::uint32_t>(writers::ReadI32(bytes, at)); };
+  std::size_t at = 8;
+  for (std::uint32_t i = 0, count = word(4); i < count; ++i) {
+    const std::uint32_t length = at + 4 <= bytes.size() ? word(at) : 0;  // with the terminating zero
+    if (length == 0 || at + 12 + length > bytes.size()) {
+      *error = path + ": index entry " + std::to_string(i) + " runs past the file";
+      return {};
+    }
+    names.emplace_back(reinterpret_cast<const char*>(&bytes[at + 4]), length - 1);
+    at += 12 + length;
+  }
+  return names;
+}
+
+// The written part of a box of a picture: which texels are not empty, cut
+// to the smallest rectangle that holds them all.
+struct Writing {
+  int width = 0, height = 0;
+  std::vector<bool> set;
+  bool operator==(const Writing&) const = default;
+};
+
+Writing WritingIn(const std::vector<std::uint32_t>& argb, int sheetWidth, int x0, int y0, int x1, int y1) {
+  int left = x1, top = y1, right = x0, bottom = y0;
+  const auto written = [&](int x, int y) { return (argb[static_cast<std::size_t>(y) * sheetWidth + x] >> 24) != 0; };
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      if (written(x, y)) {
+        left = std::min(left, x), right = std::max(right, x + 1);
+        top = std::min(top, y), bottom = std::max(bottom, y + 1);
+      }
+  Writing w;
+  if (right <= left) return w;
+  w.width = right - left;
+  w.height = bottom - top;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) w.set.push_back(written(x, y));
+  return w;
 }
 
 // The characters whose fighter data the set holds.
@@ -138,6 +195,88 @@ TEST_F(Vq3DemoDataFilesTest, EveryNameOfTheGamesTablesIsInTheSet) {
     EXPECT_TRUE(std::filesystem::is_regular_file(std::string(VQ3_DEMO_DATA_DIR) + "/" + path))
         << path << " (" << why << ")";
   EXPECT_GT(archived_.size(), 120u);
+}
+
+// The game reads a name from the first archive that holds it ("vsobj2.dat"
+// before "vsobj.dat", letter case ignored): a name in two archives leaves
+// one copy unseen, as when a stand-in hides the picture painted for it.
+TEST(Vq3DemoDataArchives, NoNameIsInTwoArchives) {
+  std::map<std::string, std::string> seen;  // lower-case name: its archive
+  std::size_t names = 0;
+  for (const char* archive : {"vsobj2.dat", "vsdat.dat", "vsobj.dat", "vswav.dat"}) {
+    std::string error;
+    const std::vector<std::string> index = IndexNames(std::string(VQ3_DEMO_DATA_DIR) + "/" + archive, &error);
+    EXPECT_EQ(error, "");
+    names += index.size();
+    for (const std::string& name : index) {
+      std::string key = name;
+      for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      const auto [first, added] = seen.emplace(key, archive);
+      EXPECT_TRUE(added) << name << " is in " << first->second << " and in " << archive
+                         << ": the game reads only the first";
+    }
+  }
+  EXPECT_GT(names, 300u);
+}
+
+// Each value cell of the options page (title atlas) holds the word for the
+// value it stands for, as the set's block font writes it; the life setting
+// keeps full, three quarters or half of the life.
+TEST_F(Vq3DemoDataFilesTest, TheOptionsPagesValueCellsReadTheirValues) {
+  ASSERT_EQ(archives_.missing(), "");
+  ExtFileData file;
+  vq::BmtHeader header;
+  ASSERT_TRUE(file.Load(sheets::kTitleAtlas));
+  ASSERT_TRUE(file.HasMagic("BMT_") && vq::ReadBmtHeader(file.data, file.size, header));
+  const int width = static_cast<int>(header.width);
+  ASSERT_EQ(static_cast<float>(width), sheets::kTitleAtlasSize);
+  std::vector<std::uint32_t> atlas(static_cast<std::size_t>(width) * header.height);
+  vq::ConvertBmt(file.data, header, vq::ReadBmtPalette(file.data, header), 32, 0, false,
+                 reinterpret_cast<BYTE*>(atlas.data()), width * 4);
+
+  // Each row's settings word, its values and the word each should read,
+  // the cell found as the page finds it (OptionCell).
+  struct Value {
+    std::int32_t value;
+    const char* word;
+  };
+  struct Row {
+    int row;
+    int setting;
+    std::vector<Value> values;
+  };
+  const Row rows[] = {
+      {kRowDisplay, kConfigWindowed, {{1, "WINDOW"}, {0, "FULL"}}},
+      {kRowDepth, kConfigColourDepth, {{16, "16 BIT"}, {24, "24 BIT"}}},
+      {kRowFrameRate, kConfigFrameRate, {{30, "30"}, {60, "60"}}},
+      {kRowEffects, kConfigEffectFlags, {{14, "OFF"}, {15, "ON"}}},
+      {kRowFilter, kConfigFilter, {{0, "POINT"}, {1, "LINEAR"}}},
+      {kRowSound, kConfigSound, {{0, "OFF"}, {1, "ON"}}},
+      {kRowMusic, kConfigMusic, {{0, "OFF"}, {1, "ON"}}},
+      {kRowLevel, kConfigLevel, {{0, "EASY"}, {1, "NORMAL"}, {2, "HARD"}, {3, "MANIAC"}}},
+      {kRowRounds, kConfigRounds, {{1, "1"}, {2, "2"}, {3, "3"}}},
+      // The life a fighter starts a round with: full, three quarters, half.
+      {kRowLife, kConfigLife, {{0, "FULL"}, {1, "3/4"}, {2, "HALF"}}},
+      {kRowSpeed, kConfigSpeed, {{0, "SLOW"}, {1, "NORMAL"}, {2, "FAST"}}},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(r.values.size(), static_cast<std::size_t>(sheets::kOptionCells[r.row].count)) << "row " << r.row;
+    for (const Value& v : r.values) {
+      ConfigBlock settings{};
+      settings.word[r.setting] = v.value;
+      const int cell = OptionCell(settings, r.row);
+      const sheets::Rect box = sheets::OptionValueCell(r.row, cell);
+      const Writing held = WritingIn(atlas, width, static_cast<int>(box.x0), static_cast<int>(box.y0),
+                                     static_cast<int>(box.x1), static_cast<int>(box.y1));
+      ASSERT_GT(held.height, 0) << "row " << r.row << " cell " << cell << " holds nothing";
+      // The block font is five blocks high: the word as it writes it at the held size.
+      const int block = held.height / 5;
+      demo::earlier::Sheet word(4 * block * static_cast<int>(std::string(v.word).size()), 5 * block);
+      word.Text(0, 0, v.word, block, 0xFFFFFFFFu);
+      EXPECT_TRUE(held == WritingIn(word.pixels, word.width, 0, 0, word.width, word.height))
+          << "row " << r.row << " value " << v.value << " (cell " << cell << ") does not read " << v.word;
+    }
+  }
 }
 
 // Every character number of the cast is a fighter that character select

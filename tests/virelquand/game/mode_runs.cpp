@@ -7,6 +7,7 @@
 // files written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -186,6 +187,27 @@ TEST_F(ModeRunTest, TrainingPausesWithTheButtonAndGoesOnWithItAgain) {
   // (The frame rate shown at the top changes; the pause menu's own pictures
   // may change a few pixels as it settles.)
   EXPECT_LT(Changed(p, q, 0, 80, 800, 600), 100) << "nothing moves while paused";
+  // The menu over the dimmed battle: each row's caption (white) in its place,
+  // row r at y 120 + 35r (from row 8 at 135 + 35r) from x 128 to 384, the
+  // cursor's row ("back to the battle") at full strength, the others at half;
+  // rows 0 to 7 show their values (yellow) from x 416 to 672.
+  const auto caption = [](bool full) {
+    return [full](const unsigned char* px) {
+      const int low = std::min({px[0], px[1], px[2]}), high = std::max({px[0], px[1], px[2]});
+      return full ? low >= 235 : low >= 110 && high < 200 && high - low < 45;
+    };
+  };
+  const auto value = [](const unsigned char* px) { return px[0] >= 110 && px[1] >= 90 && px[0] - px[2] >= 40; };
+  for (int r = 0; r < 12; ++r) {
+    const double y = (r < 8 ? 120.0 : 135.0) + 35.0 * r;
+    EXPECT_GT(q.Count(128, y - 15, 384, y + 15, caption(r == 11)), 60) << "row " << r << "'s caption";
+    if (r != 11) {
+      EXPECT_EQ(q.Count(128, y - 15, 384, y + 15, caption(true)), 0) << "row " << r << " is not the cursor's";
+    }
+    if (r < 8) {
+      EXPECT_GT(q.Count(416, y - 15, 672, y + 15, value), 30) << "row " << r << "'s value";
+    }
+  }
   EXPECT_GT(Changed(q, d, 80, 100, 720, 560), 150) << "the fighters move again";
   EXPECT_LT(CountNear(a, 0, 0, 800, 100, 0x0A1434, 12), 2000) << "the stage, not the title";
   // Training counts nothing.

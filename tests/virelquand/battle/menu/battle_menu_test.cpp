@@ -210,26 +210,29 @@ TEST(MenuCells, TrainingRowsAndValueCells) {
   ASSERT_EQ(cells.size(), 21u);
   EXPECT_FLOAT_EQ(cells[7].y, 120.0f + 35.0f * 7);
   EXPECT_FLOAT_EQ(cells[8].y, 135.0f + 35.0f * 8);
+  // The value cells, then the juggle level's digit (level 2) on row 3.
   struct Value {
-    float top, y, alpha;
-  } values[] = {{150.5f, 120, 0.5f}, {330.5f, 155, 0.5f}, {390.5f, 190, 0.5f}, {420.5f, 260, 0.5f},
-                {390.5f, 295, 0.5f}, {420.5f, 330, 0.5f}, {390.5f, 365, 0.5f}, {270.5f, 225, 1.0f}};
-  for (int i = 0; i < 8; ++i) {
+    float x, y, width;
+    float left, top, right, bottom;  // texels
+    float alpha;
+  } values[] = {{544, 120, 256, 513, 150.5f, 1025, 180.5f, 0.5f}, {544, 155, 256, 513, 330.5f, 1025, 360.5f, 0.5f},
+                {544, 190, 256, 513, 390.5f, 1025, 420.5f, 0.5f}, {544, 260, 256, 513, 420.5f, 1025, 450.5f, 0.5f},
+                {544, 295, 256, 513, 390.5f, 1025, 420.5f, 0.5f}, {544, 330, 256, 513, 420.5f, 1025, 450.5f, 0.5f},
+                {544, 365, 256, 513, 390.5f, 1025, 420.5f, 0.5f}, {544, 225, 256, 513, 270.5f, 1025, 300.5f, 1.0f},
+                {492, 225, 25, 901, 306.5f, 961, 331.5f, 1.0f}};
+  for (int i = 0; i < 9; ++i) {
     const Cell& c = cells[12 + i];
-    EXPECT_FLOAT_EQ(c.x, 544.0f) << i;
-    EXPECT_FLOAT_EQ(c.y, values[i].y) << i;
-    EXPECT_FLOAT_EQ(c.uv[0], 513.0f / 1024.0f);
-    EXPECT_FLOAT_EQ(c.uv[2], 1025.0f / 1024.0f);
-    EXPECT_FLOAT_EQ(c.uv[1], values[i].top / 512.0f) << i;
-    EXPECT_FLOAT_EQ(c.alpha, values[i].alpha) << i;
+    const Value& v = values[i];
+    EXPECT_FLOAT_EQ(c.x, v.x) << i;
+    EXPECT_FLOAT_EQ(c.y, v.y) << i;
+    EXPECT_FLOAT_EQ(c.width, v.width) << i;
+    EXPECT_FLOAT_EQ(c.height, 30.0f) << i;
+    EXPECT_FLOAT_EQ(c.uv[0], v.left / 1024.0f) << i;
+    EXPECT_FLOAT_EQ(c.uv[1], v.top / 512.0f) << i;
+    EXPECT_FLOAT_EQ(c.uv[2], v.right / 1024.0f) << i;
+    EXPECT_FLOAT_EQ(c.uv[3], v.bottom / 512.0f) << i;
+    EXPECT_FLOAT_EQ(c.alpha, v.alpha) << i;
   }
-  const Cell& digit = cells[20];
-  EXPECT_FLOAT_EQ(digit.x, 492.0f);
-  EXPECT_FLOAT_EQ(digit.width, 25.0f);
-  EXPECT_FLOAT_EQ(digit.height, 30.0f);
-  EXPECT_FLOAT_EQ(digit.uv[0], 901.0f / 1024.0f);
-  EXPECT_FLOAT_EQ(digit.uv[1], 306.5f / 512.0f);
-  EXPECT_FLOAT_EQ(digit.uv[3], 331.5f / 512.0f);
 
   // Juggle level 0: "off" and no digit; a value out of range picks a cell of the picture.
   s.word[4] = 0;
