@@ -217,7 +217,7 @@ TEST_F(SelectTest, ArcadeEndsAfterTheColourWithARandomStage) {
 }
 
 TEST_F(SelectTest, VersusHumanSidesChooseApartAndTheSameColourIsSplit) {
-  info_.word[kInfoStage] = 7;
+  info_.word[kInfoStage] = kRandomStage;  // remembered "random": the list's last item
   Start(kGameVersusHuman, 0, 0, 4, 4);
   EXPECT_TRUE(mode_->IsIconHighlighted(4));
   ASSERT_NO_FATAL_FAILURE(Press(kKeys[0].b1));
