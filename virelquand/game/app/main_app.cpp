@@ -247,8 +247,7 @@ void CMainApp::FillBattleInfo() {
   w[kInfoEffectFlags] = settings.word[kConfigEffectFlags];
   w[kInfoLife] = settings.word[kConfigLife];
   w[kInfoSpeed] = settings.word[kConfigSpeed];
-  const std::int32_t stage = records.word[kRecordLastStage];
-  w[kInfoStage] = stage >= 0 && stage <= 8 ? stage : 0;
+  w[kInfoStage] = RememberedStage(records);
   w[kInfoReplayState] = kReplayRecord;
 }
 

@@ -398,9 +398,7 @@ HRESULT CMainApp::PrepareMode(int m) {
       }
       for (int p = 0; p < 2; ++p)
         if (w[kInfoCharacter + p] < 0 || w[kInfoCharacter + p] >= roster.selectableCount) w[kInfoCharacter + p] = 0;
-      w[kInfoStage] = records.word[kRecordLastStage] >= 0 && records.word[kRecordLastStage] <= 8
-                          ? records.word[kRecordLastStage]
-                          : 0;
+      w[kInfoStage] = RememberedStage(records);
       break;
     case kModeBattleReady:
       if (w[kInfoReplayState] == kReplayPlayBack) {

@@ -34,14 +34,6 @@ void ShownNull(const char* what) {
 
 constexpr float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
-// Number drawer glyphs of the figures.
-constexpr int kGlyphHits = 16;
-constexpr int kGlyphDamage = 17;
-constexpr int kGlyphLife = 18;
-constexpr int kGlyphPercent = 19;
-constexpr int kGlyphLast = 23;
-constexpr int kGlyphTotal = 24;
-
 bool ClearTexture(IDirect3DTexture8* texture, int size) {
   D3DLOCKED_RECT locked{};
   if (FAILED(texture->LockRect(0, &locked, nullptr, 0))) return false;
@@ -260,47 +252,16 @@ HRESULT CModeBattleEnd::DrawSheetPiece(const float* texels, float x, float y, fl
   return DrawPlane(environment, continueSheet);
 }
 
-HRESULT CModeBattleEnd::DrawGlyph(int kind, float x, float y) {
-  const float at[2] = {x, y};
-  return numbers->DrawChar(kind, at, 1.0f, 1.0f, 0);
-}
-
-HRESULT CModeBattleEnd::DrawFigure(int value, int digits, float x, float y) {
-  // Small digits, 3 pixels above their glyph's line.
-  const float at[2] = {x, y - 3.0f};
-  return numbers->DrawNumber(value, digits, 1, at, 1.0f, 1.0f, 0);
-}
-
 HRESULT CModeBattleEnd::DrawStatistics() {
   int texture = 0;
   if (FAILED(numbers->GetTexture(&texture)) || FAILED(environment->GetTextureManager()->SetTexture(texture, 0)))
     return E_FAIL;
   environment->ChangeBlendMode(BLEND_ALPHA);
-  const std::int32_t* w = info.word;
-  const float x0 = StatisticsX();
-  struct Block {
-    float top;
-    int life;
-    int hits;
-    int damage;
-  };
-  Block blocks[2];
-  int n = 0;
-  if (w[kInfoRounds] > 1) {
-    if (FAILED(DrawGlyph(kGlyphLast, x0, 40.0f)) || FAILED(DrawGlyph(kGlyphTotal, x0, 240.0f))) return E_FAIL;
-    blocks[n++] = {80.0f, vq::Percentage(w[kInfoLastRoundLifeLeft], w[kInfoLastRoundLifeMax]),
-                   w[kInfoComboHitsRound], w[kInfoComboDamageRound]};
-  }
-  blocks[n++] = {280.0f, vq::Percentage(w[kInfoWinnerLifeLeft], w[kInfoWinnerLifeMax]), w[kInfoComboHitsBattle],
-                 w[kInfoComboDamageBattle]};
-  for (int i = 0; i < n; ++i) {
-    const Block& b = blocks[i];
-    if (FAILED(DrawGlyph(kGlyphLife, x0, b.top)) || FAILED(DrawFigure(b.life, 4, x0 + 140.0f, b.top)) ||
-        FAILED(DrawGlyph(kGlyphPercent, x0 + 220.0f, b.top)) || FAILED(DrawGlyph(kGlyphHits, x0, b.top + 40.0f)) ||
-        FAILED(DrawFigure(b.hits, 4, x0 + 140.0f, b.top + 40.0f)) ||
-        FAILED(DrawGlyph(kGlyphDamage, x0, b.top + 80.0f)) ||
-        FAILED(DrawFigure(b.damage, 5, x0 + 120.0f, b.top + 80.0f)))
-      return E_FAIL;
+  for (const EndFigure& f : EndStatistics(info, winner)) {
+    const float at[2] = {f.x, f.y};
+    const HRESULT r = f.glyph != 0 ? numbers->DrawChar(f.glyph, at, 1.0f, 1.0f, 0)
+                                   : numbers->DrawNumber(f.value, f.digits, 1, at, 1.0f, 1.0f, 0);
+    if (FAILED(r)) return E_FAIL;
   }
   return S_OK;
 }

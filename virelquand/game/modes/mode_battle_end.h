@@ -9,6 +9,7 @@
 #include "platform/d3d8/d3d8.h"
 #include "virelquand/game/modes/battle_info.h"
 #include "virelquand/game/modes/mode_base.h"
+#include "virelquand/game/modes/rules/battle_end_layout.h"
 
 class CD3DTextFont;
 
@@ -49,8 +50,8 @@ class CModeBattleEnd : public CModeBase {
   const CD3DSquare* GetPortrait() const { return portrait; }
   float GetPortraitX() const { return portraitX; }
   // Where the figures' column starts and where the save hint sits.
-  float StatisticsX() const { return 40.0f + 480.0f * static_cast<float>(winner); }
-  float HintX() const { return 140.0f + 520.0f * static_cast<float>(winner); }
+  float StatisticsX() const { return EndStatisticsX(winner); }
+  float HintX() const { return EndSaveHintX(winner); }
   IDirect3DTexture8* GetMessageTexture() const { return messageTexture; }
 
  private:
@@ -59,8 +60,6 @@ class CModeBattleEnd : public CModeBase {
   HRESULT DrawStatistics();
   HRESULT DrawQuestion();
   HRESULT DrawSheetPiece(const float* texels, float x, float y, float w, float h, float alpha);
-  HRESULT DrawGlyph(int kind, float x, float y);
-  HRESULT DrawFigure(int value, int digits, float x, float y);
 
   BattleInfo info = {};
   int winner = 0;

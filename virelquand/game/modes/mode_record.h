@@ -102,7 +102,7 @@ class CModeRecord : public CModeBase {
   ReplaySummary summaries[kListLines] = {};
   CD3DTextureFont* fonts[kListLines] = {};
   std::string lineTexts[kListLines];
-  vq::ReplayList replays{vq::ReplayList::NameRule::kEndsWithRep};
+  vq::ReplayList replays{vq::ReplayList::NameRule::kContainsRep};
   int linesOnPage = 0;
   ListPlace place;
   int question = kQuestionClosed;

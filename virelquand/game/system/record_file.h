@@ -121,4 +121,11 @@ int CountBattle(RecordFile& records, const BattleInfo& info, const BattleComboSt
 // The selections of a side (character, colour, variant) kept as the last ones.
 void KeepLastSelection(RecordFile& records, int side, int character, int colour, int variant);
 
+// The last chosen stage for the select screen's stage list: 0..8 as chosen
+// and 9 for "random"; a value the game never stores is brought into 0..9.
+inline std::int32_t RememberedStage(const RecordFile& records) {
+  const std::int32_t stage = records.word[kRecordLastStage];
+  return stage < 0 ? 0 : stage > 9 ? 9 : stage;
+}
+
 }  // namespace vq3

@@ -3,9 +3,9 @@
 // replay folder with slashes ("sub/vsH_090905_070809.rep"). Folders are
 // walked in name order, each sub-folder where it is found; symbolic links are
 // never followed, so a link back up cannot loop. At most 1000 names are kept.
-// Which files count is the edition's rule: the later edition lists every
-// path below the folder that contains ".rep", the earlier one only the files
-// whose name ends in ".rep" (letter case ignored).
+// Which files count is the caller's rule: both editions list every path
+// below the folder that contains ".rep"; the stricter rule takes only the
+// files whose name ends in ".rep" (letter case ignored).
 #include <cstddef>
 #include <string>
 #include <vector>

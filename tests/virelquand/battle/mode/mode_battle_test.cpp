@@ -1,7 +1,8 @@
 // The battle mode on the demo data: its set-up and refusals, the round
 // states with their timings, knock-out, double knock-out and the match's
-// end, pause, freeze and hit stop skipping the step, leaving by Escape, the
-// demo's end, playback speed, and two demo fighters actually fighting.
+// end, a match of two rounds with its time and combos, pause, freeze and hit
+// stop skipping the step, leaving by Escape, the demo's end, playback speed,
+// and two demo fighters actually fighting.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -242,6 +243,61 @@ TEST_F(BattleTest, AKnockOutSlowsTheStepsThenTheNextRoundIsCalled) {
   EXPECT_EQ(b.GetPhase(), CModeBattle::kRoundCall);
   EXPECT_EQ(b.GetRoundNumber(), 2);
   EXPECT_EQ(b.GetInfo().word[kInfoRoundFrames], 0);
+}
+
+// A match of two rounds won by side 0: 12 fight steps, then 25. The round
+// words follow the last round's loser; the replay takes both rounds' time
+// and each side's largest combo received over the battle.
+TEST_F(BattleTest, TwoRoundsCountTheirTimeAndEachSidesCombosAcrossRounds) {
+  ASSERT_EQ(runner_.Start({}), S_OK);
+  CModeBattle& b = runner_.battle();
+  const auto knockOutSide1 = [&](int fightSteps) {
+    ASSERT_TRUE(StepUntil(CModeBattle::kFight));
+    for (int i = 0; i < fightSteps - 1; ++i) ASSERT_EQ(runner_.Step(0, 0), S_OK);
+    ASSERT_EQ(b.GetPhase(), CModeBattle::kFight);
+    Side(1).life = 0;
+    Side(0).hitReactionEnable = 1;
+    ASSERT_EQ(runner_.Step(0, 0), S_OK);  // the knock-out is this round's last fight step
+  };
+  // Round 1: side 1 received a combo of 5 hits and 700, side 0 one of 300.
+  ASSERT_TRUE(StepUntil(CModeBattle::kFight));
+  Side(1).stats.comboCount = 5;
+  Side(1).stats.comboDamage = 700;
+  Side(0).stats.comboDamage = 300;
+  ASSERT_NO_FATAL_FAILURE(knockOutSide1(12));
+  ASSERT_EQ(b.GetPhase(), CModeBattle::kKnockOut);
+  const std::int32_t* w = b.GetInfo().word;
+  EXPECT_EQ(w[kInfoBattleFrames], 12);
+  EXPECT_EQ(w[kInfoComboHitsRound], 5);
+  EXPECT_EQ(w[kInfoComboHitsBattle], 5);
+  EXPECT_EQ(w[kInfoComboDamageRound], 700);
+  EXPECT_EQ(w[kInfoComboDamageBattle], 700);
+  // On to round 2, where the round's figures start again.
+  Side(1).regenPause = 0;
+  ASSERT_TRUE(StepUntil(CModeBattle::kRoundCall, 600));
+  ASSERT_TRUE(StepUntil(CModeBattle::kFight));
+  EXPECT_EQ(Side(1).stats.comboCount, 0);
+  EXPECT_EQ(Side(1).stats.comboDamage, 0);
+  // Round 2: side 1 received only single hits of 250, side 0 a combo of 420.
+  Side(1).stats.comboDamage = 250;
+  Side(0).stats.comboDamage = 420;
+  ASSERT_NO_FATAL_FAILURE(knockOutSide1(25));
+  ASSERT_EQ(b.GetPhase(), CModeBattle::kEnding);
+  EXPECT_EQ(w[kInfoWinner], 0);
+  EXPECT_EQ(w[kInfoRoundFrames], 25);
+  EXPECT_EQ(w[kInfoBattleFrames], 12 + 25);
+  EXPECT_EQ(w[kInfoComboHitsRound], 0) << "side 1's longest combo of the last round";
+  EXPECT_EQ(w[kInfoComboHitsBattle], 5) << "side 1's longest combo of the battle";
+  EXPECT_EQ(w[kInfoComboDamageRound], 250);
+  EXPECT_EQ(w[kInfoComboDamageBattle], 700);
+  HRESULT hr = S_OK;
+  for (int i = 0; i < 200 && hr == S_OK; ++i) hr = runner_.Step(0, 0);
+  ASSERT_EQ(hr, 1);
+  const ReplayHeader& h = runner_.replay().Header();
+  EXPECT_EQ(h.winner, 0);
+  EXPECT_EQ(h.battleTime, 12 + 25) << "both rounds' fight steps";
+  EXPECT_EQ(h.bestComboOfPlayer2, 700) << "side 1's largest combo received";
+  EXPECT_EQ(h.bestComboOfPlayer1, 420) << "side 0's, in the last round";
 }
 
 TEST_F(BattleTest, TheEndingLastsLongerWithAWinner) {

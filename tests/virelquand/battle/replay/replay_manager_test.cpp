@@ -128,7 +128,11 @@ class ReplayManagerTest : public ::testing::Test {
     }
     r.Header().winner = 0;
     r.Header().battleTime = static_cast<std::int32_t>(b.steps);
+    r.Header().bestComboOfPlayer2 = kReceivedBySide1;
+    r.Header().bestComboOfPlayer1 = kReceivedBySide0;
   }
+  static constexpr std::int32_t kReceivedBySide1 = 1234;
+  static constexpr std::int32_t kReceivedBySide0 = 567;
 
   // Plays a loaded replay back as the battle does: every step reads its
   // words while the next frame exists, then advances.
@@ -173,6 +177,9 @@ TEST_P(ReplayRoundTripTest, SavedBattlePlaysBackWordForWord) {
   ASSERT_GE(file.size(), kReplayHeaderSize);
   EXPECT_EQ(writers::ReadI32(file, 4), 3011);
   EXPECT_EQ(writers::ReadI32(file, 51), static_cast<std::int32_t>(b.steps + 1));
+  EXPECT_EQ(writers::ReadI32(file, 35), static_cast<std::int32_t>(b.steps)) << "the play time";
+  EXPECT_EQ(writers::ReadI32(file, 43), kReceivedBySide1) << "side 1's largest combo received first";
+  EXPECT_EQ(writers::ReadI32(file, 47), kReceivedBySide0);
 
   CManageReplay* other = NewReplayManager();
   ASSERT_NE(other, nullptr);
@@ -183,6 +190,8 @@ TEST_P(ReplayRoundTripTest, SavedBattlePlaysBackWordForWord) {
   const ReplaySetup back = ReplaySetupOf(other->Header());
   EXPECT_EQ(std::memcmp(&back, &b.setup, sizeof back), 0);
   EXPECT_EQ(other->Header().battleTime, static_cast<std::int32_t>(b.steps));
+  EXPECT_EQ(other->Header().bestComboOfPlayer2, kReceivedBySide1);
+  EXPECT_EQ(other->Header().bestComboOfPlayer1, kReceivedBySide0);
   ExpectPlaysBack(*other, b);
   delete other;
   EXPECT_EQ(log_.Count(), 0u);

@@ -632,8 +632,14 @@ TEST(Counters, RemarksAtTheirRows) {
   s.guardBreakDisplay = 60;
   for (int& d : s.spendDisplay) d = 80;
   s.variant = 0;
-  v.sides[1].spendDisplay[CCharacter::kSpend263] = 80;
-  v.sides[1].variant = 1;
+  // Side 1 shows each remark on its own half.
+  SideView& t = v.sides[1];
+  t.juggleDisplay = 120;
+  t.lastJuggleLevel = 3;
+  t.gaugeBlock = 50;
+  t.guardBreakDisplay = 60;
+  for (int& d : t.spendDisplay) d = 80;
+  t.variant = 1;
   const std::vector<Text> texts = Counters(v);
   const Text* juggle = Find(texts, 12, 725.0f, 320.0f);
   ASSERT_NE(juggle, nullptr);
@@ -653,6 +659,22 @@ TEST(Counters, RemarksAtTheirRows) {
   // Opcode 263's remark: 33 for variant 0, 32 otherwise.
   EXPECT_NE(Find(texts, 33, 95.0f, 470.0f), nullptr);
   EXPECT_NE(Find(texts, 32, 705.0f, 470.0f), nullptr);
+  // Side 1's: the juggle and the gauge block on the left, the rest on the right.
+  const Text* level1 = Find(texts, 0, 120.0f, 320.0f);
+  ASSERT_NE(level1, nullptr);
+  EXPECT_EQ(level1->value, 3);
+  EXPECT_NE(Find(texts, 12, 65.0f, 320.0f), nullptr);
+  EXPECT_NE(Find(texts, 27, 78.0f, 350.0f), nullptr);
+  EXPECT_NE(Find(texts, 14, 700.0f, 350.0f), nullptr);
+  EXPECT_NE(Find(texts, 29, 690.0f, 380.0f), nullptr);
+  EXPECT_NE(Find(texts, 30, 697.0f, 380.0f), nullptr);
+  EXPECT_NE(Find(texts, 35, 697.0f, 380.0f), nullptr);
+  EXPECT_NE(Find(texts, 31, 705.0f, 410.0f), nullptr);
+  EXPECT_NE(Find(texts, 34, 697.0f, 440.0f), nullptr);
+  EXPECT_NE(Find(texts, 28, 687.0f, 470.0f), nullptr);
+  int remarks = 0;
+  for (const Text& r : texts) remarks += r.kind >= 12 ? 1 : 0;
+  EXPECT_EQ(remarks, 2 * 10) << "ten remarks a side, none twice";
   // Countdown 80 of 120 is below the 0.9 threshold: no growth.
   EXPECT_FLOAT_EQ(Find(texts, 33, 95.0f, 470.0f)->scale, 1.0f);
   EXPECT_NEAR(Find(texts, 28, 113.0f, 470.0f)->scale, (80.0f / 120.0f - 0.56f) * 20.0f + 1.0f, 1e-4f);
@@ -681,8 +703,15 @@ TEST(RoundResult, WinnersColumnInStatesFiveAndSix) {
   EXPECT_FLOAT_EQ(texts[1].x, x + 140.0f);
   EXPECT_EQ(texts[2].kind, 19);
   EXPECT_FLOAT_EQ(texts[2].x, x + 220.0f);
+  // The hits heading, its number, then the damage heading 40 lower.
+  EXPECT_EQ(texts[3].kind, 16);
+  EXPECT_FLOAT_EQ(texts[3].x, x);
+  EXPECT_FLOAT_EQ(texts[3].y, 435.0f);
   EXPECT_EQ(texts[4].value, 7);
   EXPECT_FLOAT_EQ(texts[4].y, 432.0f);
+  EXPECT_EQ(texts[5].kind, 17);
+  EXPECT_FLOAT_EQ(texts[5].x, x);
+  EXPECT_FLOAT_EQ(texts[5].y, 475.0f);
   EXPECT_EQ(texts[6].value, 1234);
   EXPECT_EQ(texts[6].style, 5);
   EXPECT_FLOAT_EQ(texts[6].x, x + 120.0f);

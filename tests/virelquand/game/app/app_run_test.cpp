@@ -11,6 +11,7 @@
 
 #include "demo/writers/config_writer.h"
 #include "demo/writers/dat1_writer.h"
+#include "demo/writers/record2_writer.h"
 #include "demo/writers/sound_writers.h"
 #include "demo/writers/texture_writers.h"
 #include "platform/core/mmtime.h"
@@ -165,6 +166,15 @@ TEST_F(AppRunTest, AFirstRunOpensWindowedAndAsksForFullScreen) {
   Frames(1);
   // Word 0 follows the frame's display on every drawn frame.
   EXPECT_EQ(app_.GetSettings().word[kConfigWindowed], 1);
+}
+
+TEST_F(AppRunTest, TheStartKeepsARememberedRandomStage) {
+  writers::Record2Words words = writers::DefaultRecord2Words();
+  words[kRecordLastStage] = 9;
+  writers::WriteBytes(kRecordFileName, writers::Record2FileBytes(words));
+  WriteConfig(60);
+  Start();
+  EXPECT_EQ(app_.GetBattleInfo().word[kInfoStage], 9) << "the select screen's stage list opens on random";
 }
 
 struct RateCase {

@@ -534,6 +534,38 @@ TEST_F(TransitionTest, CharacterSelectStartsWithinTheRoster) {
   EXPECT_EQ(W(kInfoStage), 6);
 }
 
+struct RememberedStageCase {
+  int remembered;  // the records' last stage
+  int stage;       // BattleInfo word 89 for the select screen
+};
+
+class RememberedStageTable : public TransitionTest, public testing::WithParamInterface<RememberedStageCase> {};
+
+TEST_P(RememberedStageTable, CharacterSelectOpensOnTheRecordsLastStage) {
+  app_.GetRecords().word[kRecordLastStage] = GetParam().remembered;
+  ASSERT_EQ(app_.ChangeMode(kModeCharacterSelect), S_OK);
+  EXPECT_EQ(W(kInfoStage), GetParam().stage);
+}
+
+// 9 is "random"; what the game never stores is brought into 0..9.
+INSTANTIATE_TEST_SUITE_P(Stages, RememberedStageTable,
+                         testing::Values(RememberedStageCase{9, 9}, RememberedStageCase{8, 8},
+                                         RememberedStageCase{3, 3}, RememberedStageCase{-3, 0},
+                                         RememberedStageCase{1000, 9}));
+
+TEST_F(TransitionTest, ARandomStageChosenIsOfferedAgainAtTheNextSelect) {
+  W(kInfoGameType) = kGameVersusHuman;
+  ModeOutcome o = Outcome();
+  o.selection[0] = Pick(1, 0, 0);
+  o.selection[1] = Pick(2, 0, 0);
+  o.stage = 9;
+  EXPECT_EQ(Next(kModeCharacterSelect, o), kModeBattleReady);
+  EXPECT_EQ(W(kInfoStage), 1) << "the battle gets a drawn stage";
+  ASSERT_EQ(app_.GetRecords().word[kRecordLastStage], 9);
+  ASSERT_EQ(app_.ChangeMode(kModeCharacterSelect), S_OK);
+  EXPECT_EQ(W(kInfoStage), 9) << "the stage list opens on random";
+}
+
 TEST_F(TransitionTest, AModeNotBuiltShowsABlackScreenWithALine) {
   EXPECT_EQ(app_.ChangeMode(kModeTitleLogo), S_OK);
   EXPECT_EQ(app_.GetMode(), nullptr);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "tests/virelquand/game/modes/modes_fixture.h"
 #include "virelquand/engine/draw/d3d_square.h"
 #include "virelquand/game/modes/mode_outcome.h"
+#include "virelquand/game/modes/rules/battle_end_layout.h"
 
 using namespace vq3;
 using vq3::test::kKeys;
@@ -278,6 +280,63 @@ TEST_F(BattleEndTest, Button4RequestsTheReplayOnce) {
   EXPECT_TRUE(Sounds().empty()) << "once only";
   EXPECT_EQ(Outcome().saveReplay, 1);
 }
+
+// The figures of a battle with distinct words: the winner kept 80 % over
+// the battle and 90 % in the last round; the loser received at most 3 hits
+// and 450 damage in one combo in the last round, 12 hits and 1875 damage
+// over the battle.
+struct FiguresCase {
+  int winner;
+  int rounds;
+  std::vector<EndFigure> figures;
+};
+
+void PrintTo(const FiguresCase& c, std::ostream* os) { *os << "winner " << c.winner << ", rounds " << c.rounds; }
+
+std::vector<EndFigure> BattleBlock(float x) {
+  return {{18, 0, 0, x, 280.0f},       {0, 80, 4, x + 140.0f, 277.0f}, {19, 0, 0, x + 220.0f, 280.0f},
+          {16, 0, 0, x, 320.0f},       {0, 12, 4, x + 140.0f, 317.0f}, {17, 0, 0, x, 360.0f},
+          {0, 1875, 5, x + 120.0f, 357.0f}};
+}
+
+std::vector<EndFigure> BothBlocks(float x) {
+  std::vector<EndFigure> f = {{23, 0, 0, x, 40.0f},          {24, 0, 0, x, 240.0f},
+                              {18, 0, 0, x, 80.0f},          {0, 90, 4, x + 140.0f, 77.0f},
+                              {19, 0, 0, x + 220.0f, 80.0f}, {16, 0, 0, x, 120.0f},
+                              {0, 3, 4, x + 140.0f, 117.0f}, {17, 0, 0, x, 160.0f},
+                              {0, 450, 5, x + 120.0f, 157.0f}};
+  for (const EndFigure& e : BattleBlock(x)) f.push_back(e);
+  return f;
+}
+
+class BattleEndFiguresTable : public BattleEndTest, public testing::WithParamInterface<FiguresCase> {};
+
+TEST_P(BattleEndFiguresTable, EachRowShowsTheLosersComboOfItsBlockOnTheWinnersSide) {
+  const FiguresCase& c = GetParam();
+  info_.word[kInfoWinner] = c.winner;
+  info_.word[kInfoRounds] = c.rounds;
+  info_.word[kInfoComboHitsRound] = 3;
+  info_.word[kInfoComboHitsBattle] = 12;
+  info_.word[kInfoComboDamageRound] = 450;
+  info_.word[kInfoComboDamageBattle] = 1875;
+  const std::vector<EndFigure> got = EndStatistics(info_, c.winner);
+  ASSERT_EQ(got.size(), c.figures.size());
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    const EndFigure& a = got[i];
+    const EndFigure& e = c.figures[i];
+    EXPECT_EQ(a.glyph, e.glyph) << i;
+    EXPECT_EQ(a.value, e.value) << i;
+    EXPECT_EQ(a.digits, e.digits) << i;
+    EXPECT_FLOAT_EQ(a.x, e.x) << i;
+    EXPECT_FLOAT_EQ(a.y, e.y) << i;
+  }
+  // The save hint sits on the winner's side too.
+  EXPECT_FLOAT_EQ(EndSaveHintX(c.winner), c.winner == 0 ? 140.0f : 660.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, BattleEndFiguresTable,
+                         testing::Values(FiguresCase{0, 2, BothBlocks(40.0f)}, FiguresCase{1, 3, BothBlocks(520.0f)},
+                                         FiguresCase{1, 1, BattleBlock(520.0f)}, FiguresCase{0, 1, BattleBlock(40.0f)}));
 
 TEST_F(BattleEndTest, TheRoundBlockIsDrawnOnlyWhenMoreThanOneRoundWasNeeded) {
   for (int rounds : {1, 2}) {

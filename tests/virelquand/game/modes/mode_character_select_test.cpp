@@ -217,7 +217,7 @@ TEST_F(SelectTest, ArcadeEndsAfterTheColourWithARandomStage) {
 }
 
 TEST_F(SelectTest, VersusHumanSidesChooseApartAndTheSameColourIsSplit) {
-  info_.word[kInfoStage] = 7;
+  info_.word[kInfoStage] = kRandomStage;  // remembered "random": the list's last item
   Start(kGameVersusHuman, 0, 0, 4, 4);
   EXPECT_TRUE(mode_->IsIconHighlighted(4));
   ASSERT_NO_FATAL_FAILURE(Press(kKeys[0].b1));
@@ -347,6 +347,11 @@ TEST_F(SelectTest, APortraitSlidesInOverTwentySteps) {
   EXPECT_FLOAT_EQ(side.x, 180.0f);
   EXPECT_FLOAT_EQ(side.y, 260.0f);
   EXPECT_FLOAT_EQ(side.portrait->GetDiffuse()[3], 1.0f);
+  // The name plates stay where they came in: under side 0's portrait, above side 1's.
+  EXPECT_FLOAT_EQ(side.name->GetPosition().x, 180.0f);
+  EXPECT_FLOAT_EQ(side.name->GetPosition().y, 525.0f);
+  EXPECT_FLOAT_EQ(mode_->GetSide(1).name->GetPosition().x, 620.0f);
+  EXPECT_FLOAT_EQ(mode_->GetSide(1).name->GetPosition().y, 80.0f);
 }
 
 TEST_F(SelectTest, DrawsThePortraitTheIconsAndTheCursor) {

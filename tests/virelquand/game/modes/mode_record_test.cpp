@@ -259,25 +259,30 @@ TEST_F(RecordTest, ClearingTheVersusRecordsAsksFirst) {
   EXPECT_EQ(records_.Row(0, kRowWinsAgainst + 1), 0);
 }
 
-TEST_F(RecordTest, ListsOnlyReplayFilesByTheirPathBelowTheFolder) {
+TEST_F(RecordTest, ListsEveryPathWithRepByItsPathBelowTheFolder) {
   Write("Arc_250101_101010.rep", Replay(0, 3, 4, 1));
   Write("old/Wtc_240101_000000.rep", Replay(4, 5, 6, 0));
   Write("old/deeper/vsH_230101_000000.rep", Replay(2, 7, 8, 1));
   Write("notes.txt", {'x'});
   Write("saved.rep.bak", Replay(1, 1, 2, 0));
+  Write("kept.rep/inside.txt", {'x'});
   Write("foreign.rep", {'r', 'e', 'p'});
   Start();
   ASSERT_NO_FATAL_FAILURE(Press(kKeys[0].down));
-  ASSERT_EQ(mode_->GetReplays().Count(), 4u);
-  const std::vector<std::string> expected = {"Arc_250101_101010.rep", "foreign.rep", "old/Wtc_240101_000000.rep",
-                                             "old/deeper/vsH_230101_000000.rep"};
+  // ".rep" anywhere in the path counts, in the name or in a folder's name.
+  ASSERT_EQ(mode_->GetReplays().Count(), 6u);
+  const std::vector<std::string> expected = {"Arc_250101_101010.rep",     "foreign.rep",
+                                             "kept.rep/inside.txt",       "old/Wtc_240101_000000.rep",
+                                             "old/deeper/vsH_230101_000000.rep", "saved.rep.bak"};
   EXPECT_EQ(mode_->GetReplays().Names(), expected);
-  EXPECT_EQ(mode_->GetLinesOnPage(), 4);
-  EXPECT_EQ(mode_->GetLineText(2), "old/Wtc_240101_000000.rep");
+  EXPECT_EQ(mode_->GetLinesOnPage(), 6);
+  EXPECT_EQ(mode_->GetLineText(3), "old/Wtc_240101_000000.rep");
   EXPECT_EQ(mode_->GetSummary(0).gameType, 0);
   EXPECT_EQ(mode_->GetSummary(0).character[0], 3);
   EXPECT_EQ(mode_->GetSummary(1).gameType, kReplayForeignGameType);
-  EXPECT_EQ(mode_->GetSummary(3).gameType, 2) << "read below its sub-folders";
+  EXPECT_EQ(mode_->GetSummary(2).gameType, kReplayForeignGameType);
+  EXPECT_EQ(mode_->GetSummary(4).gameType, 2) << "read below its sub-folders";
+  EXPECT_EQ(mode_->GetSummary(5).gameType, 1) << "a replay whatever its name ends in";
 }
 
 TEST_F(RecordTest, AWorkingFolderNamedAfterReplaysChangesNothing) {

@@ -405,6 +405,10 @@ TEST_F(TitleMenuTest, DrawsTheTitleTheWheelAndTheOptionsPage) {
   // The current item's label on the wheel, light grey over the title picture.
   EXPECT_TRUE(vq::test::ColourNear(Pixel(400, 460), vq3::test::kLabelColour & 0xFFFFFF, 3));
   EXPECT_TRUE(vq::test::ColourNear(Pixel(100, 100), vq3::test::kTitleColour & 0xFFFFFF, 3));
+  // The next item's label at half alpha, 30 below (y 475 to 505, below the
+  // highlight bar), and nothing of the wheel under it.
+  EXPECT_FALSE(vq::test::ColourNear(Pixel(400, 502), vq3::test::kTitleColour & 0xFFFFFF, 3)) << "the next item";
+  EXPECT_TRUE(vq::test::ColourNear(Pixel(400, 508), vq3::test::kTitleColour & 0xFFFFFF, 3)) << "below the next item";
 
   Start(kItemOptions);
   OpenMenu();

@@ -103,6 +103,9 @@ TEST(ConfigFileTest, LoadingThenSavingKeepsTheFileButTheZeroWordsAndTheDefaultsP
   words[3] = 30;
   words[8] = 3;
   words[9] = 7;  // rounds out of range: 2
+  words[10] = 2;  // life setting: half
+  words[11] = 1;  // the spare switch, apart from the life setting
+  words[12] = 0;  // game speed
   words[15] = 1234;  // a word written as zero
   ConfigBlock block = Read(FileBytes(words));
   BYTE image[kConfigFileSize];
