@@ -102,7 +102,7 @@ class CModeRecord : public CModeBase {
   ReplaySummary summaries[kListLines] = {};
   CD3DTextureFont* fonts[kListLines] = {};
   std::string lineTexts[kListLines];
-  vq::ReplayList replays{vq::ReplayList::NameRule::kContainsRep};
+  vq::ReplayList replays;
   int linesOnPage = 0;
   ListPlace place;
   int question = kQuestionClosed;

@@ -1,7 +1,5 @@
 #include "virelquand4/game/shared/replay_list.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -17,12 +15,7 @@ constexpr int kMaxDepth = 32;
 
 }  // namespace
 
-bool ReplayList::Listed(NameRule rule, const std::string& path) {
-  if (rule == NameRule::kContainsRep) return path.find(".rep") != std::string::npos;
-  const std::size_t slash = path.rfind('/');
-  const std::size_t nameLength = slash == std::string::npos ? path.size() : path.size() - slash - 1;
-  return nameLength > 4 && strcasecmp(path.c_str() + path.size() - 4, ".rep") == 0;
-}
+bool ReplayList::Listed(const std::string& path) { return path.find(".rep") != std::string::npos; }
 
 bool ReplayList::Scan(const std::string& folder) {
   names_.clear();
@@ -48,7 +41,7 @@ bool ReplayList::ScanFolder(const std::string& folder, const std::string& relati
       if (depth + 1 < kMaxDepth && !ScanFolder(folder, path, depth + 1)) return false;
       continue;
     }
-    if (!fs::is_regular_file(status) || !Listed(rule_, path)) continue;
+    if (!fs::is_regular_file(status) || !Listed(path)) continue;
     if (names_.size() >= kMaxFiles) return false;
     names_.push_back(path);
   }

@@ -3,9 +3,7 @@
 // replay folder with slashes ("sub/vsH_090905_070809.rep"). Folders are
 // walked in name order, each sub-folder where it is found; symbolic links are
 // never followed, so a link back up cannot loop. At most 1000 names are kept.
-// Which files count is the caller's rule: both editions list every path
-// below the folder that contains ".rep"; the stricter rule takes only the
-// files whose name ends in ".rep" (letter case ignored).
+// Both editions list every path below the folder that contains ".rep".
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -16,13 +14,6 @@ class ReplayList {
  public:
   static constexpr std::size_t kMaxFiles = 1000;
 
-  enum class NameRule {
-    kContainsRep,  // ".rep" anywhere in the path below the folder
-    kEndsWithRep,  // a file name ending in ".rep"
-  };
-
-  explicit ReplayList(NameRule rule = NameRule::kContainsRep) : rule_(rule) {}
-
   // Lists the folder afresh. False when a further file found the list full:
   // the listing stopped there and the names found so far stay.
   bool Scan(const std::string& folder);
@@ -31,13 +22,13 @@ class ReplayList {
   const std::vector<std::string>& Names() const { return names_; }
   std::size_t Count() const { return names_.size(); }
 
-  // Whether a file at this path below the folder is listed under the rule.
-  static bool Listed(NameRule rule, const std::string& path);
+  // Whether a file at this path below the folder is listed: ".rep"
+  // anywhere in it.
+  static bool Listed(const std::string& path);
 
  private:
   bool ScanFolder(const std::string& folder, const std::string& relative, int depth);
 
-  NameRule rule_;
   std::vector<std::string> names_;
 };
 

@@ -60,39 +60,17 @@ TEST_F(ReplayListTest, ListsReplaysBelowTheFolderWithSlashes) {
   EXPECT_EQ(got, expected);
 }
 
-TEST_F(ReplayListTest, TheEndingRuleListsOnlyFilesNamedAsReplays) {
-  Touch("vsH_090905_070809.rep");
-  Touch("Arc_090101_000000.REP");  // the ending in any letter case
-  Touch("notes.txt");
-  Touch("old/Trn_080101_120000.rep");
-  Touch("old/deeper/Wtc_070101_000000.rep");
-  Touch("old/deeper/readme.txt");
-  Touch("saved.rep.bak");
-  Touch("kept.rep/inside.txt");
-  Touch("a.replay");
-  Touch("sub/.rep");  // nothing before the ending
-  ReplayList list(ReplayList::NameRule::kEndsWithRep);
-  ASSERT_TRUE(list.Scan(Folder()));
-  EXPECT_EQ(list.Names(), (std::vector<std::string>{"Arc_090101_000000.REP", "old/Trn_080101_120000.rep",
-                                                    "old/deeper/Wtc_070101_000000.rep", "vsH_090905_070809.rep"}));
-}
-
 struct ListedCase {
-  ReplayList::NameRule rule;
   const char* path;
   bool listed;
 };
 
-TEST(ReplayListRule, NamesUnderEachRule) {
-  using R = ReplayList::NameRule;
+TEST(ReplayListRule, NamesThatCount) {
   const ListedCase cases[] = {
-      {R::kContainsRep, "a.rep", true},        {R::kContainsRep, "a.rep.bak", true},
-      {R::kContainsRep, "x.rep/b.txt", true},   {R::kContainsRep, "a.txt", false},
-      {R::kEndsWithRep, "a.rep", true},         {R::kEndsWithRep, "d/a.Rep", true},
-      {R::kEndsWithRep, "a.rep.bak", false},    {R::kEndsWithRep, "x.rep/b.txt", false},
-      {R::kEndsWithRep, "d/.rep", false},       {R::kEndsWithRep, "rep", false},
+      {"a.rep", true}, {"a.rep.bak", true}, {"x.rep/b.txt", true}, {"d/.rep", true},
+      {"a.txt", false}, {"rep", false},     {"a.Rep", false},
   };
-  for (const ListedCase& c : cases) EXPECT_EQ(ReplayList::Listed(c.rule, c.path), c.listed) << c.path;
+  for (const ListedCase& c : cases) EXPECT_EQ(ReplayList::Listed(c.path), c.listed) << c.path;
 }
 
 TEST_F(ReplayListTest, The1001stFileStopsTheListingAndTheRestStays) {
