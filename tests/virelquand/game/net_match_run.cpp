@@ -8,12 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -243,6 +247,439 @@ TEST_F(NetMatchRun, TwoGamesStartedByTheirLaunchersFightOneBattleToAWinner) {
   RecordProperty("battle_frames", static_cast<int>(replayS->Frames()));
   EXPECT_EQ(replayS->Winner(), replayC->Winner());
   EXPECT_TRUE(replayS->WithoutTime() == replayC->WithoutTime()) << "the two replays differ";
+}
+
+// ---- The steps between two exchanges, whatever each machine's timing ----
+//
+// Two programs started on their own "netvs.dat" (no launcher), the client's
+// naming a relay of the test that passes the connection on to the server and
+// keeps a copy of every message both ways. They fight the same kind of battle
+// at the plain game speed (one battle step per logic step) while the test
+// stops one of them again and again and lets it go on, as a loaded machine
+// would. Each exchanged frame must then be exactly 60 / rate battle steps in
+// both replays, holding that frame's two input words, and the two replays
+// must be one file. The game alone keeps the same structure in its replay.
+
+// Rewrites one word of "config.dat" (the index as WriteQuickConfig counts).
+void SetConfigWord(const fs::path& dir, int word, std::int32_t value) {
+  std::fstream f(dir / "config.dat", std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(4 + 4 * word);
+  for (int b = 0; b < 4; ++b) f.put(static_cast<char>(static_cast<std::uint32_t>(value) >> (8 * b) & 0xFF));
+}
+
+// The quick rules at frame rate `rate` and game speed 0: one battle step per
+// logic step, so that a replay counts logic steps.
+void WritePlainSpeedConfig(const fs::path& dir, int rate) {
+  WriteQuickConfig(dir);
+  SetConfigWord(dir, 2, rate);
+  SetConfigWord(dir, 11, 0);
+}
+
+// A TCP relay on 127.0.0.1: takes one connection on a port the system hands
+// out, connects it to the server's port (retrying while that does not listen
+// yet) and passes the bytes both ways until either end closes, keeping a copy
+// of each direction.
+class Relay {
+ public:
+  Relay() {
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a = Loopback(0);
+    socklen_t length = sizeof a;
+    if (listener_ >= 0 && ::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        ::listen(listener_, 1) == 0 && ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &length) == 0)
+      port_ = ntohs(a.sin_port);
+  }
+  ~Relay() {
+    Stop();
+    if (listener_ >= 0) ::close(listener_);
+  }
+  Relay(const Relay&) = delete;
+  Relay& operator=(const Relay&) = delete;
+
+  int Port() const { return port_; }
+  void Start(int serverPort) {
+    thread_ = std::thread([this, serverPort] { Run(serverPort); });
+  }
+  // Ends the relay (closing both connections when they are still open);
+  // the copies are complete afterwards.
+  void Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  const std::vector<std::uint8_t>& ToClient() const { return toClient_; }
+  const std::vector<std::uint8_t>& ToServer() const { return toServer_; }
+
+ private:
+  static sockaddr_in Loopback(int port) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<std::uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return a;
+  }
+  static bool SendAll(int fd, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+      const ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL);
+      if (sent <= 0) return false;
+      data += sent;
+      size -= static_cast<std::size_t>(sent);
+    }
+    return true;
+  }
+  void Run(int serverPort) {
+    int client = -1, server = -1;
+    while (!stop_ && client < 0) {
+      pollfd p{listener_, POLLIN, 0};
+      if (::poll(&p, 1, 50) > 0) client = ::accept(listener_, nullptr, nullptr);
+    }
+    while (!stop_ && client >= 0 && server < 0) {
+      server = ::socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in a = Loopback(serverPort);
+      if (::connect(server, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) break;
+      ::close(server);
+      server = -1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    pollfd ends[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+    std::vector<std::uint8_t>* copies[2] = {&toServer_, &toClient_};
+    bool open = client >= 0 && server >= 0;
+    while (open && !stop_) {
+      if (::poll(ends, 2, 50) <= 0) continue;
+      for (int i = 0; i < 2 && open; ++i) {
+        if (!(ends[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        std::uint8_t buffer[4096];
+        const ssize_t got = ::recv(ends[i].fd, buffer, sizeof buffer, 0);
+        open = got > 0 && SendAll(ends[1 - i].fd, buffer, static_cast<std::size_t>(got));
+        if (got > 0) copies[i]->insert(copies[i]->end(), buffer, buffer + got);
+      }
+    }
+    // One end gone: the other sees its connection close, as without the relay.
+    if (client >= 0) ::close(client);
+    if (server >= 0) ::close(server);
+  }
+
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+  std::vector<std::uint8_t> toClient_, toServer_;
+};
+
+// The input words of the frame messages in one direction of the connection,
+// after its first `skip` bytes (the settings message or the acknowledgement);
+// nothing when a message's count is not the next one. A message cut short by
+// the end of the connection is left out.
+std::optional<std::vector<std::uint16_t>> FrameWords(const std::vector<std::uint8_t>& bytes, std::size_t skip) {
+  std::vector<std::uint16_t> words;
+  for (std::size_t at = skip; at + 12 <= bytes.size(); at += 12) {
+    const ReplayBytes message{std::vector<std::uint8_t>(bytes.begin() + at, bytes.begin() + at + 12)};
+    if (static_cast<std::uint32_t>(message.Word(0)) != words.size() + 1) return std::nullopt;
+    words.push_back(static_cast<std::uint16_t>(message.Word(4)));
+  }
+  return words;
+}
+
+// The recorded steps of one side's input words, the runs expanded (the entry
+// after the last step, always 0, left out).
+std::vector<std::uint16_t> ReplayInputs(const ReplayBytes& r, int side) {
+  const std::size_t runs0 = static_cast<std::uint32_t>(r.Word(55)), runs1 = static_cast<std::uint32_t>(r.Word(59));
+  std::size_t at = ReplayBytes::kHeader + (side == 1 ? ReplayBytes::kInputRun * runs0 : 0);
+  const std::size_t steps = r.Frames() > 0 ? r.Frames() - 1 : 0;
+  std::vector<std::uint16_t> words;
+  for (std::size_t i = 0, runs = side == 1 ? runs1 : runs0; i < runs; ++i, at += ReplayBytes::kInputRun) {
+    const auto word = static_cast<std::uint16_t>(r.bytes[at] | r.bytes[at + 1] << 8);
+    const ReplayBytes count{std::vector<std::uint8_t>(r.bytes.begin() + at + 2, r.bytes.begin() + at + 6)};
+    words.insert(words.end(), static_cast<std::uint32_t>(count.Word(0)), word);
+  }
+  words.resize(std::min(words.size(), steps));
+  return words;
+}
+
+// Where a battle's steps lie among the exchanged frames when every frame
+// lasts exactly `perFrame` steps holding its two words: the place of the
+// first step (frame × perFrame + step within it), or -1 when no place fits.
+// A fighter that has fallen is no longer recorded: the loser's stream may
+// end in zeros.
+long FramePlace(const std::vector<std::uint16_t> replay[2], const std::vector<std::uint16_t> frames[2],
+                int perFrame, int loser) {
+  const std::size_t steps = replay[0].size();
+  const std::size_t frameCount = std::min(frames[0].size(), frames[1].size());
+  if (replay[1].size() != steps || steps == 0 || steps > frameCount * perFrame) return -1;
+  const int winner = 1 - loser;
+  for (std::size_t place = 0; place + steps <= frameCount * perFrame; ++place) {
+    const auto expected = [&](int side, std::size_t step) { return frames[side][(place + step) / perFrame]; };
+    std::size_t t = 0;
+    while (t < steps && replay[winner][t] == expected(winner, t)) ++t;
+    if (t < steps) continue;
+    while (t > 0 && replay[loser][t - 1] == 0) --t;  // the zeros after the fall
+    std::size_t same = 0;
+    while (same < t && replay[loser][same] == expected(loser, same)) ++same;
+    if (same == t) return static_cast<long>(place);
+  }
+  return -1;
+}
+
+// Where a replay's steps lie among a script's frames when every frame lasts
+// exactly `perFrame` steps: the place of the first step (frame × perFrame +
+// step within it), or -1 when no place fits. The script holds keys where the
+// replay holds words: each set of keys must be one word, each word one set.
+long ScriptPlace(const std::vector<std::uint16_t>& replay, const std::vector<std::string>& frames, int perFrame) {
+  const std::size_t steps = replay.size();
+  for (std::size_t place = 0; steps > 0 && place + steps <= frames.size() * perFrame; ++place) {
+    std::map<std::string, std::uint16_t> wordOf;
+    std::map<std::uint16_t, std::string> keysOf;
+    bool fits = true;
+    for (std::size_t t = 0; t < steps && fits; ++t) {
+      const std::string& keys = frames[(place + t) / perFrame];
+      const auto word = wordOf.emplace(keys, replay[t]).first;
+      const auto held = keysOf.emplace(replay[t], keys).first;
+      fits = word->second == replay[t] && held->second == keys;
+    }
+    if (fits) return static_cast<long>(place);
+  }
+  return -1;
+}
+
+// How many times a stream takes another word.
+std::size_t WordChanges(const std::vector<std::uint16_t>& words) {
+  std::size_t changes = 0;
+  for (std::size_t t = 1; t < words.size(); ++t) changes += words[t] != words[t - 1];
+  return changes;
+}
+
+// Stops a program for a while, again and again, while it runs: driven from
+// the test's own loop (no thread signals a process the loop may reap).
+class Starver {
+ public:
+  Starver(GameProcess& game, std::chrono::milliseconds stopped, std::chrono::milliseconds running)
+      : game_(game), stopped_(stopped), running_(running), next_(std::chrono::steady_clock::now() + running) {}
+  ~Starver() { Release(); }
+  void Tick() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now < next_) return;
+    game_.Signal(stopping_ ? SIGCONT : SIGSTOP);
+    if (!stopping_) ++stops_;
+    stopping_ = !stopping_;
+    next_ = now + (stopping_ ? stopped_ : running_);
+  }
+  void Release() {
+    if (stopping_) game_.Signal(SIGCONT);
+    stopping_ = false;
+  }
+  int Stops() const { return stops_; }
+
+ private:
+  GameProcess& game_;
+  std::chrono::milliseconds stopped_, running_;
+  std::chrono::steady_clock::time_point next_;
+  bool stopping_ = false;
+  int stops_ = 0;
+};
+
+// The match of MatchScripts at another frame rate, the waits kept in logic
+// steps, the client's first and fourth buttons given (its own machine's
+// player 0 keys, or player 1's where both play at one keyboard). The server's
+// fighter kicks (its second button) instead of punching, so that none of its
+// keys leaves the battle end's screen. The client's player holds its fourth
+// button, which asks that screen for the replay at the first step it takes
+// keys; only long after the battle should have ended, and then now and then,
+// it presses its first button too, which leaves the screen and so saves the
+// replay. (Pressed at the screen's first step, the first button would leave
+// before the fourth asked for the replay.)
+Scripts ScriptsAtRate(int rate, const std::string& confirm, const std::string& save) {
+  const int perFrame = 60 / rate;
+  const auto wait = [perFrame](int atRate20) { return atRate20 * 3 / perFrame; };
+  const auto frames = [&wait](int atRate20) { return std::to_string(wait(atRate20)); };
+  Scripts s;
+  s.server = Script().Wait(wait(115));
+  Tap(s.server, "Z", 1, wait(8));
+  Tap(s.server, "H", 2, wait(5));
+  Tap(s.server, "Z", 1, wait(25));
+  s.client = Script().Wait(s.server.Steps());
+  const int choosing = wait(kChoosingSteps);
+  while (s.server.Steps() < choosing) Tap(s.server, "Z", 1, wait(9));
+  while (s.client.Steps() < choosing) Tap(s.client, confirm.c_str(), 1, wait(13));
+  for (int turn = 0; turn < 30; ++turn) {
+    const std::string way = turn % 2 == 0 ? "J" : "G";
+    for (int i = 0; i < 20; ++i) s.server.Raw("1 key " + way + " key X\n" + frames(5) + " key " + way + "\n");
+  }
+  s.client.Raw(frames(400) + " key " + save + "\n");
+  for (int i = 0; i < 30; ++i)
+    s.client.Raw("1 key " + save + " key " + confirm + "\n" + frames(100) + " key " + save + "\n");
+  return s;
+}
+
+// What each step of a script holds (" key X key Y"), one entry per step.
+std::vector<std::string> ScriptSteps(const Script& script) {
+  std::vector<std::string> steps;
+  std::istringstream in(script.Text());
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t blank = line.find(' ');
+    const int count = std::stoi(line.substr(0, blank));
+    steps.insert(steps.end(), count, blank == std::string::npos ? "" : line.substr(blank));
+  }
+  return steps;
+}
+
+// Both players' scripts on one keyboard.
+Script BothPlayers(const Script& a, const Script& b) {
+  const std::vector<std::string> sa = ScriptSteps(a), sb = ScriptSteps(b);
+  Script merged;
+  for (std::size_t i = 0; i < std::max(sa.size(), sb.size()); ++i)
+    merged.Raw("1" + (i < sa.size() ? sa[i] : "") + (i < sb.size() ? sb[i] : "") + "\n");
+  return merged;
+}
+
+constexpr std::chrono::milliseconds kStarvedFor{100}, kFedFor{400};
+
+struct LockstepCase {
+  const char* name;
+  int rate;
+  bool serverStarved;
+};
+
+void PrintTo(const LockstepCase& c, std::ostream* os) { *os << c.name; }
+
+class NetLockstepRun : public testing::TestWithParam<LockstepCase> {};
+
+TEST_P(NetLockstepRun, EveryExchangedFrameIsTheSameStepsInBothReplays) {
+  const LockstepCase& c = GetParam();
+  const int perFrame = 60 / c.rate;
+  GameFolder serverDir(VQ3_DEMO_DATA_DIR, fs::current_path()), clientDir(VQ3_DEMO_DATA_DIR, fs::current_path());
+  ASSERT_TRUE(serverDir.ok() && clientDir.ok());
+  struct KeepOnFailure {
+    GameFolder& a;
+    GameFolder& b;
+    ~KeepOnFailure() { a.keep = b.keep = testing::Test::HasFailure(); }
+  } keepOnFailure{serverDir, clientDir};
+  const int port = nvtest::FreeTcpPort();
+  ASSERT_NE(port, 0);
+  Relay relay;
+  ASSERT_NE(relay.Port(), 0);
+  for (const GameFolder* f : {&serverDir, &clientDir}) {
+    WritePlainSpeedConfig(f->path(), 60);
+    fs::create_directories(f->path() / "replay");
+  }
+  // The client's own file asks for 60 frames a second: it draws at the server's rate.
+  nvtest::WriteNetVs((serverDir.path() / "netvs.dat").string(), port, c.rate, 1, "Alice");
+  nvtest::WriteNetVs((clientDir.path() / "netvs.dat").string(), relay.Port(), 60, 2, "Bob");
+  relay.Start(port);
+
+  const Scripts scripts = ScriptsAtRate(c.rate, "Z", "V");
+  GameProcess serverGame, clientGame;
+  const std::vector<std::string> env = {"VQ_NET_LOOPBACK=1", "VQ_UNPACED=1"};
+  ASSERT_TRUE(serverGame.Start(VQ_GAME_PROGRAM, serverDir.path(), scripts.server.Text(), std::to_string(1 << 30),
+                               VQ_LSAN_SUPPRESSIONS, env, {"netvssv"}));
+  ASSERT_TRUE(clientGame.Start(VQ_GAME_PROGRAM, clientDir.path(), scripts.client.Text(), std::to_string(1 << 30),
+                               VQ_LSAN_SUPPRESSIONS, env, {"netvscl"}));
+  Starver starver(c.serverStarved ? serverGame : clientGame, kStarvedFor, kFedFor);
+
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+  std::optional<ReplayBytes> replayS, replayC;
+  bool ended = false;
+  while ((!replayS || !replayC) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    starver.Tick();
+    if (!replayS) replayS = SavedReplay(serverDir.path());
+    if (!replayC) replayC = SavedReplay(clientDir.path());
+    if (serverGame.Poll() || clientGame.Poll()) {
+      ended = true;
+      break;
+    }
+  }
+  starver.Release();
+  const std::string playedS = serverGame.Log(), playedC = clientGame.Log();
+  serverGame.Terminate();
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+  const vq::test::RunResult runS = serverGame.Wait(end);
+  const vq::test::RunResult runC = clientGame.Wait(end);
+  relay.Stop();
+  ASSERT_FALSE(ended) << "a game ended by itself\nserver:\n" << runS.log << "\nclient:\n" << runC.log;
+  ASSERT_TRUE(replayS && replayC) << "no replay from the " << (replayS ? "client" : "server") << "\nserver:\n"
+                                  << runS.log << "\nclient:\n" << runC.log;
+  for (const std::string* log : {&playedS, &playedC})
+    for (const char* fault : {"データの送信に失敗", "データの受信に失敗", "おかしくね", "通信エラー"})
+      EXPECT_EQ(log->find(fault), std::string::npos) << *log;
+  // The starved side lost its time many times over.
+  EXPECT_GE(starver.Stops(), 10);
+  RecordProperty("stops", starver.Stops());
+
+  // Both replays are one file: the same battle step for step.
+  EXPECT_TRUE(replayS->WithoutTime() == replayC->WithoutTime()) << "the two replays differ";
+  EXPECT_TRUE(replayS->Winner() == 0 || replayS->Winner() == 1) << replayS->Winner();
+
+  // Every exchanged frame of the battle is `perFrame` steps of its two words.
+  ASSERT_GE(relay.ToClient().size(), 52u);
+  EXPECT_EQ(ReplayBytes{relay.ToClient()}.Word(4), c.rate) << "the rate the server hands the client";
+  const std::optional<std::vector<std::uint16_t>> fromServer = FrameWords(relay.ToClient(), 52);
+  const std::optional<std::vector<std::uint16_t>> fromClient = FrameWords(relay.ToServer(), 1024);
+  ASSERT_TRUE(fromServer && fromClient) << "frame messages out of order";
+  const std::vector<std::uint16_t> frames[2] = {*fromServer, *fromClient};
+  for (const ReplayBytes* r : {&*replayS, &*replayC}) {
+    const std::vector<std::uint16_t> replay[2] = {ReplayInputs(*r, 0), ReplayInputs(*r, 1)};
+    ASSERT_GT(replay[0].size(), 300u);
+    const long place = FramePlace(replay, frames, perFrame, 1 - r->Winner());
+    EXPECT_GE(place, 0) << "the battle's " << replay[0].size() << " steps are not " << perFrame
+                        << " steps for each of the " << frames[0].size() << " exchanged frames";
+    EXPECT_GE(WordChanges(replay[r->Winner()]), 20u) << "the fight changes its words often";
+    RecordProperty("battle_steps", static_cast<int>(replay[0].size()));
+    RecordProperty("exchanges", static_cast<int>(frames[0].size()));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Starved, NetLockstepRun,
+                         testing::Values(LockstepCase{"Rate20ClientStarved", 20, false},
+                                         LockstepCase{"Rate30ServerStarved", 30, true}),
+                         [](const testing::TestParamInfo<LockstepCase>& info) { return info.param.name; });
+
+// The same battle by two players at one keyboard, the game stopped now and
+// then: its replay too holds each drawn frame's keys for exactly 60 / rate
+// steps.
+TEST(LocalLockstepRun, EachDrawnFrameOfALocalBattleIsTheSameStepsInItsReplay) {
+  // "config.dat" offers 30 and 60 frames a second; 20 comes from the launcher only.
+  constexpr int kLocalRate = 30, kPerFrame = 60 / kLocalRate;
+  GameFolder dir(VQ3_DEMO_DATA_DIR, fs::current_path());
+  ASSERT_TRUE(dir.ok());
+  struct KeepOnFailure {
+    GameFolder& a;
+    ~KeepOnFailure() { a.keep = testing::Test::HasFailure(); }
+  } keepOnFailure{dir};
+  WritePlainSpeedConfig(dir.path(), kLocalRate);
+  fs::create_directories(dir.path() / "replay");
+  // Player 1's first and fourth buttons: comma and backslash.
+  const Scripts scripts = ScriptsAtRate(kLocalRate, "0x33", "0x2B");
+  GameProcess game;
+  ASSERT_TRUE(game.Start(VQ_GAME_PROGRAM, dir.path(), BothPlayers(scripts.server, scripts.client).Text(),
+                         std::to_string(1 << 30), VQ_LSAN_SUPPRESSIONS, {"VQ_UNPACED=1"}));
+  Starver starver(game, kStarvedFor, kFedFor);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+  std::optional<ReplayBytes> replay;
+  bool ended = false;
+  while (!replay && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    starver.Tick();
+    replay = SavedReplay(dir.path());
+    if (game.Poll()) {
+      ended = true;
+      break;
+    }
+  }
+  starver.Release();
+  game.Terminate();
+  const vq::test::RunResult run = game.Wait(std::chrono::steady_clock::now() + std::chrono::seconds(40));
+  ASSERT_FALSE(ended) << run.log;
+  ASSERT_TRUE(replay) << run.log;
+  EXPECT_EQ(replay->bytes[14], 2) << "game type";
+  ASSERT_TRUE(replay->Winner() == 0 || replay->Winner() == 1) << replay->Winner();
+  // Player 0's words against the frames of its script (the other player
+  // stands); after a fall nothing more is recorded for the fallen.
+  std::vector<std::uint16_t> words = ReplayInputs(*replay, 0);
+  if (replay->Winner() == 1)
+    while (!words.empty() && words.back() == 0) words.pop_back();
+  ASSERT_GT(words.size(), 300u);
+  EXPECT_GE(WordChanges(words), 20u) << "the fight changes its words often";
+  EXPECT_GE(ScriptPlace(words, ScriptSteps(scripts.server), kPerFrame), 0)
+      << "the battle's " << words.size() << " steps are not " << kPerFrame << " steps for each drawn frame";
 }
 
 }  // namespace

@@ -200,6 +200,11 @@ class GameProcess {
   void Terminate() {
     if (pid_ > 0) ::kill(pid_, SIGTERM);
   }
+  // Sends a signal while the program runs (SIGSTOP and SIGCONT take its
+  // time away and give it back, as a loaded machine would).
+  void Signal(int signal) {
+    if (pid_ > 0) ::kill(pid_, signal);
+  }
   // Waits for the end, at most until `deadline`, then kills it.
   RunResult Wait(std::chrono::steady_clock::time_point deadline) {
     while (!Poll()) {

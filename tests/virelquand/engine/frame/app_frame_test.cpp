@@ -52,6 +52,8 @@ class TestApp : public CD3DAppFrame {
   HRESULT Update() override {
     frameIndices.back().push_back(logicStepIndex);
     ++steps;
+    // A step that takes the machine's time away (a loaded or stopped process).
+    if (stallClock && steps % stallEvery == 0) stallClock->Advance(stallMs);
     return steps == failAtStep ? E_FAIL : S_OK;
   }
   HRESULT Draw() override {
@@ -83,6 +85,9 @@ class TestApp : public CD3DAppFrame {
   int frames = 0;
   int closeAtFrame = 0;
   int failAtStep = 0;
+  platform::DrivenClock* stallClock = nullptr;
+  int stallEvery = 1;
+  DWORD stallMs = 0;
   HRESULT initResult = S_OK;
 
  private:
@@ -168,9 +173,14 @@ struct RateCase {
   int frames;
   std::vector<std::vector<unsigned>> firstFrames;  // the step indices of the first frames
   int totalSteps;
+  int stallEvery = 0;  // every this many steps the clock jumps by stallMs (0: never)
+  DWORD stallMs = 0;
 };
 
-void PrintTo(const RateCase& c, std::ostream* os) { *os << "rate " << c.rate; }
+void PrintTo(const RateCase& c, std::ostream* os) {
+  *os << "rate " << c.rate;
+  if (c.stallEvery) *os << ", " << c.stallMs << " ms lost every " << c.stallEvery << " steps";
+}
 
 class StepIndexTest : public EarlierFrameTest, public ::testing::WithParamInterface<RateCase> {};
 
@@ -180,6 +190,11 @@ TEST_P(StepIndexTest, EachDrawnFrameRunsItsStepsNumberedFromZero) {
   platform::SetClockSource(&clock);
   TestApp app(name_, c.rate);
   app.closeAtFrame = c.frames;
+  if (c.stallEvery) {
+    app.stallClock = &clock;
+    app.stallEvery = c.stallEvery;
+    app.stallMs = c.stallMs;
+  }
   ASSERT_EQ(app.Create(nullptr), S_OK);
   const DWORD start = clock.NowMs();
   EXPECT_EQ(app.RunLoop(), 0u);
@@ -196,7 +211,12 @@ INSTANTIATE_TEST_SUITE_P(Rates, StepIndexTest,
                                            // 45 frames a second: the carry makes 1, 1, 2 steps, 60 in all.
                                            RateCase{45, 45, {{0}, {0}, {0, 1}, {0}, {0}, {0, 1}}, 60},
                                            // A rate of 0 divides nothing: it runs as 60.
-                                           RateCase{0, 10, {{0}, {0}}, 10}));
+                                           RateCase{0, 10, {{0}, {0}}, 10},
+                                           // A machine that falls behind does not catch up with
+                                           // more steps: a frame is its steps, whatever the clock
+                                           // says (the peer of a network battle counts on it).
+                                           RateCase{20, 20, {{0, 1, 2}, {0, 1, 2}, {0, 1, 2}, {0, 1, 2}}, 60, 4, 400},
+                                           RateCase{30, 30, {{0, 1}, {0, 1}, {0, 1}}, 60, 1, 5000}));
 
 struct StatsCase {
   unsigned fps;
