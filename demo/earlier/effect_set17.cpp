@@ -33,8 +33,9 @@ Light WaveWall() {
   };
 }
 
-// The glow on the ground (added, flat, turning): a bright rim where the wave
-// stands, a soft fill inside it and spokes, so that the turn shows.
+// The glow on the ground (added, flat, growing and turning under the wave):
+// a bright rim spreading round it, a soft fill inside and faint spokes, so
+// that the turn shows.
 Bytes GroundGlow() {
   Sheet sheet(64, 64, 0);
   PaintLight(sheet, 0, 0, 64, 64, Ring(0.78, 0.1), 0xFFE0C0);
