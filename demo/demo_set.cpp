@@ -47,8 +47,10 @@ void DemoSet::FillPlaceholders() {
   // searches earlier would hide the real file.
   for (bool blank : {false, true})
     for (Placeholder& p : placeholders_)
-      if (p.blank == blank && made_.emplace(Key(p.name), p.archive).second)
+      if (p.blank == blank && made_.emplace(Key(p.name), p.archive).second) {
+        standIns_.emplace(p.name, p.archive);
         archives_[p.archive].emplace(p.name, std::move(p.bytes));
+      }
   placeholders_.clear();
 }
 

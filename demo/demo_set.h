@@ -41,6 +41,9 @@ class DemoSet {
 
   bool ok() const { return ok_; }
   const std::map<std::string, std::map<std::string, Bytes>>& archives() const { return archives_; }
+  // The names FillPlaceholders put in as stand-ins (as offered, each with
+  // its archive): the files no contributor makes.
+  const std::map<std::string, std::string>& standIns() const { return standIns_; }
   const std::map<std::string, Bytes>& plainFiles() const { return plain_; }
 
  private:
@@ -56,6 +59,7 @@ class DemoSet {
   };
   void Offer(const std::string& archive, const std::string& name, Bytes bytes, bool blank);
   std::vector<Placeholder> placeholders_;
+  std::map<std::string, std::string> standIns_;
   bool ok_ = true;
 };
 

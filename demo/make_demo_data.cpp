@@ -3,7 +3,10 @@
 // sounds) and the plain files beside them. Every file is made with the format
 // writers of demo/writers; each concern adds its files from its own source.
 //
-// usage: make_demo_data <folder>
+// usage: make_demo_data <folder> [<stand-ins list>]
+// The list, when asked for, names each file that only a stand-in fills
+// ("<archive> <name>" a line), so that a check can tell a set whose pictures
+// are all painted from one still waiting for some.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -27,8 +30,8 @@ bool Write(const std::filesystem::path& path, const std::vector<std::uint8_t>& b
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_demo_data <folder>\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: make_demo_data <folder> [<stand-ins list>]\n");
     return 2;
   }
   const std::filesystem::path out(argv[1]);
@@ -43,5 +46,10 @@ int main(int argc, char** argv) {
     ok = Write(out / archive, writers::BuildDat1(entries)) && ok;
   }
   for (const auto& [path, bytes] : set.plainFiles()) ok = Write(out / path, bytes) && ok;
+  if (argc == 3) {
+    std::string list;
+    for (const auto& [name, archive] : set.standIns()) list += archive + " " + name + "\n";
+    ok = Write(argv[2], std::vector<std::uint8_t>(list.begin(), list.end())) && ok;
+  }
   return ok ? 0 : 1;
 }

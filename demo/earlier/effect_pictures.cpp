@@ -1,5 +1,6 @@
 // The pictures of the system and screen effects: lights and rings of
-// "obj/tex_sys01.bmt" to "obj/tex_sys56.bmt" (the spark of
+// "obj/tex_sys01.bmt" to "obj/tex_sys56.bmt", the shadows' and glows' blob
+// "obj/tex_sys10.bmt" among them (the spark of
 // "obj/tex_eff065.bmt" is set 14's sheet, effect_set14_15.cpp), the
 // sheets of the title logo (tex_sys29), the round banner (tex_sys07) and the
 // captions (tex_sys09) at their pixel rectangles, the trail's band
@@ -118,6 +119,15 @@ void AddFlash(DemoSet& set) {
   set.AddToArchive(kObj, "obj/tex_sys37.bmt", sheet.Bmt());
 }
 
+// The soft round blob of the fighters' shadows and of the summoned object's
+// (drawn darkening: its grey is how much of the ground it takes, so that it
+// never blacks the ground out whole) and of the glow billboards that tint it
+// (added: its alpha). It fades to nothing at the plane's border.
+void AddShadowBlob(DemoSet& set) {
+  constexpr double kShadowDepth = 0.75;
+  set.AddToArchive(kObj, "obj/tex_sys10.bmt", ShadeLightPicture(64, Glow(2.0), kShadowDepth));
+}
+
 // The cut-in pictures: the side's digit and the number on a band, the
 // band's arrow pointing where the picture enters from.
 void AddCutIns(DemoSet& set) {
@@ -151,9 +161,8 @@ void AddEffectPictures(DemoSet& set) {
   AddLight(set, "tex_sys43", Streak(0.3), 0xFFFFFF);
   AddLight(set, "tex_sys54", Cross(0.08), 0xFFFFFF);
   AddLight(set, "tex_sys55", Glow(2.5), 0xFFFFFF);
-  // Pictures other concerns also use: the fighters' shadow and the circle of
-  // the battle's start take these when nothing else makes them.
-  set.AddPlaceholder(kObj, "obj/tex_sys10.bmt", LightPicture(64, Glow(2.0), kWhite));
+  AddShadowBlob(set);
+  // The circle of the battle's start takes this when nothing else makes it.
   set.AddPlaceholder(kObj, "obj/tex_sys30.bmt", LightPicture(128, Ring(0.8, 0.1), kWhite));
   AddTitleLogo(set);
   AddRoundBanner(set);

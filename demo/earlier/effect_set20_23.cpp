@@ -7,9 +7,11 @@
 // "obj/mod_eff202.nmd", with stand-ins for the pictures and meshes it
 // borrows from sets 14 and 16. Set 22: the tinted column
 // "obj/mod_eff221.nmd", the rising spiral "obj/mod_eff222.nmd" and the
-// three spark cells "obj/tex_eff221.bmt". Set 23: the spinning star
-// "obj/mod_eff244.nmd", the crescent "obj/mod_eff245.nmd" and the stroke
-// "obj/tex_eff243.bmt".
+// three spark cells "obj/tex_eff221.bmt". Set 23: the spinning crown
+// "obj/mod_eff244.nmd" in its skin "obj/tex_eff241.bmt", the crescent
+// "obj/mod_eff245.nmd" in "obj/tex_eff242.bmt" (the battle start keeps both
+// skins for the set's character) and the stroke "obj/tex_eff243.bmt".
+#include <algorithm>
 #include <cmath>
 
 #include "demo/earlier/earlier_set.h"
@@ -19,6 +21,8 @@
 namespace demo::earlier {
 
 namespace {
+
+constexpr double kPi = 3.14159265358979323846;
 
 // Four quarters, each its own light and tint (left to right, top to bottom).
 Bytes Quarters(const Light (&lights)[4], const std::uint32_t (&tints)[4], int half = 64) {
@@ -67,6 +71,48 @@ void AddSet21(DemoSet& set) {
   set.AddPlaceholder(kObj, "obj/mod_eff063.nmd", SurfaceMesh("tex_eff064.bmt", 16, 3, Tube(0.3, 1.0, 1.0), 2.0));
 }
 
+// The spinning crown's skin (u round it, v from the ground up its four
+// spikes), drawn see-through, then added larger as its glow, then black as
+// its shadow: whole, deep violet at the foot turning pale towards the tips,
+// which shine white, each spike's two flanks lit apart so that the spin
+// shows.
+Bytes CrownSkin() {
+  constexpr int kSize = 64;
+  constexpr int kSpikes = 4;
+  constexpr std::uint32_t kFoot = 0x5028A0, kTip = 0xE8D8FF;
+  Sheet sheet(kSize, kSize);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const double up = (y + 0.5) / kSize, round = (x + 0.5) / kSize;
+      // A lit and a shaded flank per spike, in whole periods round the crown.
+      const double flank = 0.8 + 0.2 * std::sin(2.0 * kPi * kSpikes * round);
+      const double shine = std::exp(-std::pow((1.0 - up) / 0.12, 2.0));
+      std::uint32_t c = 0xFF000000u;
+      for (int shift : {16, 8, 0}) {
+        const double foot = (kFoot >> shift) & 0xFF, tip = (kTip >> shift) & 0xFF;
+        const double lit = (foot + (tip - foot) * up) * flank;
+        const double level = lit + (255.0 - lit) * shine;
+        // 16 levels a channel: a small palette.
+        c |= static_cast<std::uint32_t>(std::lround(std::min(255.0, level) / 17.0) * 17) << shift;
+      }
+      sheet.pixels[static_cast<std::size_t>(y) * kSize + x] = c;
+    }
+  return sheet.Bmt();
+}
+
+// The crescent's skin (added, u from tip to tip, v from its inner to its
+// outer edge): a cutting edge bright along the outer rim, a faint fill
+// behind it, fading out at both tips.
+Bytes CrescentSkin() {
+  return LightPicture(
+      64,
+      [](double u, double v) {
+        const double edge = std::exp(-std::pow((v - 0.65) / 0.25, 2.0));
+        return (1.0 - u * u * u * u) * std::max(edge, 0.35 * (v + 1.0) / 2.0);
+      },
+      0xE8DCFF);
+}
+
 void AddSets22And23(DemoSet& set) {
   set.AddToArchive(kObj, "obj/tex_eff221.bmt",
                    Quarters({Star(4, 0.3), Star(6, 0.2), Star(8, 0.1), Glow(1.0)},
@@ -76,10 +122,10 @@ void AddSets22And23(DemoSet& set) {
   set.AddToArchive(kObj, "obj/mod_eff221.nmd", SurfaceMesh("tex_eff222.bmt", 16, 2, Tube(1.0, 0.4, 10.0), 2.0));
   set.AddToArchive(kObj, "obj/mod_eff222.nmd", SurfaceMesh("tex_eff223.bmt", 32, 1, Helix(1.0, 3.0, 1.0, 0.5), 3.0));
   set.AddToArchive(kObj, "obj/tex_eff243.bmt", LightPicture(64, Beam(0.3), 0xFFFFFF));
-  set.AddToArchive(kObj, "obj/tex_eff244.bmt", LightPicture(32, Star(4, 0.4), 0xE0E0FF));
-  set.AddToArchive(kObj, "obj/tex_eff245.bmt", LightPicture(32, Streak(0.6), 0xFFFFFF));
-  set.AddToArchive(kObj, "obj/mod_eff244.nmd", SurfaceMesh("tex_eff244.bmt", 24, 2, Crown(4.0, 3.0, 4)));
-  set.AddToArchive(kObj, "obj/mod_eff245.nmd", SurfaceMesh("tex_eff245.bmt", 16, 2, Crescent(70, 0.8, 1.0)));
+  set.AddToArchive(kObj, "obj/tex_eff241.bmt", CrownSkin());
+  set.AddToArchive(kObj, "obj/tex_eff242.bmt", CrescentSkin());
+  set.AddToArchive(kObj, "obj/mod_eff244.nmd", SurfaceMesh("tex_eff241.bmt", 24, 2, Crown(4.0, 3.0, 4)));
+  set.AddToArchive(kObj, "obj/mod_eff245.nmd", SurfaceMesh("tex_eff242.bmt", 16, 2, Crescent(70, 0.8, 1.0)));
 }
 
 void AddSets20To23(DemoSet& set) {

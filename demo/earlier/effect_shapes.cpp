@@ -11,16 +11,21 @@ namespace {
 
 double Clamp01(double x) { return std::clamp(x, 0.0, 1.0); }
 
+// The light's strength at a texel of a cell as an alpha of 32 levels.
+std::uint32_t LevelAlpha(const Light& light, int x, int y, int width, int height) {
+  const double u = (x + 0.5) / width * 2.0 - 1.0;
+  const double v = (y + 0.5) / height * 2.0 - 1.0;
+  const int level = static_cast<int>(std::lround(Clamp01(light(u, v)) * 31.0));
+  return static_cast<std::uint32_t>(level * 255 / 31);
+}
+
 }  // namespace
 
 void PaintLight(Sheet& sheet, int left, int top, int width, int height, const Light& light, std::uint32_t rgb) {
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
-      const double u = (x + 0.5) / width * 2.0 - 1.0;
-      const double v = (y + 0.5) / height * 2.0 - 1.0;
-      const int level = static_cast<int>(std::lround(Clamp01(light(u, v)) * 31.0));
-      if (level == 0) continue;
-      const std::uint32_t alpha = static_cast<std::uint32_t>(level * 255 / 31);
+      const std::uint32_t alpha = LevelAlpha(light, x, y, width, height);
+      if (alpha == 0) continue;
       const int px = left + x, py = top + y;
       if (px < 0 || py < 0 || px >= sheet.width || py >= sheet.height) continue;
       std::uint32_t& p = sheet.pixels[static_cast<std::size_t>(py) * sheet.width + px];
@@ -91,6 +96,17 @@ Light Cross(double thickness) {
 Bytes LightPicture(int size, const Light& light, std::uint32_t rgb) {
   Sheet sheet(size, size, 0x00000000u);
   PaintLight(sheet, 0, 0, size, size, light, rgb);
+  return sheet.Bmt();
+}
+
+Bytes ShadeLightPicture(int size, const Light& light, double shade) {
+  Sheet sheet(size, size, 0x00000000u);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const std::uint32_t a = LevelAlpha(light, x, y, size, size);
+      const auto grey = static_cast<std::uint32_t>(std::lround(a * Clamp01(shade)));
+      sheet.pixels[static_cast<std::size_t>(y) * size + x] = a << 24 | grey << 16 | grey << 8 | grey;
+    }
   return sheet.Bmt();
 }
 

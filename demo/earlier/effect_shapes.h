@@ -32,6 +32,11 @@ Light Cross(double thickness);             // two crossing bars
 
 // One picture of one light over the whole sheet.
 Bytes LightPicture(int size, const Light& light, std::uint32_t rgb);
+// One light over the whole sheet as its alpha and as a grey of `shade` times
+// its strength: a picture drawn darkening as well as added. The darkening
+// blend takes the colour, not the alpha (a white light would darken to a
+// hard-edged black), and takes `shade` of what lies under the middle.
+Bytes ShadeLightPicture(int size, const Light& light, double shade);
 
 // A surface: point and normal of parameters s, t in 0..1.
 using Surface = std::function<void(double s, double t, float* point, float* normal)>;

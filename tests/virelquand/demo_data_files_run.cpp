@@ -4,7 +4,9 @@
 // character's pictures, win messages and battle theme, the stages and their
 // meshes, the pictures of every mode and of the battle, the textures the
 // battle start keeps, the music the modes play, the system and story files)
-// is in the set; every voice it holds has its length; a battle of every
+// is in the set, painted for its use (none only a stand-in, and the kept
+// pictures no drawing code names are the skins of the meshes that draw
+// them); every voice it holds has its length; a battle of every
 // fighter on every stage sets up, fights a few steps and draws with nothing
 // logged; no name is in two of the archives the game opens; the options
 // page's value cells read the values they stand for; and the plain
@@ -18,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -33,6 +36,8 @@
 #include "virelquand/battle/character/character_data.h"
 #include "virelquand/battle/field/manage_field.h"
 #include "virelquand/battle/system/manage_game_system.h"
+#include "virelquand/engine/draw/manage_texture.h"
+#include "virelquand/engine/mesh/d3d_bone_model.h"
 #include "virelquand/game/app/main_app.h"
 #include "virelquand/game/modes/rules/battle_ready_tables.h"
 #include "virelquand/game/modes/rules/mode_sheets.h"
@@ -54,6 +59,43 @@ std::string Format(const char* format, int a, int b = 0) {
   char name[96];
   std::snprintf(name, sizeof name, format, a, b);
   return name;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// A picture of the set as ARGB texels, row by row; false when the set has
+// no such palette picture.
+bool ReadPicture(const char* name, std::vector<std::uint32_t>* argb, int* width, int* height) {
+  ExtFileData file;
+  vq::BmtHeader header;
+  if (!file.Load(name) || !file.HasMagic("BMT_") || !vq::ReadBmtHeader(file.data, file.size, header)) return false;
+  *width = static_cast<int>(header.width);
+  *height = static_cast<int>(header.height);
+  argb->assign(static_cast<std::size_t>(*width) * *height, 0);
+  vq::ConvertBmt(file.data, header, vq::ReadBmtPalette(file.data, header), 32, 0, false,
+                 reinterpret_cast<BYTE*>(argb->data()), *width * 4);
+  return true;
+}
+
+// The files the builder filled with a stand-in, as it lists them ("<archive>
+// <name>" a line): name, archive.
+std::map<std::string, std::string> StandInsOfTheSet() {
+  std::map<std::string, std::string> standIns;
+  std::ifstream list(VQ3_DEMO_STAND_INS);
+  std::string archive, name;
+  while (list >> archive >> name) standIns.emplace(name, archive);
+  return standIns;
+}
+
+// What the game draws: pictures and meshes.
+bool Drawn(const std::string& name) {
+  const std::string lower = Lower(name);
+  for (const char* kind : {".bmt", ".bma", ".nmd", ".bmd"})
+    if (lower.ends_with(kind)) return true;
+  return false;
 }
 
 // The names of an archive's index, or an empty list with *error set when
@@ -197,6 +239,110 @@ TEST_F(Vq3DemoDataFilesTest, EveryNameOfTheGamesTablesIsInTheSet) {
   EXPECT_GT(archived_.size(), 120u);
 }
 
+// A player's first look: every picture and mesh the game draws from the set
+// is painted for its use, none a stand-in (a grey fill or a picture lent
+// from another use) that the builder put in because no contributor makes
+// the name, least of all a name the game's tables ask for (the battle
+// start's kept pictures, each character's effect pictures, the status
+// display's sheets and icons, the modes' pictures).
+TEST_F(Vq3DemoDataFilesTest, NothingTheGameDrawsIsOnlyAStandIn) {
+  ASSERT_EQ(archives_.missing(), "");
+  ASSERT_TRUE(std::filesystem::is_regular_file(VQ3_DEMO_STAND_INS)) << "the builder did not list its stand-ins";
+  CollectNames();
+  std::map<std::string, std::string> asked;  // lower-case name: why the game asks for it
+  for (const auto& [name, why] : archived_) asked.emplace(Lower(name), why);
+  for (const auto& [stem, why] : pictures_)
+    for (const char* kind : {".bmt", ".bma"}) asked.emplace(Lower(stem + kind), why);
+  for (const auto& [name, archive] : StandInsOfTheSet()) {
+    const auto it = asked.find(Lower(name));
+    if (it != asked.end())
+      ADD_FAILURE() << name << " (" << it->second << ") is only a stand-in in " << archive;
+    else if (Drawn(name))
+      ADD_FAILURE() << name << " is only a stand-in in " << archive << ": an effect or a mesh draws it";
+  }
+  EXPECT_TRUE(asked.contains("obj/tex_eff241.bmt")) << "the kept pictures are asked for";
+}
+
+// The pictures the battle start keeps that no drawing code names by itself
+// are the skins of the meshes that draw them, so that each is seen where it
+// is used: the ground wave's wall kept for every battle, set 18's summoned
+// figure and its weapon, set 23's spinning crown and its crescent, each kept
+// for the character whose moves draw it.
+TEST(Vq3DemoDataMeshes, TheKeptPicturesNoCodeNamesAreTheSkinsOfTheMeshesThatDrawThem) {
+  vq3::test::Vq3BattleRunner runner;
+  ASSERT_TRUE(runner.ok()) << runner.error();
+  CManageD3D& environment = runner.environment();
+  constexpr int kEveryBattle = -1;
+  struct Skin {
+    const char* mesh;
+    const char* picture;
+    int character;  // whose kept pictures hold it
+  };
+  const Skin skins[] = {
+      {"obj/mod_sys002.nmd", "obj/tex_sys22.bmt", kEveryBattle},
+      {"obj/mod_eff142.bmd", "obj/tex_eff146.bmt", 7},
+      {"obj/mod_eff143.nmd", "obj/tex_eff149.bmt", 7},
+      {"obj/mod_eff244.nmd", "obj/tex_eff241.bmt", 12},
+      {"obj/mod_eff245.nmd", "obj/tex_eff242.bmt", 12},
+  };
+  const std::vector<const char*> everyBattle = KeptTextures(-1, -1);
+  for (const Skin& skin : skins) {
+    SCOPED_TRACE(skin.mesh);
+    const std::vector<const char*> kept = KeptTextures(skin.character, skin.character);
+    const auto keeps = [&](const std::vector<const char*>& names) {
+      return std::any_of(names.begin(), names.end(), [&](const char* n) { return std::string(n) == skin.picture; });
+    };
+    EXPECT_TRUE(keeps(kept)) << skin.picture << " is not kept";
+    if (skin.character != kEveryBattle) {
+      EXPECT_FALSE(keeps(everyBattle)) << skin.picture << " is kept for all";
+    }
+    CD3DBoneModel figure;
+    CD3DModel plain;
+    const bool bones = Lower(skin.mesh).ends_with(".bmd");
+    constexpr int kLitTextured = 3;  // VERTEXTYPE_LV_T, as the summons and effects load them
+    ASSERT_EQ(bones ? figure.Load(&environment, skin.mesh, "obj/", kLitTextured)
+                    : plain.Create(&environment, skin.mesh, "obj/", kLitTextured),
+              S_OK);
+    const int texture = bones ? figure.GetTextureIndex() : plain.GetTextureIndex();
+    ASSERT_GT(texture, 0) << "untextured";
+    char name[CManageTexture::kNameLength] = {};
+    ASSERT_EQ(environment.GetTextureManager()->GetTextureName(name, texture), S_OK);
+    EXPECT_EQ(Lower(name), skin.picture);
+  }
+}
+
+// The fighters' shadow is drawn darkening (what lies under it keeps one less
+// its colour), as are the summoned object's, and the glows add it: a grey
+// that follows its alpha, taking about three quarters under the middle and
+// fading to nothing at the plane's border, so that a shadow is soft and
+// never a hard black disc (as a white light would darken).
+TEST_F(Vq3DemoDataFilesTest, TheShadowBlobIsAGreyThatFadesWithItsAlpha) {
+  ASSERT_EQ(archives_.missing(), "");
+  std::vector<std::uint32_t> blob;
+  int width = 0, height = 0;
+  ASSERT_TRUE(ReadPicture("obj/tex_sys10.bmt", &blob, &width, &height));
+  ASSERT_GE(width, 16);
+  ASSERT_GE(height, 16);
+  const auto at = [&](int x, int y) { return blob[static_cast<std::size_t>(y) * width + x]; };
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t c = at(x, y);
+      const std::uint32_t a = c >> 24, r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+      ASSERT_TRUE(r == g && g == b) << "not grey at " << x << ", " << y;
+      ASSERT_LE(r, a) << "darker than it is solid at " << x << ", " << y;
+      if (x == 0 || y == 0 || x == width - 1 || y == height - 1) {
+        ASSERT_EQ(c, 0u) << "border " << x << ", " << y;
+      }
+    }
+  const std::uint32_t middle = at(width / 2, height / 2);
+  EXPECT_GE(middle >> 24, 0xE0u);
+  EXPECT_NEAR(static_cast<double>(middle >> 16 & 0xFF), 0.75 * 255, 0.05 * 255);
+  // Darkest in the middle, lighter outwards.
+  for (int x = width / 2; x + 1 < width; ++x) {
+    EXPECT_GE(at(x, height / 2) & 0xFF, at(x + 1, height / 2) & 0xFF) << x;
+  }
+}
+
 // The game reads a name from the first archive that holds it ("vsobj2.dat"
 // before "vsobj.dat", letter case ignored): a name in two archives leaves
 // one copy unseen, as when a stand-in hides the picture painted for it.
@@ -209,9 +355,7 @@ TEST(Vq3DemoDataArchives, NoNameIsInTwoArchives) {
     EXPECT_EQ(error, "");
     names += index.size();
     for (const std::string& name : index) {
-      std::string key = name;
-      for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      const auto [first, added] = seen.emplace(key, archive);
+      const auto [first, added] = seen.emplace(Lower(name), archive);
       EXPECT_TRUE(added) << name << " is in " << first->second << " and in " << archive
                          << ": the game reads only the first";
     }
@@ -224,15 +368,10 @@ TEST(Vq3DemoDataArchives, NoNameIsInTwoArchives) {
 // keeps full, three quarters or half of the life.
 TEST_F(Vq3DemoDataFilesTest, TheOptionsPagesValueCellsReadTheirValues) {
   ASSERT_EQ(archives_.missing(), "");
-  ExtFileData file;
-  vq::BmtHeader header;
-  ASSERT_TRUE(file.Load(sheets::kTitleAtlas));
-  ASSERT_TRUE(file.HasMagic("BMT_") && vq::ReadBmtHeader(file.data, file.size, header));
-  const int width = static_cast<int>(header.width);
+  std::vector<std::uint32_t> atlas;
+  int width = 0, height = 0;
+  ASSERT_TRUE(ReadPicture(sheets::kTitleAtlas, &atlas, &width, &height));
   ASSERT_EQ(static_cast<float>(width), sheets::kTitleAtlasSize);
-  std::vector<std::uint32_t> atlas(static_cast<std::size_t>(width) * header.height);
-  vq::ConvertBmt(file.data, header, vq::ReadBmtPalette(file.data, header), 32, 0, false,
-                 reinterpret_cast<BYTE*>(atlas.data()), width * 4);
 
   // Each row's settings word, its values and the word each should read,
   // the cell found as the page finds it (OptionCell).
