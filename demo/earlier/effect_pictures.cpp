@@ -162,8 +162,6 @@ void AddEffectPictures(DemoSet& set) {
   AddLight(set, "tex_sys54", Cross(0.08), 0xFFFFFF);
   AddLight(set, "tex_sys55", Glow(2.5), 0xFFFFFF);
   AddShadowBlob(set);
-  // The circle of the battle's start takes this when nothing else makes it.
-  set.AddPlaceholder(kObj, "obj/tex_sys30.bmt", LightPicture(128, Ring(0.8, 0.1), kWhite));
   AddTitleLogo(set);
   AddRoundBanner(set);
   AddCaptions(set);
