@@ -5,6 +5,7 @@
 // the transition table, the effects), taking screenshots at given drawn
 // frames. A run that does not end by itself within its time limit aborts
 // the program.
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <condition_variable>
@@ -20,6 +21,7 @@
 #include "platform/core/messagebox.h"
 #include "platform/dinput/input_source.h"
 #include "platform/dinput/scripted_input.h"
+#include "platform/gl/gl_api.h"
 #include "platform/win/entry.h"
 #include "tests/support/log_capture.h"
 #include "tests/virelquand4/game/game_process.h"
@@ -174,6 +176,25 @@ inline std::int32_t FileWord(const std::string& bytes, int word) {
   for (int i = 0; i < 4; ++i)
     v |= static_cast<std::int32_t>(static_cast<unsigned char>(bytes[4 + 4 * word + i])) << (8 * i);
   return v;
+}
+
+// The frame the game presented last, for a player that looks at the screen
+// from its input source (the game reads its input on the main thread, before
+// it draws the next frame over the back buffer). False before the game has a
+// frame to show.
+inline bool ReadDrawnFrame(int width, int height, Picture& out) {
+  GLint framebuffer = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &framebuffer);
+  if (framebuffer == 0) return false;
+  std::vector<unsigned char> rows(static_cast<std::size_t>(width) * height * 4);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  out.width = width;
+  out.height = height;
+  out.rgba.resize(rows.size());
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::copy_n(&rows[(static_cast<std::size_t>(height) - 1 - y) * row], row, &out.rgba[y * row]);
+  return true;
 }
 
 // The drawn frames to screenshot, as GameRun::Run takes them ("300,620").

@@ -2,20 +2,24 @@
 // data, as players take it from the title with the keys: two players choosing
 // their fighters and fighting each other to the battle end; a battle's replay
 // saved at the battle end and played back in the record viewer; the story
-// from the title through its menu's save, its text and its battle. The
-// settings ask for one round, half life and 30 drawn frames a second (one
-// script step is then two logic steps) to keep the runs short. Each run ends
-// by quitting from the title; each checks the exit status, the log (no
-// error, shown or not), screenshot pixels and the files written.
+// from the title, saved in two slots, its battle lost, retried on the defeat
+// screen and won, to the won branch and the story's end. The settings ask
+// for one round, half life and 30 drawn frames a second (one script step is
+// then two logic steps) to keep the runs short. Each run ends by quitting
+// from the title; each checks the exit status, the log (no error, shown or
+// not), screenshot pixels (or what the player saw) and the files written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/dinput/dik_codes.h"
 #include "platform/gdi/mbstring.h"
+#include "platform/gl/gl_screenshot.h"
 #include "tests/virelquand/game/game_run.h"
 #include "virelquand/game/system/config_file.h"
 
@@ -285,50 +289,363 @@ TEST_F(PlayerRunTest, AReplaySavedAtTheBattleEndPlaysBackInTheRecordViewer) {
 // A little-endian word of a story file at a byte offset.
 std::int32_t StoryWord(const std::string& bytes, std::size_t offset) { return ReplayWord(bytes, offset); }
 
-TEST_F(PlayerRunTest, TheStoryFromTheTitleSavedInASlotThroughItsBattleToItsEnd) {
-  Script script = ToTheMenuItem(7, 30);  // the story: the meadow, the first line
-  script.Wait(60);
-  const int text = script.Steps() - 5;
-  // The story menu (F1, one step: a held key would open it again), up from
-  // "close" to "save", the save page, down from "back" to the first slot
-  // (shown as 1, file 00), saved.
-  script.Raw("4 key F1\n").Wait(20);
-  script.Press("Y", 3, 10).Press("Z", 1, 20);
-  script.Press("H", 1, 10).Press("Z", 1, 20);
-  const int saved = script.Steps() - 5;
-  script.Press("X", 1, 20).Press("X", 1, 20);  // the save page, then the menu closed
-  // Button 1 through the text and the pictures to the battle request (nine
-  // waits; more presses fall on the battle start, which takes none).
-  script.Press("Z", 12, 36);
-  // The story's battle: the player's ARDEN walks at BRISA with buttons 3 and
-  // 4, which the story's text does not take; a won battle goes back to the
-  // story, where the text waits.
-  // The request came during the presses; some 60 frames later both fighters
-  // stand in the round.
-  const int fight = script.Steps() + 64;
-  for (int i = 0; i < 25; ++i) script.Raw("4 key J key C\n4 key J\n4 key J key V\n4 key J\n4\n");
-  const int resumed = script.Steps() - 5;
-  script.Press("Z", 3, 56);  // the last lines: the story ends, the title menu
-  script.Wait(150);
-  const int title = script.Steps() - 5;
-  script.Press("ESCAPE", 1, 40);
-  Run(script, {text, saved, fight, fight + 30, resumed, title});
+// What the story's player looks for on the screen (logical coordinates).
+// A solid block of one colour, of at most `w` x `h`, in the text box: the
+// pixels near the colour fill most of the box round them.
+bool BlockShown(const Picture& p, std::uint32_t rgb, double w, double h) {
+  const int r = static_cast<int>(rgb >> 16 & 0xFF), g = static_cast<int>(rgb >> 8 & 0xFF),
+            b = static_cast<int>(rgb & 0xFF);
+  const double dx = 800.0 / p.width, dy = 600.0 / p.height;
+  int n = 0;
+  double x0 = 800, y0 = 600, x1 = 0, y1 = 0;
+  for (double y = 70; y < 530; y += dy)
+    for (double x = 40; x < 780; x += dx) {
+      const unsigned char* q = p.At(x, y);
+      if (std::abs(q[0] - r) > 20 || std::abs(q[1] - g) > 20 || std::abs(q[2] - b) > 20) continue;
+      ++n;
+      x0 = std::min(x0, x);
+      y0 = std::min(y0, y);
+      x1 = std::max(x1, x + dx);
+      y1 = std::max(y1, y + dy);
+    }
+  if (n < 40 || x1 - x0 > w || y1 - y0 > h) return false;
+  return n >= 0.6 * ((x1 - x0) / dx) * ((y1 - y0) / dy);
+}
+// A wait icon: the line wait's yellow block (16 x 10) or the page wait's
+// cyan one (16 x 16; it pulses and is seen at full alpha on some frames).
+// Pictures under the text window are darkened by it, and the battle's
+// flashes and gauges make no such block.
+bool WaitIconShown(const Picture& p) {
+  return BlockShown(p, 0xFFE080, 24, 16) || BlockShown(p, 0x80E0FF, 24, 24);
+}
+// The story's text window over the pictures: everything below the first
+// lines darkened to half by it (the battle's stage and flashes are not).
+bool StoryWindowShown(const Picture& p) {
+  const int all = p.Count(40, 160, 760, 520, [](const unsigned char*) { return true; });
+  const int dark = p.Count(40, 160, 760, 520, [](const unsigned char* q) {
+    return q[0] <= 0x80 && q[1] <= 0x80 && q[2] <= 0x80;
+  });
+  return dark >= all * 97 / 100;
+}
+// The castle at dusk above the text window (the eve and the won branch).
+bool DuskShown(const Picture& p) { return CountNear(p, 0, 0, 800, 20, 0x301040, 16) > 1000; }
+// The defeat screen running: its background's top band and the gold question.
+bool DefeatShown(const Picture& p) {
+  return CountNear(p, 0, 0, 800, 30, 0x302040, 12) > 8000 && CountNear(p, 310, 280, 490, 320, 0xFFE080, 40) > 60;
+}
+// Which answer the defeat screen shows opaque: 0 retry ("YES"), 1 give up
+// ("NO"), -1 neither or both.
+int DefeatAnswer(const Picture& p) {
+  if (p.width == 0) return -2;  // never seen
+  const bool yes = CountNear(p, 300, 360, 350, 390, 0xFFFFFF, 24) > 20;
+  const bool yesDim = CountNear(p, 300, 360, 350, 390, 0xFFFFFF, 60) == 0;
+  const bool no = CountNear(p, 450, 360, 500, 390, 0xFFFFFF, 24) > 20;
+  const bool noDim = CountNear(p, 450, 360, 500, 390, 0xFFFFFF, 60) == 0;
+  if (yes && noDim) return 0;
+  if (no && yesDim) return 1;
+  return -1;
+}
+// The title menu's wheel: its labels in white over the highlight bar.
+bool MenuWheelShown(const Picture& p) { return CountNear(p, 300, 445, 500, 475, 0xFFFFFF, 30) > 60; }
+bool TitleShown(const Picture& p) {
+  return CountNear(p, 0, 0, 800, 100, 0x0A1434, 20) > 3000 && CountNear(p, 150, 170, 650, 250, 0xF0C040, 30) > 500;
+}
+// Both fighters of the story's battle: ARDEN's red shirt, BRISA in the
+// colour the story asks for (a white shirt).
+bool FightersShown(const Picture& p) {
+  return CountNear(p, 0, 80, 800, 600, kArdenShirt, 30) > 150 && CountNear(p, 0, 80, 800, 600, 0xA8A397, 20) > 150;
+}
 
-  // The save slot: the story's position at its first line.
+// The story played as the player did, at the keyboard (player 0's keys),
+// each key chosen by what the screen shows: the title's story item; the
+// text read on with button 1 whenever a wait icon shows; the story menu
+// (F1) to save in slot 1 at the first line and in slot 6 at the eve of the
+// battle; nothing pressed in the battle, which is lost; on the defeat screen
+// right (no), left (yes again) and button 1; in the rematch a walk at the
+// other with buttons 3 and 4 (which the story does not take) until the story
+// shows again (a rematch lost again is retried the same way); the text read
+// to the end, and Escape on the title. Looks at the screen every other frame
+// and keeps the pictures the test checks.
+class StoryPlayer final : public platform::InputSource {
+ public:
+  enum Phase { kStart, kReading, kBattle, kDefeat, kRematch, kWonBranch, kTitle };
+  // The looks kept.
+  enum Kept { kFirstLine, kSavePage, kFight, kDefeatYes, kDefeatNo, kDefeatYesAgain, kWon, kTitleLook, kKept };
+
+  explicit StoryPlayer(int frameLimit) : frameLimit_(frameLimit) {
+    keys_.MirrorWindowKeys(true);
+    Queue("1\n");  // the source counts as finished once something was queued
+  }
+
+  void NextStep() override {
+    const bool looked = frame_ % 2 == 0 && vq3::test::ReadDrawnFrame(kWidth, kHeight, look_);
+    if (frame_ >= frameLimit_) {
+      platform::ScriptedInput::Step close;
+      close.close = true;
+      keys_.AddSteps(close, 1);
+    } else if (keys_.Finished()) {
+      if (looked) Decide();
+      if (keys_.Finished() && phase_ == kRematch) Fight();
+    }
+    keys_.NextStep();
+    ++frame_;
+  }
+  bool Focused() override { return keys_.Focused(); }
+  unsigned FocusLosses() override { return keys_.FocusLosses(); }
+  void ReadKeyboard(BYTE keys[256]) override { keys_.ReadKeyboard(keys); }
+  void TakeMouseEvents(std::vector<platform::MouseEvent>* events) override { keys_.TakeMouseEvents(events); }
+  void ListPads(std::vector<platform::PadDescription>* pads) override { keys_.ListPads(pads); }
+  bool OpenPad(int id) override { return keys_.OpenPad(id); }
+  void ClosePad(int id) override { keys_.ClosePad(id); }
+  bool ReadPad(int id, platform::PadReading* reading) override { return keys_.ReadPad(id, reading); }
+
+  bool queued() const { return queued_; }
+  int frames() const { return frame_; }
+  Phase phase() const { return phase_; }
+  int waitsEnded() const { return waitsEnded_; }
+  int defeats() const { return defeats_; }
+  int wonBranchWaits() const { return wonBranchWaits_; }
+  // A kept look (width 0 when the moment never came).
+  const Picture& Kept(int which) const { return kept_[which]; }
+
+  // Line and page waits before the battle request: the opening's two lines
+  // and its page, the tremor's line and page, the eve's line and page.
+  static constexpr int kWaitsToTheBattle = 7;
+  // The wait at which each save is made: the first line (slot 1) and the
+  // eve's line (slot 6).
+  static constexpr int kFirstSaveAt = 0;
+  static constexpr int kSecondSaveAt = 5;
+  // After the battle: the won branch's line and page, the epilogue's page.
+  static constexpr int kWonBranchWaits = 3;
+
+ private:
+  static constexpr int kWidth = 640, kHeight = 480;
+  // Frames after a press before the next wait is taken for a new one.
+  static constexpr int kAfterPress = 8;
+
+  void Queue(const std::string& lines) { queued_ &= keys_.Parse(lines, nullptr); }
+  void Keep(int which) {
+    if (kept_[which].width == 0) kept_[which] = look_;
+  }
+  // The story menu from the text, up from "close" to "save", the save page,
+  // down from "back" to `rows` (1: the first slot), saved.
+  void QueueSave(int rows) {
+    std::string lines = "2 key F1\n20\n";
+    for (int i = 0; i < 3; ++i) lines += "2 key Y\n10\n";
+    lines += "2 key Z\n20\n";
+    for (int i = 0; i < rows; ++i) lines += "2 key H\n10\n";
+    Queue(lines + "2 key Z\n20\n");
+  }
+  // The save page, then the menu closed.
+  void QueueClose() { Queue("2 key X\n20\n2 key X\n30\n"); }
+  void PressOnWait() {
+    Queue("2 key Z\n" + std::to_string(kAfterPress) + "\n");
+  }
+
+  void Decide() {
+    switch (phase_) {
+      case kStart:  // the title after the logo: the menu, down to the story (7)
+        if (titlePresses_ > 0 && MenuWheelShown(look_)) {
+          for (int i = 0; i < 7; ++i) Queue("4 key H\n8\n");
+          Queue("4 key Z\n30\n");
+          phase_ = kReading;
+        } else if (TitleShown(look_)) {
+          Queue("4 key Z\n12\n");  // again should the title still be fading in
+          ++titlePresses_;
+        }
+        return;
+      case kReading:
+        if (savePending_) {  // the save page as the save left it
+          Keep(kSavePage);
+          savePending_ = false;
+          QueueClose();
+          return;
+        }
+        if (!WaitIconShown(look_)) return;
+        if (waitsEnded_ == kFirstSaveAt && !savedFirst_) {
+          Keep(kFirstLine);
+          savedFirst_ = savePending_ = true;
+          QueueSave(1);
+          return;
+        }
+        if (waitsEnded_ == kSecondSaveAt && !savedSecond_) {
+          savedSecond_ = true;
+          QueueSave(6);
+          QueueClose();
+          return;
+        }
+        PressOnWait();
+        if (++waitsEnded_ == kWaitsToTheBattle) phase_ = kBattle;
+        return;
+      case kBattle:  // hands off: the computer wins
+        if (DefeatShown(look_)) {
+          phase_ = kDefeat;
+          ++defeats_;
+          Keep(kDefeatYes);
+          Queue("2 key J\n10\n");  // right: "no"
+        } else if (DuskShown(look_) && WaitIconShown(look_) && StoryWindowShown(look_)) {
+          // Won without a key: no defeat screen, which the run counts on.
+          phase_ = kWonBranch;
+          Keep(kWon);
+          PressOnWait();
+          ++wonBranchWaits_;
+        }
+        return;
+      case kDefeat:
+        // Right and then left toggle the answer; button 1 takes "yes" and
+        // the battle starts again.
+        if (DefeatAnswer(look_) == 1 && kept_[kDefeatNo].width == 0) {
+          Keep(kDefeatNo);
+          Queue("2 key G\n10\n");
+        } else if (DefeatAnswer(look_) == 0) {
+          if (kept_[kDefeatNo].width != 0) Keep(kDefeatYesAgain);
+          Queue("2 key Z\n20\n");
+          phase_ = kRematch;
+        } else if (DefeatAnswer(look_) == 1) {
+          Queue("2 key G\n10\n");
+        }
+        return;
+      case kRematch:  // straight into the battle, no battle start before it
+        if (FightersShown(look_)) Keep(kFight);
+        if (DefeatShown(look_)) {
+          // Lost again: keys off until the answer is read.
+          phase_ = kDefeat;
+          ++defeats_;
+          Queue("10\n");
+        } else if (TitleShown(look_)) {
+          Queue("1 close\n");  // the story was left: the run fails here
+        } else if (WaitIconShown(look_) && StoryWindowShown(look_)) {
+          // The story waits again. Its first picture fades in over 60 steps:
+          // the look is kept once the castle's dusk shows, or 40 frames on
+          // whatever shows then.
+          if (storyAgain_ < 0) storyAgain_ = frame_;
+          if (!DuskShown(look_) && frame_ - storyAgain_ < 40) return;
+          phase_ = kWonBranch;
+          Keep(kWon);
+          PressOnWait();
+          ++wonBranchWaits_;
+        }
+        return;
+      case kWonBranch:
+        if (TitleShown(look_)) {
+          phase_ = kTitle;
+          titleAt_ = frame_;
+          Keep(kTitleLook);
+          Queue("2 key ESCAPE\n");
+        } else if (wonBranchWaits_ > kWonBranchWaits) {
+          Queue("1 close\n");  // more text than the won branch has: the run fails here
+        } else if (WaitIconShown(look_) && StoryWindowShown(look_)) {
+          PressOnWait();
+          ++wonBranchWaits_;
+        }
+        return;
+      case kTitle:  // the fade-out, then the window closes; Escape again should the title stay
+        if (TitleShown(look_) && frame_ - titleAt_ > 120) {
+          titleAt_ = frame_;
+          Queue("2 key ESCAPE\n");
+        }
+        return;
+    }
+  }
+  // One frame of the walk at the other (BRISA stands right of ARDEN at the
+  // start), buttons 3 and 4 by turns.
+  void Fight() {
+    platform::ScriptedInput::Step step;
+    step.keys.set(DIK_J);
+    const int k = frame_ % 10;
+    if (k < 2) step.keys.set(DIK_C);
+    if (k >= 5 && k < 7) step.keys.set(DIK_V);
+    keys_.AddSteps(step, 1);
+  }
+
+  platform::ScriptedInput keys_;
+  bool queued_ = true;  // every queued line was understood
+  int frameLimit_;
+  int frame_ = 0;
+  Phase phase_ = kStart;
+  int waitsEnded_ = 0;
+  bool savedFirst_ = false, savedSecond_ = false, savePending_ = false;
+  int defeats_ = 0;
+  int wonBranchWaits_ = 0;
+  int storyAgain_ = -1;  // the frame the story was first seen waiting after the battle
+  int titleAt_ = 0;
+  int titlePresses_ = 0;
+  Picture look_;
+  Picture kept_[kKept];
+};
+
+TEST_F(PlayerRunTest, TheStorySavedTwiceItsBattleLostRetriedOnTheDefeatScreenAndWonGoesOnAtTheWonBranch) {
+  StoryPlayer player(30 * 60 * 8);
+  const GameRunResult run = GameRun::Run(folder_.path(), player, "", std::chrono::seconds(600));
+  // What the player saw goes beside the run's files when the folder is kept
+  // (see TearDown), whichever check fails.
+  struct KeepLooks {
+    const StoryPlayer& player;
+    const fs::path& folder;
+    ~KeepLooks() {
+      if (!testing::Test::HasFailure() && !std::getenv("VQ_KEEP_RUN_FOLDERS")) return;
+      for (int k = 0; k < StoryPlayer::kKept; ++k) {
+        const Picture& shot = player.Kept(k);
+        if (shot.width == 0) continue;
+        std::vector<std::uint32_t> argb(shot.rgba.size() / 4);
+        for (std::size_t i = 0; i < argb.size(); ++i)
+          argb[i] = 0xFF000000u | shot.rgba[4 * i] << 16 | shot.rgba[4 * i + 1] << 8 | shot.rgba[4 * i + 2];
+        gl::WriteArgbPng((folder / ("look_" + std::to_string(k) + ".png")).string(), shot.width, shot.height,
+                         argb.data());
+      }
+    }
+  } keepLooks{player, folder_.path()};
+  EXPECT_EQ(run.exitCode, 0) << run.Shown();
+  for (const auto& line : run.log) EXPECT_FALSE(line.isError) << line.text;
+  EXPECT_TRUE(player.queued());
+  EXPECT_EQ(player.phase(), StoryPlayer::kTitle)
+      << "the run stopped short after " << player.frames() << " frames: " << player.waitsEnded() << " waits read, "
+      << player.defeats() << " defeats, " << player.wonBranchWaits() << " waits after the battle";
+  EXPECT_GE(player.defeats(), 1) << "the story's battle was not lost";
+  EXPECT_EQ(player.wonBranchWaits(), StoryPlayer::kWonBranchWaits);
+
+  // Won: the story goes on at the won branch, not at its opening: the castle
+  // at dusk, the figure moved to 40 % across (her dress, darkened by the
+  // window, left of the middle), and one line of 22 glyphs
+  // ("影は霧のように消え、城門がゆっくりと開いた。", up to x 676) with its
+  // wait icon after it; the opening's first wait stands after two lines, the
+  // eve's after one of 24 glyphs.
+  const Picture& won = player.Kept(StoryPlayer::kWon);
+  ASSERT_NE(won.width, 0);
+  EXPECT_GT(CountNear(won, 0, 0, 800, 20, 0x301040, 16), 1000) << "the dusk sky";
+  EXPECT_EQ(CountNear(won, 0, 560, 800, 600, 0x408030, 12), 0) << "no meadow";
+  EXPECT_GT(CountNear(won, 290, 300, 350, 420, 0x302050, 10), 200) << "the dress at 40 %";
+  EXPECT_EQ(CountNear(won, 380, 300, 430, 420, 0x302050, 10), 0) << "not in the middle";
+  EXPECT_GT(CountNear(won, 60, 80, 340, 110, 0xFFFFFF, 40), 60) << "the line's start";
+  EXPECT_GT(CountNear(won, 620, 80, 676, 110, 0xFFFFFF, 40), 20) << "the line's last glyphs";
+  EXPECT_EQ(CountNear(won, 690, 80, 740, 110, 0xFFFFFF, 40), 0) << "nothing past the 22nd glyph";
+  EXPECT_EQ(CountNear(won, 60, 122, 740, 152, 0xFFFFFF, 40), 0) << "one line";
+  EXPECT_GT(CountNear(won, 676, 80, 720, 120, 0xFFE080, 20), 12) << "the line wait's icon after it";
+
+  // The two slots: the first line (scenario 1, label 0, no label text) and
+  // the eve (label 1 and its text, further on); none between them.
   const std::string chapter = platform::Utf8ToCp932("第一話　北の城へ");
-  const std::string slot = File("savedata/nvsave00.dat");
-  ASSERT_EQ(slot.size(), chapter.size() + 1 + 1 + 2034u) << "an empty label text";
-  EXPECT_EQ(slot.substr(0, 4), "nvd_");
-  EXPECT_EQ(StoryWord(slot, 4), 2) << "a story position";
-  EXPECT_EQ(StoryWord(slot, 8), 1) << "scenario 1";
-  EXPECT_EQ(StoryWord(slot, 12), 0) << "its start label";
-  EXPECT_GT(StoryWord(slot, 16), 0) << "the read position";
-  EXPECT_GE(slot[21], 1);
-  EXPECT_LE(slot[21], 12) << "the month";
-  EXPECT_EQ(StoryWord(slot, 26), static_cast<std::int32_t>(chapter.size() + 1));
-  EXPECT_EQ(slot.substr(30, chapter.size() + 1), chapter + '\0');
-  EXPECT_EQ(StoryWord(slot, 30 + static_cast<std::size_t>(chapter.size()) + 1), 1);
-  EXPECT_FALSE(fs::exists(folder_.path() / "savedata/nvsave01.dat"));
+  const std::string eve = platform::Utf8ToCp932("決戦前夜");
+  const std::string first = File("savedata/nvsave00.dat");
+  ASSERT_EQ(first.size(), chapter.size() + 1 + 1 + 2034u) << "an empty label text";
+  EXPECT_EQ(first.substr(0, 4), "nvd_");
+  EXPECT_EQ(StoryWord(first, 4), 2) << "a story position";
+  EXPECT_EQ(StoryWord(first, 8), 1) << "scenario 1";
+  EXPECT_EQ(StoryWord(first, 12), 0) << "its start label";
+  EXPECT_GT(StoryWord(first, 16), 0) << "the read position";
+  EXPECT_GE(first[21], 1);
+  EXPECT_LE(first[21], 12) << "the month";
+  EXPECT_EQ(StoryWord(first, 26), static_cast<std::int32_t>(chapter.size() + 1));
+  EXPECT_EQ(first.substr(30, chapter.size() + 1), chapter + '\0');
+  EXPECT_EQ(StoryWord(first, 30 + static_cast<std::size_t>(chapter.size()) + 1), 1);
+  const std::string sixth = File("savedata/nvsave05.dat");
+  ASSERT_EQ(sixth.size(), chapter.size() + 1 + eve.size() + 1 + 2034u);
+  EXPECT_EQ(StoryWord(sixth, 8), 1) << "scenario 1";
+  EXPECT_EQ(StoryWord(sixth, 12), 1) << "the eve's label";
+  EXPECT_GT(StoryWord(sixth, 16), StoryWord(first, 16));
+  EXPECT_EQ(sixth.substr(34 + chapter.size() + 1, eve.size() + 1), eve + '\0');
+  for (const char* other : {"01", "02", "03", "04", "06"})
+    EXPECT_FALSE(fs::exists(folder_.path() / ("savedata/nvsave" + std::string(other) + ".dat"))) << other;
   // The story record: scenario 1 read to its end; the menu's start settings.
   const std::string record = File("savedata/nvrecord.dat");
   ASSERT_EQ(record.size(), 854u);
@@ -337,30 +654,29 @@ TEST_F(PlayerRunTest, TheStoryFromTheTitleSavedInASlotThroughItsBattleToItsEnd) 
   EXPECT_EQ(StoryWord(record, 4 + 4 * 2), 0);
   EXPECT_EQ(StoryWord(record, 812), 70) << "sound-effect volume";
   EXPECT_EQ(StoryWord(record, 816), 70) << "music volume";
-  // The story's battle is none of the counted ones.
+  // The story's battles are none of the counted ones.
   EXPECT_EQ(FileWord(File("record2.dat"), 1), 0);
 
   // The meadow's ground below the window and the first line's white glyphs.
-  const Picture first = Shot(text);
-  EXPECT_GT(CountNear(first, 0, 560, 800, 600, 0x408030, 12), 2000) << "the meadow";
-  EXPECT_GT(CountNear(first, 60, 80, 740, 110, 0xFFFFFF, 40), 100) << "the first line";
+  const Picture& firstLine = player.Kept(StoryPlayer::kFirstLine);
+  ASSERT_NE(firstLine.width, 0);
+  EXPECT_GT(CountNear(firstLine, 0, 560, 800, 600, 0x408030, 12), 2000) << "the meadow";
+  EXPECT_GT(CountNear(firstLine, 60, 80, 740, 110, 0xFFFFFF, 40), 100) << "the first line";
+  EXPECT_GT(CountNear(firstLine, 60, 122, 740, 152, 0xFFFFFF, 40), 100) << "the opening's line runs on to a second";
   // The save page: slot 1's chapter title, slot 2 empty.
-  const Picture page = Shot(saved);
+  const Picture& page = player.Kept(StoryPlayer::kSavePage);
+  ASSERT_NE(page.width, 0);
   EXPECT_GT(CountNear(page, 230, 42, 340, 58, 0xFFFFFF, 40), 30) << "slot 1's title";
   EXPECT_EQ(CountNear(page, 230, 94, 340, 110, 0xFFFFFF, 40), 0) << "slot 2";
-  // The battle: ARDEN's red shirt and BRISA in the colour the story asks for
-  // (a white shirt).
-  const Picture a = Shot(fight);
-  const Picture b = Shot(fight + 30);
-  EXPECT_GT(CountNear(a, 0, 80, 800, 600, kArdenShirt, 30) + CountNear(b, 0, 80, 800, 600, kArdenShirt, 30), 300)
-      << "ARDEN";
-  EXPECT_GT(CountNear(a, 0, 80, 800, 600, 0xA8A397, 20) + CountNear(b, 0, 80, 800, 600, 0xA8A397, 20), 300)
-      << "BRISA";
-  // Won: the story goes on at the castle at dusk.
-  const Picture dusk = Shot(resumed);
-  EXPECT_GT(CountNear(dusk, 0, 0, 800, 20, 0x301040, 16), 1000) << "the dusk sky";
-  EXPECT_GT(CountNear(dusk, 60, 80, 740, 110, 0xFFFFFF, 40), 100) << "its first line";
-  ExpectTitle(Shot(title));
+  // The rematch with both fighters on the stage.
+  EXPECT_NE(player.Kept(StoryPlayer::kFight).width, 0) << "ARDEN and BRISA on the stage";
+  // The defeat screen: yes first, no after right, yes again after left.
+  EXPECT_EQ(DefeatAnswer(player.Kept(StoryPlayer::kDefeatYes)), 0);
+  EXPECT_EQ(DefeatAnswer(player.Kept(StoryPlayer::kDefeatNo)), 1);
+  EXPECT_EQ(DefeatAnswer(player.Kept(StoryPlayer::kDefeatYesAgain)), 0);
+
+  ASSERT_NE(player.Kept(StoryPlayer::kTitleLook).width, 0);
+  ExpectTitle(player.Kept(StoryPlayer::kTitleLook));
 }
 
 }  // namespace

@@ -265,7 +265,6 @@ HRESULT CNovelLayer::Clear() {
 }
 
 HRESULT CNovelLayer::Update() {
-  const bool wasShaking = shake.kind != kShakeNone;
   const bool shaking = shake.Step();
   if (!inUse || !plane) return S_OK;
   if (size.Reach()) plane->SetSize(size.current);
@@ -275,9 +274,9 @@ HRESULT CNovelLayer::Update() {
   }
   if (maskTexture != 0 && maskRect.Reach()) plane->SetUV(maskRect.current, 1);
   if (overlayTexture != 0 && overlayRect.Reach()) plane->SetUV(overlayRect.current, 1);
-  // The frame a shake ends puts the layer back where it stands (a steady
-  // shake's last offset is not zero).
-  if (position.Reach() || shaking || wasShaking) PushPosition();
+  // A shake that has ended leaves the plane at its last offset until the
+  // position next moves.
+  if (position.Reach() || shaking) PushPosition();
   if (angle.Reach()) plane->SetAngle(angle.current[0]);
   if (scale.Reach()) plane->SetScale(scale.current[0]);
   if (colour.Reach()) plane->SetDiffuse(colour.current);

@@ -398,19 +398,25 @@ HRESULT CModeNovel::Step(NovelInputs& in) {
     if (FAILED(r) || r == 1 || frameEnds) return r;
   } else if (!script.Interaction()) {
     return RunAndMaybeEnd();
-  } else if (in.Take(kNovelMenuButton) || in.rightPress) {
-    if (FAILED(OpenMenu())) return E_FAIL;
-  } else if (in.Take(kNovelUp) || in.wheel > 0) {
-    v.autoMode = 0;
-    // With no page before the one on the screen the backlog stays closed.
-    if (ShowBacklogPage(1) == S_OK) {
-      v.backlogPage = 1;
+  } else {
+    // Menu, backlog and hide are each checked, in this order: one frame's
+    // inputs may ask for more than one of them.
+    if (in.Take(kNovelMenuButton) || in.rightPress) {
+      if (FAILED(OpenMenu())) return E_FAIL;
+    }
+    if (in.Take(kNovelUp) || in.wheel > 0) {
+      v.autoMode = 0;
+      // With no page before the one on the screen the backlog stays closed.
+      if (ShowBacklogPage(1) == S_OK) {
+        v.backlogPage = 1;
+        soundOut->PlaySe(kSeConfirm);
+      }
+    }
+    if (in.Take(kNovelButton2) || in.wheel < 0) {
+      v.autoMode = 0;
+      v.windowHidden = 1;
       soundOut->PlaySe(kSeConfirm);
     }
-  } else if (in.Take(kNovelButton2) || in.wheel < 0) {
-    v.autoMode = 0;
-    v.windowHidden = 1;
-    soundOut->PlaySe(kSeConfirm);
   }
 
   if (script.Interaction() && text.WaitKind() != kNovelNoWait) {

@@ -441,7 +441,8 @@ HRESULT CNovelMenu::DrawSettings() {
   for (int k = 0; k < 2; ++k) {
     const int vol = volumes[k];
     const float y = 570 - rows[k] * g;
-    pic(1, 2, 10, 20, 5.0f * vol, 5, 360 + vol / 2.0f, y, true);
+    // v wide from x 360, as the speed bar (10 a step) is.
+    pic(1, 2, 10, 20, static_cast<float>(vol), 5, 360 + vol / 2.0f, y, true);
     digit(0, 496, y);
     if (vol > 0) digit((vol / 10) % 10, 483, y);
     if (vol / 100 != 0) digit(vol / 100, 470, y);

@@ -145,7 +145,7 @@ TEST_F(NovelLayerTest, SizesPositionsAnglesAndScalesReachThePlane) {
   EXPECT_EQ(Plane().GetScale(), 2.0f);
 }
 
-TEST_F(NovelLayerTest, ShakesMoveThePlaneAroundItsPositionAndPutItBack) {
+TEST_F(NovelLayerTest, ShakesMoveThePlaneAroundItsPositionAndKeepTheLastOffsetUntilItMoves) {
   ASSERT_EQ(layer_.LoadPicture(1), S_OK);
   layer_.SetPositionTo(400, 300, 0, 0);
   layer_.SetShake(kShakeDecaying, 10, 0, 1, 60);
@@ -159,13 +159,28 @@ TEST_F(NovelLayerTest, ShakesMoveThePlaneAroundItsPositionAndPutItBack) {
   EXPECT_EQ(layer_.Shake().kind, kShakeNone);
   EXPECT_EQ(Plane().GetPosition().x, 400.0f);
 
-  // A steady shake keeps its size to the end and then stands still where it stood.
+  // A steady shake keeps its size to the end and then stands still where it
+  // stood, off its position, until the position next moves.
   layer_.SetShake(kShakeSteady, 4, 4, 5, 10);
   for (int counter = 1; counter <= 10; ++counter) layer_.Update();
-  EXPECT_NEAR(Plane().GetPosition().x, 400.0f + std::cos(300.0f * kPi / 180.0f) * 4.0f, 1e-3f);
+  const float lastX = 400.0f + std::cos(300.0f * kPi / 180.0f) * 4.0f;
+  const float lastY = 300.0f + std::sin(300.0f * kPi / 180.0f) * 4.0f;
+  EXPECT_NEAR(Plane().GetPosition().x, lastX, 1e-3f);
+  EXPECT_NEAR(Plane().GetPosition().y, lastY, 1e-3f);
+  for (int i = 0; i < 5; ++i) layer_.Update();
+  EXPECT_EQ(layer_.Shake().kind, kShakeNone);
+  EXPECT_NEAR(Plane().GetPosition().x, lastX, 1e-3f) << "the last offset stays";
+  EXPECT_NEAR(Plane().GetPosition().y, lastY, 1e-3f);
+  // The next move starts from the position itself.
+  layer_.SetPositionTo(420, 300, 0, 2);
   layer_.Update();
-  EXPECT_EQ(Plane().GetPosition().x, 400.0f);
-  EXPECT_EQ(Plane().GetPosition().y, 300.0f);
+  EXPECT_FLOAT_EQ(Plane().GetPosition().x, 410.0f);
+  EXPECT_FLOAT_EQ(Plane().GetPosition().y, 300.0f);
+  layer_.SetShake(kShakeSteady, 4, 4, 5, 10);
+  for (int counter = 1; counter <= 11; ++counter) layer_.Update();
+  layer_.SetPositionTo(100, 200, 0, 0);
+  EXPECT_EQ(Plane().GetPosition().x, 100.0f) << "set at once";
+  EXPECT_EQ(Plane().GetPosition().y, 200.0f);
 }
 
 TEST_F(NovelLayerTest, TheOverlayFollowsThePictureRectangleOnTheSecondCoordinates) {

@@ -158,6 +158,50 @@ TEST_F(NovelModeTest, TheBacklogOpensOnlyOnAPageBeforeTheOneOnTheScreen) {
   EXPECT_EQ(sounds_.calls.back(), "PlaySe(3)");
 }
 
+TEST_F(NovelModeTest, MenuBacklogAndHideAreEachCheckedInTheirOrderInOneFrame) {
+  struct Case {
+    const char* name;
+    std::initializer_list<int> keys;
+    bool rightPress;
+    int wheel;
+    bool menu;
+    int backlogPage;
+    int hidden;
+  };
+  const Case cases[] = {
+      {"menu alone", {kNovelMenuButton}, false, 0, true, 0, 0},
+      {"backlog alone", {kNovelUp}, false, 0, false, 1, 0},
+      {"hide alone", {kNovelButton2}, false, 0, false, 0, 1},
+      {"all three", {kNovelMenuButton, kNovelUp, kNovelButton2}, false, 0, true, 1, 1},
+      {"menu and backlog", {kNovelMenuButton, kNovelUp}, false, 0, true, 1, 0},
+      {"menu and hide", {kNovelMenuButton, kNovelButton2}, false, 0, true, 0, 1},
+      {"backlog and hide", {kNovelUp, kNovelButton2}, false, 0, false, 1, 1},
+      {"right press and the wheel toward the player", {}, true, -120, true, 0, 1},
+  };
+  for (const Case& c : cases) {
+    // At the second page's wait: the first page lies before it.
+    ASSERT_EQ(Start(), S_OK);
+    RunToWait();
+    ASSERT_EQ(Frame(Pressed({kNovelButton1})), S_OK);
+    RunToWait();
+    ASSERT_EQ(Frame(Pressed({kNovelButton1})), S_OK);
+    RunToWait();
+    ASSERT_EQ(mode_->Text().WaitKind(), kNovelPageWait) << c.name;
+    mode_->MenuVariables().autoMode = 0;
+    sounds_.calls.clear();
+    NovelInputs in = Pressed(c.keys);
+    in.rightPress = c.rightPress;
+    in.wheel = c.wheel;
+    ASSERT_EQ(Frame(in), S_OK) << c.name;
+    EXPECT_EQ(mode_->Menu() != nullptr, c.menu) << c.name;
+    EXPECT_EQ(mode_->MenuVariables().backlogPage, c.backlogPage) << c.name;
+    EXPECT_EQ(mode_->MenuVariables().windowHidden, c.hidden) << c.name;
+    const std::size_t asked = (c.menu ? 1u : 0u) + (c.backlogPage ? 1u : 0u) + (c.hidden ? 1u : 0u);
+    EXPECT_EQ(sounds_.calls, std::vector<std::string>(asked, "PlaySe(1)")) << c.name;
+    EXPECT_EQ(mode_->Text().WaitKind(), kNovelPageWait) << c.name << ": none of them ends the wait";
+  }
+}
+
 TEST_F(NovelModeTest, AutoModeEndsWaitsUntilThePlayerPresses) {
   ASSERT_EQ(Start(), S_OK);
   mode_->MenuVariables().autoMode = 1;

@@ -1,7 +1,8 @@
 // The story menu driven by key and mouse inputs: opening and closing fades,
 // the main page's items, the settings with their limits and volume levels,
 // the slot pages with their page wrap, saving to slot 37 and loading it back,
-// damaged and failed slot files, and the pictures the pages draw.
+// damaged and failed slot files, and the pictures the pages draw (the main,
+// settings and slot pages).
 #include "virelquand/game/story/modes/novel_menu.h"
 
 #include <gtest/gtest.h>
@@ -306,6 +307,71 @@ TEST_F(NovelMenuTest, ThePagesDrawTheirPicturesWhereTheTableSays) {
   EXPECT_EQ(title->y0, 60.0f) << "text texture rows of row 1";
   EXPECT_EQ(find(691, y1)->y0, 90.0f);
   EXPECT_EQ(find(219.5f, 570.0f - 520.0f)->x0, 15.0f) << "slot 11's units digit";
+}
+
+TEST_F(NovelMenuTest, TheSettingsPageDrawsItsPicturesWhereTheTableSays) {
+  vars_.textSpeed = 7.0f;
+  vars_.seVolume = 70;
+  vars_.musicVolume = 100;
+  vars_.skipRead = 1;
+  vars_.battleVariant = 0;
+  ASSERT_EQ(Open(), S_OK);
+  ToMainPage();
+  while (menu_->GetMainItem() != CNovelMenu::kSettingsItem) ASSERT_EQ(Key(kNovelDown), S_OK);
+  ASSERT_EQ(Key(kNovelButton1), S_OK);
+  Reach(CNovelMenu::kSettings);
+  ASSERT_EQ(Key(kNovelDown), S_OK);  // row 0
+  ASSERT_EQ(menu_->Draw(), S_OK);
+  struct Row {
+    const char* name;
+    float x0, x1, y0, y1;  // sheet texels
+    float w, h, cx, cy;
+    bool lit;
+  };
+  // The page fully open: rows at y 395 + 35k.
+  const Row rows[] = {
+      {"skip-read row", 0, 160, 240, 270, 160, 30, 270, 395, true},
+      {"speed row", 0, 160, 270, 300, 160, 30, 270, 430, false},
+      {"variant row", 0, 160, 360, 390, 160, 30, 270, 535, false},
+      {"speed bar frame", 0, 160, 450, 480, 160, 30, 430, 430, true},
+      {"music bar frame", 0, 160, 450, 480, 160, 30, 430, 500, true},
+      {"back", 0, 160, 210, 240, 160, 30, 270, 570, false},
+      {"skip-read on", 160, 240, 0, 30, 80, 30, 390, 395, true},
+      {"skip-read off", 160, 240, 30, 60, 80, 30, 470, 395, false},
+      {"variant 0", 160, 240, 120, 150, 80, 30, 390, 535, true},
+      {"variant 1", 160, 240, 150, 180, 80, 30, 470, 535, false},
+      {"speed bar", 1, 2, 10, 20, 70, 5, 395, 430, true},
+      {"speed units 7", 105, 120, 480, 500, 15, 20, 496, 430, true},
+      {"sound-effect bar", 1, 2, 10, 20, 70, 5, 395, 465, true},
+      {"sound-effect units 0", 0, 15, 480, 500, 15, 20, 496, 465, true},
+      {"sound-effect tens 7", 105, 120, 480, 500, 15, 20, 483, 465, true},
+      {"music bar", 1, 2, 10, 20, 100, 5, 410, 500, true},
+      {"music tens 0", 0, 15, 480, 500, 15, 20, 483, 500, true},
+      {"music hundreds 1", 15, 30, 480, 500, 15, 20, 470, 500, true},
+  };
+  const auto& drawn = menu_->LastDrawn();
+  for (const Row& r : rows) {
+    const CNovelMenu::DrawnPicture* found = nullptr;
+    for (const auto& d : drawn)
+      if (d.x0 == r.x0 && d.x1 == r.x1 && d.y0 == r.y0 && d.y1 == r.y1 && d.cx == r.cx && d.cy == r.cy) found = &d;
+    ASSERT_NE(found, nullptr) << r.name << " not drawn at (" << r.cx << ", " << r.cy << ")";
+    EXPECT_EQ(found->w, r.w) << r.name;
+    EXPECT_EQ(found->h, r.h) << r.name;
+    EXPECT_EQ(found->colour[0], r.lit ? 1.0f : 0.5f) << r.name;
+  }
+  // Every bar starts at x 360, within its frame (x 350 to 510).
+  int bars = 0;
+  for (const auto& d : drawn) {
+    if (d.x0 != 1 || d.y0 != 10) continue;
+    ++bars;
+    EXPECT_EQ(d.cx - d.w / 2, 360.0f) << "the bar at y " << d.cy;
+    EXPECT_LE(d.cx + d.w / 2, 510.0f) << "the bar at y " << d.cy;
+  }
+  EXPECT_EQ(bars, 3);
+  // The main page's eight, then rows, frames, back, switches, the speed's bar
+  // and units (no tens below 10), the sound effects' bar and two digits, the
+  // music's bar and three.
+  EXPECT_EQ(drawn.size(), 8u + 5u + 3u + 1u + 4u + 2u + 3u + 4u);
 }
 
 }  // namespace
