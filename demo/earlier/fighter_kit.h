@@ -120,8 +120,25 @@ int FighterTextureNumber(int characterNumber);
 writers::BmdModel FighterModel(int textureNumber, float punchReach = 90.0f, int staffBones = 0);
 // The data file of a plain fighter (mesh "chr%02d.bmd").
 writers::EarlierSklCharacter FighterData(const FighterLook& look);
-// Names the scripts use: every motion.
+// Names the scripts use: every motion, and the swings' sounds ("s_swing",
+// "s_kick_swing"). AddFighter adds the fighter's voices: "v_attack",
+// "v_intro", "v_round" and "v_ko".
 std::map<std::string, int> FighterSymbols();
+
+// Script pieces every fighter shares. A shout now and then (while no voice
+// sounds), and the swing's whoosh before it.
+std::string ShoutScript();
+std::string SwingScript();
+// The entrance: `setUp` first, then the pose with the intro call, standing
+// until the round's banner comes, which the battle holds back until the
+// entrance is over: it goes on to the round start (action 24), as each
+// later round does.
+inline constexpr int kEntranceFrames = 200;
+std::string EntranceScript(const std::string& setUp = "");
+// The round start: standing still, the fighter calls the round as its
+// banner comes (60 steps into the round call), then stands ready.
+inline constexpr int kRoundCallFrames = 60;
+std::string RoundStartScript();
 
 // Adds "obj/chr%02d.bmd", the body textures of colours 0 to 3, the face
 // texture and "dat/skl_chr%02d.dat"; a script that does not assemble fails
