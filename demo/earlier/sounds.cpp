@@ -68,7 +68,8 @@ Sound EffectSound(int n) {
     case se::kBlastHit:  // a heavier thump (the demo's kick hits too)
       return Layered({{synth::Drop(r, 300, 120, 45), 1.0}, {synth::Noise(r, 100, 0.7, 0.05, 13u), 0.7}});
     case se::kSlashWhirl:  // a whirling whoosh
-      return Layered({{synth::Noise(r, 280, 0.05, 0.7, 17u, 1.0), 1.0}, {synth::Glide(r, 280, 700, 1300, 2, 12), 0.25}});
+      return Layered(
+          {{synth::Noise(r, 280, 0.05, 0.7, 17u, 1.0), 1.0}, {synth::Glide(r, 280, 700, 1300, 2, 12), 0.25}});
     case se::kSummonSwing:  // a deep whoosh
       return synth::Noise(r, 320, 0.02, 0.25, 19u, 1.0);
     case se::kBlast:  // a boom
@@ -193,7 +194,8 @@ std::vector<DemoVoice> DemoVoices() {
     for (int offset : VoiceOffsets()) {
       // Its length in battle steps, rounded up: the wait before the next voice.
       const int ms = synth::VoiceMs(VoiceShape(c, offset));
-      voices.push_back({static_cast<std::uint16_t>(VoiceNumber(c, offset)), static_cast<std::uint16_t>((ms * 60 + 999) / 1000)});
+      voices.push_back({static_cast<std::uint16_t>(VoiceNumber(c, offset)),
+                        static_cast<std::uint16_t>((ms * 60 + 999) / 1000)});
     }
   return voices;
 }

@@ -97,10 +97,10 @@ class DiskAudioRecording {
   // device's recording (nothing beyond its end).
   int Peak(int device, std::int64_t from, std::int64_t to) const {
     int peak = 0;
-    for (std::int64_t f = std::max<std::int64_t>(from, 0); f < std::min(to, LoadedFrames(device)); ++f)
-      for (int channel = 0; channel < 2; ++channel)
-        peak = std::max(peak, std::abs(static_cast<int>(
-                                  samples_[static_cast<std::size_t>(device)][static_cast<std::size_t>(2 * f + channel)])));
+    const std::vector<std::int16_t>& s = samples_[static_cast<std::size_t>(device)];
+    const std::int64_t end = std::min(to, LoadedFrames(device));
+    for (std::int64_t i = 2 * std::max<std::int64_t>(from, 0); i < 2 * end; ++i)
+      peak = std::max(peak, std::abs(static_cast<int>(s[static_cast<std::size_t>(i)])));
     return peak;
   }
 

@@ -295,7 +295,8 @@ TEST_F(ModeRunTest, AWatchedBattleIsHeardAtItsRoundCallAndItsHits) {
   std::set<int> calledRounds;
   int hitsHeard = 0, introFrame = -1;
   for (const ListeningPlayer::Start& s : player.starts()) {
-    const int peak = recording.Peak(bank, player.RecordedAt(bank, s.frame), player.RecordedAt(bank, s.frame + 1) + kLate);
+    const int peak =
+        recording.Peak(bank, player.RecordedAt(bank, s.frame), player.RecordedAt(bank, s.frame + 1) + kLate);
     EXPECT_GT(peak, kHeard) << "sound " << s.id << " started in frame " << s.frame << " is not heard";
     if (peak <= kHeard) continue;
     if (roundCalls.count(s.id)) calledRounds.insert(s.id);

@@ -240,7 +240,8 @@ HRESULT CCharacter::RefillForRound() {
 }
 
 HRESULT CCharacter::PlayDefeatVoice(CManageGameSystem* gameSystem) {
-  if (gameSystem != nullptr && FAILED(gameSystem->PlayVoice(TextureNumber() * battle_voice::kPerSet + battle_voice::kDefeat))) return E_FAIL;
+  const int voice = TextureNumber() * battle_voice::kPerSet + battle_voice::kDefeat;
+  if (gameSystem != nullptr && FAILED(gameSystem->PlayVoice(voice))) return E_FAIL;
   voiceCooldown += 1000;
   return S_OK;
 }

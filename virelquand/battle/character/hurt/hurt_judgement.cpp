@@ -250,7 +250,8 @@ class Judgement {
       if (c_.guardValue < 1 && c_.life > 0) {
         GuardBreak(a);
       } else if (level_ > 0) {
-        Voice(TextureVoice() + (state_ == kHurtGaugeGuard ? battle_voice::kGaugeGuard : battle_voice::kGuardBase + level_));
+        const int offset = state_ == kHurtGaugeGuard ? battle_voice::kGaugeGuard : battle_voice::kGuardBase + level_;
+        Voice(TextureVoice() + offset);
       }
     }
     if (failed_) return E_FAIL;
