@@ -382,6 +382,7 @@ std::map<int, std::string> Scripts(const FighterLook& look) {
       // A new round runs this without its last word, then goes on to 24 or 25.
       {kActNextRound, "SetHurtMask 3; ClearStatus; Gravity 1; Motion stand; EndScript"},
       {kActEntrance, EntranceScript()},
+      {kActReady, ReadyScript()},
       {kActTrainingStart, "Gravity 1; TurnToOpponent 180; Motion stand; Wait 1; GoTo 1"},
   };
   // Button 4: every attack of the character sets 18, 19 and 21 to 23.
@@ -442,7 +443,13 @@ std::string SwingScript() { return "Sound s_swing; " + ShoutScript(); }
 
 std::string EntranceScript(const std::string& setUp) {
   return "Gravity 1; SetCommandMode 1; TurnToOpponent 180; " + setUp + "Motion win; Voice v_intro 100 0; Wait 50; " +
-         "Motion stand; Wait " + std::to_string(kEntranceFrames - 50) + "; GoTo " + std::to_string(kActRoundA);
+         "Motion stand; Wait " + std::to_string(kEntranceFrames - 50) + "; GoTo " + std::to_string(kActReady);
+}
+
+std::string ReadyScript() {
+  return "SetCommandMode 0; SetAttributes 0; Gravity 1; Motion stand; TurnToOpponent 10; Wait " +
+         std::to_string(kFirstBannerStep - (kEntranceFrames + 2)) + "; Voice v_round 100 0; GoTo " +
+         std::to_string(kActStand);
 }
 
 std::string RoundStartScript() {
@@ -524,16 +531,17 @@ writers::EarlierSklCharacter FighterData(const FighterLook& look) {
   for (int m = 0; m < kFighterMotions; ++m)
     c.motions.push_back({static_cast<int>(static_cast<float>(heights[m]) * kFigureScale + 0.5f), FighterMotionName(m)});
   c.weapons = look.weapons;
-  // The first command that matches wins: attacks before movement.
+  // The first command that matches wins: attacks before movement. Standing
+  // ready after the entrance moves as standing does.
   c.commands = {
-      Command(kActPunch, kButton1, {kActStand, kActCrouch, kActWalk, kActBack}),
-      Command(kActKick, kButton2, {kActStand, kActCrouch, kActWalk, kActBack}),
-      Command(kActGuard, kButton3, {kActStand, kActWalk, kActBack}),
-      Command(kActConjure, kButton4, {kActStand, kActWalk, kActBack}),
-      Command(kActJump, kUp, {kActStand, kActWalk, kActBack}),
-      Command(kActCrouch, kDown, {kActStand, kActWalk, kActBack}),
-      Command(kActWalk, kForward, {kActStand, kActBack}),
-      Command(kActBack, kBack, {kActStand, kActWalk}),
+      Command(kActPunch, kButton1, {kActStand, kActReady, kActCrouch, kActWalk, kActBack}),
+      Command(kActKick, kButton2, {kActStand, kActReady, kActCrouch, kActWalk, kActBack}),
+      Command(kActGuard, kButton3, {kActStand, kActReady, kActWalk, kActBack}),
+      Command(kActConjure, kButton4, {kActStand, kActReady, kActWalk, kActBack}),
+      Command(kActJump, kUp, {kActStand, kActReady, kActWalk, kActBack}),
+      Command(kActCrouch, kDown, {kActStand, kActReady, kActWalk, kActBack}),
+      Command(kActWalk, kForward, {kActStand, kActReady, kActBack}),
+      Command(kActBack, kBack, {kActStand, kActReady, kActWalk}),
       Command(kActStand, kNoDown, {kActCrouch}),
       Command(kActStand, kNoForward, {kActWalk}),
       Command(kActStand, kNoBack, {kActBack}),

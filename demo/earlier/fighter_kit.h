@@ -64,6 +64,7 @@ enum FighterAction {
   kActDown = 23,
   kActRoundA = 24,
   kActRoundB = 25,
+  kActReady = 26,  // after the entrance: standing, taking commands, until the first round's call
   kActAirGuardEnd = 28,
   kActKnockedOut = 29,
   kActKnockedOutB = 30,
@@ -129,15 +130,20 @@ std::map<std::string, int> FighterSymbols();
 // sounds), and the swing's whoosh before it.
 std::string ShoutScript();
 std::string SwingScript();
-// The entrance: `setUp` first, then the pose with the intro call, standing
-// until the round's banner comes, which the battle holds back until the
-// entrance is over: it goes on to the round start (action 24), as each
-// later round does.
-inline constexpr int kEntranceFrames = 200;
+// The entrance: `setUp` first, then the pose with the intro call (steps 1
+// to 60), then standing ready (kActReady, from step 62) until the first
+// round's banner, when the fighter calls the round, unless a command (a
+// walk) has taken it on before. The battle's first 121 steps are its
+// opening and 61 more its entrance state (the fighters' entrances are over
+// by then); its round call shows the banner on its 61st step.
+inline constexpr int kEntranceFrames = 60;
+inline constexpr int kRoundCallFrames = 61;
+inline constexpr int kFirstBannerStep = 121 + 61 + kRoundCallFrames;
 std::string EntranceScript(const std::string& setUp = "");
-// The round start: standing still, the fighter calls the round as its
-// banner comes (60 steps into the round call), then stands ready.
-inline constexpr int kRoundCallFrames = 60;
+std::string ReadyScript();
+// A later round's start (the knocked-out fighter's, action 24 or 25 after
+// 99, from the round call's first step): standing still, the fighter calls
+// the round as its banner comes.
 std::string RoundStartScript();
 
 // Adds "obj/chr%02d.bmd", the body textures of colours 0 to 3, the face

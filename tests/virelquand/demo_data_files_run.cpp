@@ -380,10 +380,10 @@ TEST(Vq3DemoDataBattles, EveryVoiceOfTheSetHasItsLength) {
 
 // A battle heard step by step through the sound bank (mixed by hand): the
 // fighters call the round as its banner comes (system effect 101, added on
-// the round call's 60th step): both in the first round, after their
-// entrance, and the one knocked out in the round after (a new round starts
-// only a knocked-out fighter's round start again); every blow that takes
-// life is heard in its step; a fighter knocked out calls it, and the
+// the round call's 61st step): both in the first round, standing after
+// their entrance, and the one knocked out in the round after (a new round
+// starts only a knocked-out fighter's round start again); every blow that
+// takes life is heard in its step; a fighter knocked out calls it, and the
 // match's loser cries out as it ends.
 TEST(Vq3DemoDataBattles, ABattleIsHeardAtItsBlowsRoundCallsAndKnockOuts) {
   vq3::test::Vq3BattleRunner runner;
@@ -438,9 +438,9 @@ TEST(Vq3DemoDataBattles, ABattleIsHeardAtItsBlowsRoundCallsAndKnockOuts) {
   for (int side = 0; side < 2; ++side) {
     SCOPED_TRACE("side " + std::to_string(side));
     EXPECT_TRUE(near(voice(side, demo::earlier::kIntroVoice), 1, 1)) << "the entrance's call";
-    EXPECT_TRUE(near(voice(side, demo::earlier::kRoundVoice), banners[0], 2));
+    EXPECT_TRUE(near(voice(side, demo::earlier::kRoundVoice), banners[0], 1));
   }
-  EXPECT_TRUE(near(voice(1, demo::earlier::kRoundVoice), banners[1], 2)) << "the round after the knock-out";
+  EXPECT_TRUE(near(voice(1, demo::earlier::kRoundVoice), banners[1], 1)) << "the round after the knock-out";
   EXPECT_GT(blows, 3);
   EXPECT_EQ(heardBlows, blows) << "blows taken in silence";
   EXPECT_FALSE(started[demo::earlier::kPunchSwingSound].empty()) << "punches swung";
