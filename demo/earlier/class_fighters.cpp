@@ -7,6 +7,7 @@
 #include "demo/box_mesh.h"
 #include "demo/earlier/earlier_set.h"
 #include "demo/earlier/fighter_kit.h"
+#include "demo/earlier/sounds.h"
 
 namespace demo::earlier {
 
@@ -63,9 +64,7 @@ void AddClassFighters(DemoSet& set) {
   FighterMoves staffMoves;
   staff.staffBones = 58 - kFighterBones;
   staff.weapons = {{"wpn_staff.nmd", kBoneFistR, 1.0f}};
-  staffMoves.scripts[kActEntrance] =
-      "Gravity 1; SetCommandMode 1; SetVariable 1 300; Extra2 1 180 0; Motion win; Wait 50; Motion stand; Wait 10; "
-      "GoTo 1";
+  staffMoves.scripts[kActEntrance] = EntranceScript("SetVariable 1 300; Extra2 1 180 0; ");
   OwnMove(staffMoves, kCountdowns | kS1, "SetVariable 0 600; Extra2 0 240 0; Wait 20");
   AddFighter(set, staff, staffMoves);
 
@@ -73,9 +72,7 @@ void AddClassFighters(DemoSet& set) {
   // move spends one S2 pip and needs one.
   FighterLook pips = Look(6, 0xFFA02060u, 0xFF303030u);
   FighterMoves pipsMoves;
-  pipsMoves.scripts[kActEntrance] =
-      "Gravity 1; SetCommandMode 1; SetVariable 0 2; SetVariable 1 3; Motion win; Wait 50; Motion stand; Wait 10; "
-      "GoTo 1";
+  pipsMoves.scripts[kActEntrance] = EntranceScript("SetVariable 0 2; SetVariable 1 3; ");
   OwnMove(pipsMoves, kSense | kS2, "AddVariable 2 -1; AddVariable 0 1; Wait 20");
   AddFighter(set, pips, pipsMoves);
 
@@ -85,9 +82,7 @@ void AddClassFighters(DemoSet& set) {
   FighterLook orbs = Look(8, 0xFF20A0A0u, 0xFF102040u);
   FighterMoves orbsMoves;
   orbs.weapons = {{"wpn_orb.nmd", kBoneBody, 1.0f}, {"wpn_orb.nmd", kBoneBody, 1.0f}};
-  orbsMoves.scripts[kActEntrance] =
-      "Gravity 1; SetCommandMode 1; Extra3 4 14 60 0; Extra3 5 9 60 0; Motion win; Wait 50; Motion stand; Wait 10; "
-      "GoTo 1";
+  orbsMoves.scripts[kActEntrance] = EntranceScript("Extra3 4 14 60 0; Extra3 5 9 60 0; ");
   OwnMove(orbsMoves, kS2, "SetVariable 2 1; Extra5 10 1 0 0 40 20; Extra4 11 6 15 20 0; Wait 40; "
                      "Extra5 10 1 0 0 0 20; Extra4 11 14 9 20 0; SetVariable 2 0");
   AddFighter(set, orbs, orbsMoves);
@@ -117,8 +112,8 @@ void AddClassFighters(DemoSet& set) {
   FighterLook charge = Look(11, 0xFFC04020u, 0xFF402010u);
   FighterMoves chargeMoves;
   chargeMoves.scripts[kActPunch] =
-      "SetCommandMode 1; SetAttributes 0; Stop; Motion punch; AddVariable 4 60; Wait 3; "
-      "Attack 1 1 1 3 25 -1 11 0 113 0 27 500 0 6 0; Wait 13; GoTo 1";
+      "SetCommandMode 1; SetAttributes 0; Stop; Motion punch; AddVariable 4 60; Wait 3; " + SwingScript() +
+      "Attack 1 1 1 3 25 -1 11 0 113 0 " + std::to_string(kPunchHitSound) + " 500 0 6 0; Wait 13; GoTo 1";
   OwnMove(chargeMoves, 0, "AddVariable 4 250; Wait 20");
   AddFighter(set, charge, chargeMoves);
 
@@ -126,9 +121,7 @@ void AddClassFighters(DemoSet& set) {
   // countdown 1 run out, and starts it.
   FighterLook stock = Look(12, 0xFF40A040u, 0xFF204020u);
   FighterMoves stockMoves;
-  stockMoves.scripts[kActEntrance] =
-      "Gravity 1; SetCommandMode 1; SetVariable 2 1; SetVariable 3 30; Motion win; Wait 50; Motion stand; Wait 10; "
-      "GoTo 1";
+  stockMoves.scripts[kActEntrance] = EntranceScript("SetVariable 2 1; SetVariable 3 30; ");
   OwnMove(stockMoves, kCountdowns | kS0,
           "SetVariable 0 1; Extra2 0 120 0; SetVariable 0 0; AddVariable 3 25; Wait 20");
   AddFighter(set, stock, stockMoves);

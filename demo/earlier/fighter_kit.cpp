@@ -8,6 +8,7 @@
 
 #include "demo/box_mesh.h"
 #include "demo/earlier/earlier_set.h"
+#include "demo/earlier/sounds.h"
 #include "demo/writers/earlier_script.h"
 #include "demo/writers/mesh_writers.h"
 
@@ -272,11 +273,11 @@ std::string KnockAt(int point, int frames, int radius, int level, int effect, in
   return text;
 }
 
-std::string PunchAttack() { return BlowAt(kBoneFistR, 4, 25, 11, 113, 27, 500); }
+std::string PunchAttack() { return BlowAt(kBoneFistR, 4, 25, 11, 113, kPunchHitSound, 500); }
 // The kick knocks the body flat (a knock below 0) with the knockdown flag 4,
 // or throws it up to fall and land by itself.
 std::string KickAttack(const FighterLook& look) {
-  return KnockAt(kBoneFootR, 5, 35, 12, 114, 28, 700, look.kickAway, look.kickUp, look.kickUp < 0 ? 4 : 0);
+  return KnockAt(kBoneFootR, 5, 35, 12, 114, kKickHitSound, 700, look.kickAway, look.kickUp, look.kickUp < 0 ? 4 : 0);
 }
 
 // The conjurer's attacks (the character sets' numbers): step 1, kind 1,
@@ -285,12 +286,14 @@ std::string KickAttack(const FighterLook& look) {
 // the fist.
 std::string Conjured(int number, int frames = 60) {
   char text[160];
-  std::snprintf(text, sizeof text, "AttackPlaced 1 %d 1 %d 30 20 11 0 113 0 27 300 0 0 20 10 0; ", number, frames - 1);
+  std::snprintf(text, sizeof text, "AttackPlaced 1 %d 1 %d 30 20 11 0 113 0 %d 300 0 0 20 10 0; ", number, frames - 1,
+                kPunchHitSound);
   return text;
 }
 std::string ConjuredAtFist(int number, int frames = 60) {
   char text[160];
-  std::snprintf(text, sizeof text, "Attack 1 %d 1 %d 30 20 11 0 113 0 27 300 0 %d 0; ", number, frames - 1, kBoneFistR);
+  std::snprintf(text, sizeof text, "Attack 1 %d 1 %d 30 20 11 0 113 0 %d 300 0 %d 0; ", number, frames - 1,
+                kPunchHitSound, kBoneFistR);
   return text;
 }
 constexpr const char* kAtOpponent = "AttackTargetOpponent; ";
@@ -300,7 +303,7 @@ constexpr const char* kAtOpponent = "AttackTargetOpponent; ";
 // opponent's body, vectors, the laid orbs set after a while, the ball
 // thrown, the slash's flash.
 std::vector<std::string> ConjureScripts() {
-  std::string a = "SetCommandMode 1; SetAttributes 0; Stop; Motion punch; Wait 3; ";
+  std::string a = "SetCommandMode 1; SetAttributes 0; Stop; Motion punch; Wait 3; " + SwingScript();
   a += Conjured(1801) + kAtOpponent + Conjured(1802) + "Wait 1; ";
   for (int n : {1803, 1804, 1805, 1806}) a += Conjured(n) + kAtOpponent;
   a += Conjured(1807) + Conjured(1808, 90) + Conjured(1809, 120) + "AttackLinkSelf; Wait 4; ";
@@ -360,23 +363,26 @@ std::map<int, std::string> Scripts(const FighterLook& look) {
       // Knocked flat: lies out of reach, then gets up, steady again.
       {kActDown, "Motion down_f; SetHurtMask 0; Wait 40; GoToIfDown 29; SetHurtMask 3; ClearStagger; Motion getup; "
                  "Wait 12; GoTo 1"},
-      {kActRoundA, "SetHurtMask 3; ClearStatus; Gravity 1; Motion stand; Wait 20; GoTo 1"},
-      {kActRoundB, "SetHurtMask 3; ClearStatus; Gravity 1; Motion stand; Wait 20; GoTo 1"},
+      {kActRoundA, RoundStartScript()},
+      {kActRoundB, RoundStartScript()},
       {kActAirGuardEnd, "Motion ag; Land; GoTo 1"},
-      {kActKnockedOut, "SetCommandMode 1; Motion ko; Mark 0; Wait 1; Repeat"},
-      {kActKnockedOutB, "SetCommandMode 1; Motion ko; Mark 0; Wait 1; Repeat"},
+      // Down for good: the knock-out call, once.
+      {kActKnockedOut, "SetCommandMode 1; Motion ko; Voice v_ko 100 0; Mark 0; Wait 1; Repeat"},
+      {kActKnockedOutB, "SetCommandMode 1; Motion ko; Voice v_ko 100 0; Mark 0; Wait 1; Repeat"},
       {kActRecover, "SetCommandMode 1; SetHurtMask 0; Motion getup; Wait 10; SetHurtMask 3; GoTo 1"},
       {kActRecover + 1, "SetCommandMode 1; SetHurtMask 0; Motion getup; Wait 10; SetHurtMask 3; GoTo 1"},
       {kActRecover + 2, "SetCommandMode 1; SetHurtMask 0; Motion getup; Wait 10; SetHurtMask 3; GoTo 1"},
       // The blows are plain hit spheres on the fist and the foot, thrown as the
-      // limb reaches out (see PunchAttack and KickAttack).
-      {kActPunch, "SetCommandMode 1; SetAttributes 0; Stop; Motion punch; Wait 3; " + PunchAttack() +
+      // limb reaches out (see PunchAttack and KickAttack), with the swing's
+      // whoosh and now and then a shout.
+      {kActPunch, "SetCommandMode 1; SetAttributes 0; Stop; Motion punch; Wait 3; " + SwingScript() + PunchAttack() +
                       "; Wait 13; GoTo 1"},
-      {kActKick, "SetCommandMode 1; SetAttributes 0; Stop; Motion kick; Wait 4; " + KickAttack(look) +
-                     "; Wait 16; GoTo 1"},
+      {kActKick, "SetCommandMode 1; SetAttributes 0; Stop; Motion kick; Wait 4; Sound s_kick_swing; " +
+                     ShoutScript() + KickAttack(look) + "; Wait 16; GoTo 1"},
       // A new round runs this without its last word, then goes on to 24 or 25.
       {kActNextRound, "SetHurtMask 3; ClearStatus; Gravity 1; Motion stand; EndScript"},
-      {kActEntrance, "Gravity 1; SetCommandMode 1; TurnToOpponent 180; Motion win; Wait 50; Motion stand; Wait 10; GoTo 1"},
+      {kActEntrance, EntranceScript()},
+      {kActReady, ReadyScript()},
       {kActTrainingStart, "Gravity 1; TurnToOpponent 180; Motion stand; Wait 1; GoTo 1"},
   };
   // Button 4: every attack of the character sets 18, 19 and 21 to 23.
@@ -426,7 +432,29 @@ int FighterTextureNumber(int characterNumber) {
 std::map<std::string, int> FighterSymbols() {
   std::map<std::string, int> symbols;
   for (int m = 0; m < kFighterMotions; ++m) symbols[FighterMotionName(m)] = m;
+  symbols["s_swing"] = kPunchSwingSound;
+  symbols["s_kick_swing"] = kKickSwingSound;
   return symbols;
+}
+
+std::string ShoutScript() { return "Voice v_attack 30 0; "; }
+
+std::string SwingScript() { return "Sound s_swing; " + ShoutScript(); }
+
+std::string EntranceScript(const std::string& setUp) {
+  return "Gravity 1; SetCommandMode 1; TurnToOpponent 180; " + setUp + "Motion win; Voice v_intro 100 0; Wait 50; " +
+         "Motion stand; Wait " + std::to_string(kEntranceFrames - 50) + "; GoTo " + std::to_string(kActReady);
+}
+
+std::string ReadyScript() {
+  return "SetCommandMode 0; SetAttributes 0; Gravity 1; Motion stand; TurnToOpponent 10; Wait " +
+         std::to_string(kFirstBannerStep - (kEntranceFrames + 2)) + "; Voice v_round 100 0; GoTo " +
+         std::to_string(kActStand);
+}
+
+std::string RoundStartScript() {
+  return "SetHurtMask 3; ClearStatus; Gravity 1; SetCommandMode 1; Motion stand; Wait " +
+         std::to_string(kRoundCallFrames) + "; Voice v_round 100 0; GoTo " + std::to_string(kActStand);
 }
 
 writers::BmdModel FighterModel(int textureNumber, float punchReach, int staffBones) {
@@ -503,16 +531,17 @@ writers::EarlierSklCharacter FighterData(const FighterLook& look) {
   for (int m = 0; m < kFighterMotions; ++m)
     c.motions.push_back({static_cast<int>(static_cast<float>(heights[m]) * kFigureScale + 0.5f), FighterMotionName(m)});
   c.weapons = look.weapons;
-  // The first command that matches wins: attacks before movement.
+  // The first command that matches wins: attacks before movement. Standing
+  // ready after the entrance moves as standing does.
   c.commands = {
-      Command(kActPunch, kButton1, {kActStand, kActCrouch, kActWalk, kActBack}),
-      Command(kActKick, kButton2, {kActStand, kActCrouch, kActWalk, kActBack}),
-      Command(kActGuard, kButton3, {kActStand, kActWalk, kActBack}),
-      Command(kActConjure, kButton4, {kActStand, kActWalk, kActBack}),
-      Command(kActJump, kUp, {kActStand, kActWalk, kActBack}),
-      Command(kActCrouch, kDown, {kActStand, kActWalk, kActBack}),
-      Command(kActWalk, kForward, {kActStand, kActBack}),
-      Command(kActBack, kBack, {kActStand, kActWalk}),
+      Command(kActPunch, kButton1, {kActStand, kActReady, kActCrouch, kActWalk, kActBack}),
+      Command(kActKick, kButton2, {kActStand, kActReady, kActCrouch, kActWalk, kActBack}),
+      Command(kActGuard, kButton3, {kActStand, kActReady, kActWalk, kActBack}),
+      Command(kActConjure, kButton4, {kActStand, kActReady, kActWalk, kActBack}),
+      Command(kActJump, kUp, {kActStand, kActReady, kActWalk, kActBack}),
+      Command(kActCrouch, kDown, {kActStand, kActReady, kActWalk, kActBack}),
+      Command(kActWalk, kForward, {kActStand, kActReady, kActBack}),
+      Command(kActBack, kBack, {kActStand, kActReady, kActWalk}),
       Command(kActStand, kNoDown, {kActCrouch}),
       Command(kActStand, kNoForward, {kActWalk}),
       Command(kActStand, kNoBack, {kActBack}),
@@ -554,7 +583,12 @@ void AddFighter(DemoSet& set, const FighterLook& look, const FighterMoves& moves
   writers::EarlierSklCharacter data = FighterData(look);
   data.commands.insert(data.commands.begin(), moves.commands.begin(), moves.commands.end());
   data.computer.insert(data.computer.end(), moves.computer.begin(), moves.computer.end());
-  const std::map<std::string, int> symbols = FighterSymbols();
+  std::map<std::string, int> symbols = FighterSymbols();
+  // The fighter's own voices, in its voice set.
+  symbols["v_attack"] = VoiceNumber(look.number, kAttackVoice);
+  symbols["v_intro"] = VoiceNumber(look.number, kIntroVoice);
+  symbols["v_round"] = VoiceNumber(look.number, kRoundVoice);
+  symbols["v_ko"] = VoiceNumber(look.number, kKnockOutVoice);
   std::map<int, std::string> scripts = Scripts(look);
   for (const auto& [action, text] : moves.scripts) scripts[action] = text;
   data.scripts.assign(170, {});

@@ -64,6 +64,7 @@ enum FighterAction {
   kActDown = 23,
   kActRoundA = 24,
   kActRoundB = 25,
+  kActReady = 26,  // after the entrance: standing, taking commands, until the first round's call
   kActAirGuardEnd = 28,
   kActKnockedOut = 29,
   kActKnockedOutB = 30,
@@ -120,8 +121,30 @@ int FighterTextureNumber(int characterNumber);
 writers::BmdModel FighterModel(int textureNumber, float punchReach = 90.0f, int staffBones = 0);
 // The data file of a plain fighter (mesh "chr%02d.bmd").
 writers::EarlierSklCharacter FighterData(const FighterLook& look);
-// Names the scripts use: every motion.
+// Names the scripts use: every motion, and the swings' sounds ("s_swing",
+// "s_kick_swing"). AddFighter adds the fighter's voices: "v_attack",
+// "v_intro", "v_round" and "v_ko".
 std::map<std::string, int> FighterSymbols();
+
+// Script pieces every fighter shares. A shout now and then (while no voice
+// sounds), and the swing's whoosh before it.
+std::string ShoutScript();
+std::string SwingScript();
+// The entrance: `setUp` first, then the pose with the intro call (steps 1
+// to 60), then standing ready (kActReady, from step 62) until the first
+// round's banner, when the fighter calls the round, unless a command (a
+// walk) has taken it on before. The battle's first 121 steps are its
+// opening and 61 more its entrance state (the fighters' entrances are over
+// by then); its round call shows the banner on its 61st step.
+inline constexpr int kEntranceFrames = 60;
+inline constexpr int kRoundCallFrames = 61;
+inline constexpr int kFirstBannerStep = 121 + 61 + kRoundCallFrames;
+std::string EntranceScript(const std::string& setUp = "");
+std::string ReadyScript();
+// A later round's start (the knocked-out fighter's, action 24 or 25 after
+// 99, from the round call's first step): standing still, the fighter calls
+// the round as its banner comes.
+std::string RoundStartScript();
 
 // Adds "obj/chr%02d.bmd", the body textures of colours 0 to 3, the face
 // texture and "dat/skl_chr%02d.dat"; a script that does not assemble fails

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "demo/earlier/fighter_kit.h"
+#include "demo/earlier/sounds.h"
 
 namespace demo::earlier {
 
@@ -45,8 +46,8 @@ struct Place {
 // it address.
 std::string Head(int number, const Hit& h) {
   char text[96];
-  std::snprintf(text, sizeof text, "1 %d 1 %d %d %d %d 0 113 0 27 300 4", number, h.frames - 1, h.radius, h.rehit,
-                h.level);
+  std::snprintf(text, sizeof text, "1 %d 1 %d %d %d %d 0 113 0 %d 300 4", number, h.frames - 1, h.radius, h.rehit,
+                h.level, kPunchHitSound);
   return text;
 }
 
@@ -74,7 +75,7 @@ std::string PlacedKnock(int number, Knock k, Place p, Hit h = {}) {
 }
 
 // The start and the end every move shares.
-const std::string kWindUp = "SetCommandMode 1; SetAttributes 0; Stop; Motion punch; Wait 3; ";
+const std::string kWindUp = "SetCommandMode 1; SetAttributes 0; Stop; Motion punch; Wait 3; " + SwingScript();
 const std::string kBack = "Motion stand; Wait 10; GoTo 1";
 
 // Shock waves and bursts: the wave is steered ahead, grown, and given a new

@@ -15,12 +15,14 @@
 #include <vector>
 
 #include "platform/core/crt_rand.h"
+#include "platform/dsound/dsound.h"
 #include "tests/support/d3d8_test_env.h"
 #include "tests/support/test_archive.h"
 #include "virelquand/battle/character/character.h"
 #include "virelquand/battle/mode/battle_digest.h"
 #include "virelquand/battle/mode/mode_battle.h"
 #include "virelquand/battle/replay/replay_manager.h"
+#include "virelquand/battle/system/battle_sounds.h"
 #include "virelquand/battle/system/manage_game_system.h"
 #include "virelquand/engine/draw/manage_d3d.h"
 #include "virelquand/engine/sound/manage_music.h"
@@ -29,6 +31,7 @@
 #include "virelquand4/engine/files/manage_random.h"
 #include "virelquand4/engine/input/manage_input.h"
 #include "virelquand4/engine/sound/sound_bank.h"
+#include "virelquand4/engine/sound/sound_buffer.h"
 
 namespace vq3::test {
 
@@ -109,6 +112,7 @@ class Vq3BattleRunner {
   ~Vq3BattleRunner() {
     battle_.reset();
     g_pManageRandom = previousTable_;
+    if (hearing_) platform::SetDirectSoundManualMixing(false);
   }
   Vq3BattleRunner(const Vq3BattleRunner&) = delete;
   Vq3BattleRunner& operator=(const Vq3BattleRunner&) = delete;
@@ -141,6 +145,31 @@ class Vq3BattleRunner {
     return info;
   }
 
+  // Sound on, mixed only by hand (nothing is played out): the sound bank is
+  // made and every sound effect of the set loaded; each battle then loads
+  // both fighters' voices, as the battle start does. False when the bank
+  // cannot be made. Call it before the first Start.
+  bool HearSounds() {
+    platform::SetDirectSoundManualMixing(true);
+    hearing_ = true;
+    if (bank_.Create(reinterpret_cast<HWND>(1), 1, 0) != S_OK) return false;
+    gameSystem_.SetSoundBank(&bank_, 1);
+    return gameSystem_.LoadAllSe() == S_OK;
+  }
+  // The sound ids (sound effect n, voice n as 1000 + n) of this set that
+  // began playing since the last call; they are stopped, so that the next
+  // call sees the next start.
+  std::vector<int> TakeStartedSounds() {
+    std::vector<int> started;
+    for (int id : loaded_) {
+      CSoundBuffer* sound = bank_.FindSound(id);
+      if (!sound || !sound->IsPlaying()) continue;
+      started.push_back(id);
+      sound->Stop();
+    }
+    return started;
+  }
+
   // A new battle that records into the runner's replay manager, or, with
   // playback set, plays back what it holds (recorded or loaded).
   HRESULT Start(const Vq3BattleSetup& setup, bool playback = false) {
@@ -155,6 +184,16 @@ class Vq3BattleRunner {
     stepDigests_.clear();
     battle_->SetStepObserver([this](const CModeBattle& b) { stepDigests_.push_back(BattleDigest(b)); });
     calls_ = 0;
+    if (hearing_) {
+      gameSystem_.RemoveVoices();
+      for (int side = 0; side < 2; ++side) {
+        const int set = CharacterTextureNumber(info.word[kInfoCharacter + side]);
+        for (int k = 0; k < battle_voice::kPerSet; ++k) gameSystem_.AddVoice(battle_voice::kPerSet * set + k);
+      }
+      loaded_.clear();
+      for (int id = 1; id < CManageGameSystem::kVoiceIdBase + CManageGameSystem::kVoiceCount; ++id)
+        if (bank_.FindSound(id)) loaded_.push_back(id);
+    }
     return battle_->Init(&environment_, &gameSystem_, &info_, &training_, replay_.get());
   }
 
@@ -223,6 +262,8 @@ class Vq3BattleRunner {
   std::unique_ptr<CModeBattle> battle_;
   std::vector<std::uint64_t> stepDigests_;
   bool (*escape_)() = &NoEscape;
+  bool hearing_ = false;
+  std::vector<int> loaded_;  // the ids the bank holds for the battle
   int calls_ = 0;
   bool ok_ = true;
   std::string error_;

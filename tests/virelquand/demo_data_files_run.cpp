@@ -6,13 +6,16 @@
 // battle start keeps, the music the modes play, the system and story files)
 // is in the set, painted for its use (none only a stand-in, and the kept
 // pictures no drawing code names are the skins of the meshes that draw
-// them); every voice it holds has its length; a battle of every
-// fighter on every stage sets up, fights a few steps and draws with nothing
-// logged; no name is in two of the archives the game opens; the options
-// page's value cells read the values they stand for; and the plain
-// fighters each walk and kick their own way. (The
-// effects' textures and meshes: the effect tests run every built effect
-// number on the demo data.)
+// them); so is every sound effect and voice the game asks for by number (the
+// menus', the battle's and its attacks', the story's, every fighter's voices
+// and what the fighters' scripts and attacks name), each a sound of its own
+// that is heard, and every voice has its length; a battle is heard at its
+// blows, its round calls and its knock-outs; a battle of every fighter on
+// every stage sets up, fights a few steps and draws with nothing logged; no
+// name is in two of the archives the game opens; the options page's value
+// cells read the values they stand for; and the plain fighters each walk and
+// kick their own way. (The effects' textures and meshes: the effect tests run
+// every built effect number on the demo data.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,17 +32,22 @@
 
 #include "demo/earlier/earlier_set.h"
 #include "demo/writers/byte_io.h"
+#include "demo/earlier/sounds.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_archive.h"
 #include "tests/support/vq3_battle_runner.h"
+#include "virelquand/battle/attack/core/attack_script.h"
+#include "virelquand/battle/character/action_opcodes.h"
 #include "virelquand/battle/character/character.h"
 #include "virelquand/battle/character/character_data.h"
 #include "virelquand/battle/field/manage_field.h"
+#include "virelquand/battle/system/battle_sounds.h"
 #include "virelquand/battle/system/manage_game_system.h"
 #include "virelquand/engine/draw/manage_texture.h"
 #include "virelquand/engine/mesh/d3d_bone_model.h"
 #include "virelquand/game/app/main_app.h"
 #include "virelquand/game/modes/rules/battle_ready_tables.h"
+#include "virelquand/game/modes/mode_screen.h"
 #include "virelquand/game/modes/rules/mode_sheets.h"
 #include "virelquand/game/modes/rules/title_layout.h"
 #include "virelquand/game/story/files/story_data.h"
@@ -47,6 +55,7 @@
 #include "virelquand/game/system/record_file.h"
 #include "virelquand4/battle/fieldfile/field_data.h"
 #include "virelquand4/engine/image/texture_pixels.h"
+#include "virelquand4/engine/sound/wave_reader.h"
 
 using namespace vq3;
 
@@ -147,6 +156,72 @@ Writing WritingIn(const std::vector<std::uint32_t>& argb, int sheetWidth, int x0
   return w;
 }
 
+// Sound effects ('s') and voices ('v') by number.
+using SoundNumbers = std::set<std::pair<int, char>>;
+
+// A script's words as the interpreter reads them, from one place on.
+class ScriptWords final : public ScriptWordSource {
+ public:
+  ScriptWords(const std::vector<std::int16_t>& words, std::size_t at) : words_(words), at_(at) {}
+  int Read() override { return at_ < words_.size() ? words_[at_++] : 0; }
+  std::size_t at() const { return at_; }
+
+ private:
+  const std::vector<std::int16_t>& words_;
+  std::size_t at_;
+};
+
+// The sounds a script names, read as the interpreter reads its opcodes (an
+// attack's operands by the game's own readers): opcode 70's sound, the
+// voices of 75 and 76, and the hit sound of the attacks 110, 116, 120 and
+// 121 add and of the parameters 150 sets. Zero names none.
+SoundNumbers ScriptSounds(const std::vector<std::int16_t>& script) {
+  SoundNumbers out;
+  for (std::size_t at = 0; at < script.size();) {
+    const int opcode = script[at++];
+    const ActionOpcode* row = FindActionOpcode(opcode);
+    if (!row) continue;  // read and ignored
+    if (row->operands == kVariableOperands) {
+      ScriptWords words(script, at);
+      if (IsAttackAddOpcode(opcode))
+        out.insert({ReadAttackAdd(opcode, words, 0).params.hitSound, 's'});
+      else if (opcode == 150)
+        out.insert({ReadSetParams(words, 0).hitSound, 's'});
+      else
+        ADD_FAILURE() << "opcode " << opcode << ": how far its operands go is not known here";
+      at = words.at();
+      continue;
+    }
+    if (at + static_cast<std::size_t>(row->operands) > script.size()) break;
+    const std::int16_t* w = script.data() + at;
+    if (opcode == 70) out.insert({w[0], 's'});
+    if (opcode == 75) out.insert({w[0], 'v'});
+    if (opcode == 76) out.insert({w[1], 'v'});
+    at += static_cast<std::size_t>(row->operands);
+  }
+  out.erase({0, 's'});
+  out.erase({0, 'v'});
+  return out;
+}
+
+// The sounds the story's scenarios play (opcode 601 after the marker word).
+SoundNumbers StorySounds() {
+  SoundNumbers out;
+  for (int n = 0; n < kNovelScenarioCount; ++n) {
+    char name[32];
+    NovelScenarioFileName(n, name);
+    ExtFileData file;
+    NovelScenario scenario;
+    if (!g_pExtFile->Exists(name) || !file.Load(name) ||
+        ReadNovelScenario(file.data, file.size, scenario) != NovelFileCheck::kRead)
+      continue;
+    const std::vector<WORD>& w = scenario.words;
+    for (std::size_t i = 0; i + 2 < w.size(); ++i)
+      if (w[i] == kNovelMarker && w[i + 1] == 601) out.insert({static_cast<std::int16_t>(w[i + 2]), 's'});
+  }
+  return out;
+}
+
 // The characters whose fighter data the set holds.
 std::vector<int> Fighters() {
   std::vector<int> out;
@@ -222,13 +297,60 @@ class Vq3DemoDataFilesTest : public testing::Test {
     }
   }
 
+  // A sound effect ('s') or voice ('v') the game asks for by number, and why.
+  void Asked(int number, char kind, const std::string& why) {
+    asked_.insert({{number, kind}, why});
+    Archive(Format(kind == 's' ? CManageGameSystem::kSeFormat : CManageGameSystem::kVoiceFormat, number), why);
+  }
+
+  // Every number the game plays: the menus' sounds, the story's, the
+  // battle's own (hit processing, the clash, the attack classes), the
+  // voices it plays for every character of the cast (in the voice set the
+  // battle start loads for it), and what each fighter's scripts and attacks
+  // name.
+  void CollectSounds() {
+    for (int n : {kSeConfirm, kSeMove, kSeBack}) Asked(n, 's', "menu sound");
+    {
+      // The game opens the story's archives from its working folder, and
+      // reads them from there.
+      const std::filesystem::path previous = std::filesystem::current_path();
+      std::filesystem::current_path(VQ3_DEMO_DATA_DIR);
+      const HRESULT added = AddStoryArchives(g_pExtFile);
+      const SoundNumbers story = StorySounds();
+      std::filesystem::current_path(previous);
+      ASSERT_EQ(added, S_OK);
+      EXPECT_FALSE(story.empty()) << "the story plays sounds";
+      for (const auto& [n, kind] : story) Asked(n, kind, "story sound");
+    }
+    for (int n : battle_sound::CodeSounds()) Asked(n, 's', "battle sound");
+    for (int c = 0; c < kCharacterCount; ++c) {
+      EXPECT_EQ(VoiceSetOf(c), CharacterTextureNumber(c)) << "the voices loaded for character " << c;
+      for (int offset : battle_voice::CodeOffsets())
+        Asked(CharacterTextureNumber(c) * battle_voice::kPerSet + offset, 'v',
+              "character " + std::to_string(c) + " battle voice " + std::to_string(offset));
+    }
+    for (int c : Fighters()) {
+      ExtFileData file;
+      CharacterFileData data;
+      if (!file.Load(Format(kCharacterDataFormat, c).c_str()) || ReadCharacterFile(file.data, file.size, &data)) {
+        ADD_FAILURE() << "fighter " << c << " data not readable";
+        continue;
+      }
+      for (std::size_t a = 0; a < data.scripts.size(); ++a)
+        for (const auto& [n, kind] : ScriptSounds(data.scripts[a]))
+          Asked(n, kind, "fighter " + std::to_string(c) + " action " + std::to_string(a));
+    }
+  }
+
   vq::test::FolderArchives archives_{VQ3_DEMO_DATA_DIR, {"vsobj2.dat", "vsdat.dat", "vsobj.dat", "vswav.dat"}};
   std::set<std::pair<std::string, std::string>> archived_, pictures_, disk_;
+  std::map<std::pair<int, char>, std::string> asked_;
 };
 
 TEST_F(Vq3DemoDataFilesTest, EveryNameOfTheGamesTablesIsInTheSet) {
   ASSERT_EQ(archives_.missing(), "");
   CollectNames();
+  CollectSounds();
   for (const auto& [name, why] : archived_) EXPECT_TRUE(g_pExtFile->Exists(name.c_str())) << name << " (" << why << ")";
   for (const auto& [stem, why] : pictures_)
     EXPECT_TRUE(g_pExtFile->Exists((stem + ".bmt").c_str()) || g_pExtFile->Exists((stem + ".bma").c_str()))
@@ -237,6 +359,46 @@ TEST_F(Vq3DemoDataFilesTest, EveryNameOfTheGamesTablesIsInTheSet) {
     EXPECT_TRUE(std::filesystem::is_regular_file(std::string(VQ3_DEMO_DATA_DIR) + "/" + path))
         << path << " (" << why << ")";
   EXPECT_GT(archived_.size(), 120u);
+  // Three menu sounds, the story's, 23 of the battle, 13 voices of each of
+  // the 13 characters, and the fighters' swings, hits and calls.
+  EXPECT_GT(asked_.size(), 240u);
+}
+
+// Each sound the game asks for is a sound of its own that is heard: a PCM
+// wave of at least 60 ms whose loudest sample reaches a quarter of full
+// scale and whose level holds up, and no two numbers share their samples
+// (no silence and no one stand-in copied under every number).
+TEST_F(Vq3DemoDataFilesTest, EverySoundAskedForIsASoundOfItsOwn) {
+  ASSERT_EQ(archives_.missing(), "");
+  CollectSounds();
+  std::map<std::vector<BYTE>, std::string> samples;
+  for (const auto& [number, why] : asked_) {
+    const std::string name =
+        Format(number.second == 's' ? CManageGameSystem::kSeFormat : CManageGameSystem::kVoiceFormat, number.first);
+    SCOPED_TRACE(name + " (" + why + ")");
+    ExtFileData file;
+    WaveImage wave{};
+    ASSERT_TRUE(file.Load(name.c_str()));
+    ASSERT_TRUE(ParseWaveImage(file.data, static_cast<DWORD>(file.size), &wave));
+    const WAVEFORMATEX& f = wave.format;
+    ASSERT_EQ(f.wFormatTag, WAVE_FORMAT_PCM);
+    ASSERT_TRUE(f.wBitsPerSample == 8 || f.wBitsPerSample == 16);
+    ASSERT_GT(f.nBlockAlign, 0);
+    const std::size_t frames = wave.size / f.nBlockAlign;
+    EXPECT_GE(frames * 1000, 60u * f.nSamplesPerSec) << "too short";
+    double peak = 0.0, energy = 0.0;
+    for (std::size_t i = 0; i < frames; ++i) {
+      const BYTE* at = wave.data + i * f.nBlockAlign;
+      const double v = f.wBitsPerSample == 8 ? (at[0] - 128) / 128.0
+                                             : static_cast<std::int16_t>(at[0] | at[1] << 8) / 32768.0;
+      peak = std::max(peak, std::abs(v));
+      energy += v * v;
+    }
+    EXPECT_GE(peak, 0.25) << "too quiet";
+    EXPECT_GE(std::sqrt(energy / static_cast<double>(std::max<std::size_t>(frames, 1))), 0.03) << "too thin";
+    const auto [other, unique] = samples.insert({std::vector<BYTE>(wave.data, wave.data + wave.size), name});
+    EXPECT_TRUE(unique) << "the same samples as " << other->second;
+  }
 }
 
 // A player's first look: every picture and mesh the game draws from the set
@@ -490,6 +652,77 @@ TEST(Vq3DemoDataBattles, EveryVoiceOfTheSetHasItsLength) {
     voices += sounds.HasVoice(n);
   }
   EXPECT_GT(voices, 0);
+}
+
+// A battle heard step by step through the sound bank (mixed by hand): the
+// fighters call the round as its banner comes (system effect 101, added on
+// the round call's 61st step): both in the first round, standing after
+// their entrance, and the one knocked out in the round after (a new round
+// starts only a knocked-out fighter's round start again); every blow that
+// takes life is heard in its step; a fighter knocked out calls it, and the
+// match's loser cries out as it ends.
+TEST(Vq3DemoDataBattles, ABattleIsHeardAtItsBlowsRoundCallsAndKnockOuts) {
+  vq3::test::Vq3BattleRunner runner;
+  ASSERT_TRUE(runner.ok()) << runner.error();
+  ASSERT_TRUE(runner.HearSounds());
+  vq3::test::Vq3BattleSetup setup;
+  setup.characters[0] = 0;
+  setup.characters[1] = 3;
+  ASSERT_EQ(runner.Start(setup), S_OK);
+  const auto voice = [&](int side, int offset) {
+    return CManageGameSystem::kVoiceIdBase + CharacterTextureNumber(setup.characters[side]) * battle_voice::kPerSet +
+           offset;
+  };
+  CModeBattle& battle = runner.battle();
+  std::vector<int> banners;
+  std::map<int, std::vector<int>> started;  // sound id: the steps it started in
+  int blows = 0, heardBlows = 0, fightSteps = 0;
+  HRESULT result = S_OK;
+  for (int step = 1; step <= 3000 && result == S_OK; ++step) {
+    WORD words[2] = {0, 0};
+    if (battle.GetPhase() == CModeBattle::kFight) {
+      // Sparring for a while, then side 1 goes down: a knock-out in each round.
+      if (++fightSteps < 600)
+        vq3::test::Vq3SparringInputs(fightSteps, words, &battle);
+      else
+        battle.GetCharacter(1)->life = 0;
+    }
+    const int lives[2] = {battle.GetCharacter(0)->life, battle.GetCharacter(1)->life};
+    result = runner.Step(words[0], words[1]);
+    if (battle.GetPhase() == CModeBattle::kRoundCall && battle.GetFrameCounter() == 61) {
+      banners.push_back(step);
+      fightSteps = 0;
+    }
+    bool effect = false;
+    for (int id : runner.TakeStartedSounds()) {
+      started[id].push_back(step);
+      effect = effect || id < CManageGameSystem::kVoiceIdBase;
+    }
+    for (int side = 0; side < 2; ++side)
+      if (battle.GetCharacter(side)->life < lives[side]) {
+        ++blows;
+        heardBlows += effect;
+      }
+  }
+  EXPECT_EQ(result, 1) << "the battle ends";
+  ASSERT_EQ(banners.size(), 2u) << "two rounds called";
+  const auto near = [&](int id, int at, int within) {
+    for (int step : started[id])
+      if (std::abs(step - at) <= within) return true;
+    return false;
+  };
+  for (int side = 0; side < 2; ++side) {
+    SCOPED_TRACE("side " + std::to_string(side));
+    EXPECT_TRUE(near(voice(side, demo::earlier::kIntroVoice), 1, 1)) << "the entrance's call";
+    EXPECT_TRUE(near(voice(side, demo::earlier::kRoundVoice), banners[0], 1));
+  }
+  EXPECT_TRUE(near(voice(1, demo::earlier::kRoundVoice), banners[1], 1)) << "the round after the knock-out";
+  EXPECT_GT(blows, 3);
+  EXPECT_EQ(heardBlows, blows) << "blows taken in silence";
+  EXPECT_FALSE(started[demo::earlier::kPunchSwingSound].empty()) << "punches swung";
+  EXPECT_EQ(started[voice(1, demo::earlier::kKnockOutVoice)].size(), 2u) << "side 1 knocked out twice";
+  EXPECT_EQ(started[voice(1, battle_voice::kDefeat)].size(), 1u) << "the loser's cry";
+  EXPECT_TRUE(started[voice(0, battle_voice::kDefeat)].empty());
 }
 
 // What a plain fighter does on its own in a battle against fighter 0 left

@@ -1,23 +1,37 @@
 // The earlier edition's modes played headless from its entry routine on its
-// demo data, as a player would with the keys: watch, the demonstration after
-// the title's time-out, training with its pause, and the record viewer
-// playing a replay back (and refusing one of a fighter the data set does not
-// hold). Each run ends by quitting from the title; each checks the exit
-// status, the log (no error at all, shown or not), screenshot pixels and the
-// files written.
+// demo data, as a player would with the keys: watch (seen, and heard through
+// SDL's disk audio driver with the music off), the demonstration after the
+// title's time-out, training with its pause, and the record viewer playing a
+// replay back (and refusing one of a fighter the data set does not hold).
+// Each run ends by quitting from the title; each checks the exit status, the
+// log (no error at all, shown or not), screenshot pixels or the recorded
+// sound, and the files written.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "demo/earlier/sounds.h"
 #include "demo/writers/byte_io.h"
 #include "demo/writers/dat1_writer.h"
 #include "demo/writers/replay_writer.h"
+#include "platform/dinput/scripted_input.h"
+#include "tests/virelquand/game/disk_audio.h"
 #include "tests/virelquand/game/game_run.h"
+#include "virelquand/battle/character/character.h"
+#include "virelquand/battle/system/battle_sounds.h"
+#include "virelquand/battle/system/manage_game_system.h"
+#include "virelquand/engine/sound/create_sound.h"
+#include "virelquand/game/system/config_file.h"
+#include "virelquand4/engine/sound/sound_bank.h"
+#include "virelquand4/engine/sound/sound_buffer.h"
 
 namespace {
 
@@ -29,6 +43,7 @@ using vq3::test::Picture;
 using vq3::test::Changed;
 using vq3::test::FileWord;
 using vq3::test::Script;
+using vq3::test::DiskAudioRecording;
 
 
 // Rewrites an archive of the run's folder without one of its files; false
@@ -142,6 +157,165 @@ TEST_F(ModeRunTest, WatchTheComputerFightsBothSidesAndCountsNothing) {
   ASSERT_EQ(records.size(), 2804u);
   EXPECT_EQ(FileWord(records, 1), 0) << "battles counted";
   EXPECT_EQ(FileWord(records, 662), 1) << "side 0's last character";
+}
+
+// A player of a script who listens. Before each frame's input (one frame is
+// one logic step here) it waits until the recording has played that frame's
+// sixtieth of a second, so the game keeps to the sound's clock whatever the
+// machine's speed; it notes how far each device's recording had got at each
+// frame and, from the game's sound bank, the frame in which each watched
+// sound began to play, and the frame whose logic loaded the watched voices.
+class ListeningPlayer final : public platform::InputSource {
+ public:
+  struct Start {
+    int frame;  // whose logic started it
+    int id;     // sound id: effect n, voice n as 1000 + n
+  };
+
+  ListeningPlayer(const Script& script, const DiskAudioRecording& recording, std::vector<int> watched)
+      : recording_(recording) {
+    ok_ = keys_.Parse(script.Text(), &error_);
+    keys_.MirrorWindowKeys(true);  // Escape is read from the window's key state too
+    for (int id : watched) watched_.push_back({id, false});
+  }
+  bool ok() const { return ok_; }
+  const std::string& error() const { return error_; }
+
+  void NextStep() override {
+    constexpr int kFramesPerStep = DiskAudioRecording::kRate / 60;
+    due_ = recording_.WaitFor(due_, std::chrono::milliseconds(200)) + kFramesPerStep;
+    std::vector<std::int64_t> devices;
+    for (int d = 0; d < recording_.Devices(); ++d) devices.push_back(recording_.Frames(d));
+    recorded_.push_back(devices);
+    const int frame = static_cast<int>(recorded_.size()) - 1;
+    for (Watched& w : watched_) {
+      CSoundBuffer* sound = vq3::g_pSoundBank ? vq3::g_pSoundBank->FindSound(w.id) : nullptr;
+      if (sound && w.id >= vq3::CManageGameSystem::kVoiceIdBase && voicesFrame_ < 0) voicesFrame_ = frame - 1;
+      const bool playing = sound && sound->IsPlaying();
+      if (playing && !w.playing) starts_.push_back({frame - 1, w.id});
+      w.playing = playing;
+    }
+    keys_.NextStep();
+  }
+  bool Focused() override { return keys_.Focused(); }
+  unsigned FocusLosses() override { return keys_.FocusLosses(); }
+  void ReadKeyboard(BYTE keys[256]) override { keys_.ReadKeyboard(keys); }
+  void TakeMouseEvents(std::vector<platform::MouseEvent>* events) override { keys_.TakeMouseEvents(events); }
+  void ListPads(std::vector<platform::PadDescription>* pads) override { keys_.ListPads(pads); }
+  bool OpenPad(int id) override { return keys_.OpenPad(id); }
+  void ClosePad(int id) override { keys_.ClosePad(id); }
+  bool ReadPad(int id, platform::PadReading* reading) override { return keys_.ReadPad(id, reading); }
+
+  // How far a device's recording had got when frame f began.
+  std::int64_t RecordedAt(int device, int f) const {
+    if (recorded_.empty()) return 0;
+    const std::vector<std::int64_t>& at =
+        recorded_[static_cast<std::size_t>(std::clamp(f, 0, static_cast<int>(recorded_.size()) - 1))];
+    return device < static_cast<int>(at.size()) ? at[static_cast<std::size_t>(device)] : 0;
+  }
+  const std::vector<Start>& starts() const { return starts_; }
+  int voicesFrame() const { return voicesFrame_; }
+
+ private:
+  struct Watched {
+    int id;
+    bool playing;
+  };
+  const DiskAudioRecording& recording_;
+  platform::ScriptedInput keys_;
+  bool ok_ = false;
+  std::string error_;
+  std::vector<Watched> watched_;
+  std::int64_t due_ = 0;
+  std::vector<std::vector<std::int64_t>> recorded_;
+  std::vector<Start> starts_;
+  int voicesFrame_ = -1;
+};
+
+// The watched battle of the first test heard with the music off, recorded by
+// SDL's disk audio driver: the music performance's device plays nothing; the
+// sound bank's has each fighter's call at the round call and the blows' hits
+// where the game played them, and is silent over the versus screen before
+// the battle, where nothing plays.
+TEST_F(ModeRunTest, AWatchedBattleIsHeardAtItsRoundCallAndItsHits) {
+  {
+    const std::string config = (folder_.path() / "config.dat").string();
+    vq3::ConfigBlock block;
+    ASSERT_EQ(vq3::LoadConfigFile(block, config.c_str()), S_OK);
+    block.word[vq3::kConfigSound] = 1;
+    block.word[vq3::kConfigMusic] = 0;
+    block.word[vq3::kConfigWidth] = 640;  // less to draw
+    block.word[vq3::kConfigHeight] = 480;
+    ASSERT_EQ(vq3::SaveConfigFile(block, config.c_str()), S_OK);
+  }
+  Script script = ToTheMenu();
+  Choose(script, 4, 60);  // watch
+  script.Press("J", 1, 20);  // side 0 on character 1
+  script.Press("Z", 1, 20).Press("Z", 1, 20);
+  script.Press("G", 1, 12);  // side 1 on character 0
+  script.Press("Z", 1, 20).Press("Z", 1, 20);
+  script.Press("Z", 1, 80);   // the stage
+  script.Wait(240 + 1100);  // the battle start, the entrance, the round call and a while of fighting
+  LeaveAndQuit(script);
+  const int fighters[2] = {1, 0};
+  const auto voice = [](int character, int offset) {
+    return vq3::CManageGameSystem::kVoiceIdBase +
+           vq3::CharacterTextureNumber(character) * vq3::battle_voice::kPerSet + offset;
+  };
+  const std::set<int> hits = {demo::earlier::kPunchHitSound, demo::earlier::kKickHitSound};
+  const std::set<int> roundCalls = {voice(fighters[0], demo::earlier::kRoundVoice),
+                                    voice(fighters[1], demo::earlier::kRoundVoice)};
+  const int intro = voice(fighters[0], demo::earlier::kIntroVoice);
+  std::vector<int> watched(hits.begin(), hits.end());
+  watched.insert(watched.end(), roundCalls.begin(), roundCalls.end());
+  watched.push_back(intro);
+
+  DiskAudioRecording recording(folder_.path() / "battle_sound");
+  ListeningPlayer player(script, recording, watched);
+  ASSERT_TRUE(player.ok()) << player.error();
+  const GameRunResult run = GameRun::Run(folder_.path(), player, "", std::chrono::seconds(240));
+  EXPECT_EQ(run.exitCode, 0) << run.Shown();
+  for (const auto& line : run.log) EXPECT_FALSE(line.isError) << line.text;
+  recording.Load();
+  // One device sounds: the sound bank's. The music is off.
+  constexpr int kHeard = 3000, kSilent = 64;
+  int bank = -1;
+  for (int d = 0; d < recording.Devices(); ++d) {
+    EXPECT_GT(recording.LoadedFrames(d), DiskAudioRecording::kRate * 10) << "a recording of the run, device " << d;
+    if (recording.Peak(d, 0, recording.LoadedFrames(d)) <= kSilent) continue;
+    EXPECT_LT(bank, 0) << "devices " << bank << " and " << d << " both sound";
+    bank = d;
+  }
+  EXPECT_EQ(recording.Devices(), 2) << "the sound bank's device and the music performance's";
+  ASSERT_GE(bank, 0) << "nothing heard";
+
+  // A start is heard from where the recording stood when its frame began
+  // to a little past the next frame (the mix runs a buffer ahead of the
+  // file, which the driver writes through a buffer of its own).
+  constexpr std::int64_t kLate = DiskAudioRecording::kRate * 15 / 100;
+  std::set<int> calledRounds;
+  int hitsHeard = 0, introFrame = -1;
+  for (const ListeningPlayer::Start& s : player.starts()) {
+    const int peak =
+        recording.Peak(bank, player.RecordedAt(bank, s.frame), player.RecordedAt(bank, s.frame + 1) + kLate);
+    EXPECT_GT(peak, kHeard) << "sound " << s.id << " started in frame " << s.frame << " is not heard";
+    if (peak <= kHeard) continue;
+    if (roundCalls.count(s.id)) calledRounds.insert(s.id);
+    hitsHeard += hits.count(s.id) != 0;
+    if (s.id == intro && introFrame < 0) introFrame = s.frame;
+  }
+  EXPECT_EQ(calledRounds, roundCalls) << "both fighters' round calls";
+  EXPECT_GE(hitsHeard, 1) << "a hit";
+  // The versus screen, from a little after it loaded the fighters' voices
+  // until the entrance's call: more than a second with nothing to hear.
+  ASSERT_GE(player.voicesFrame(), 0);
+  ASSERT_GT(introFrame, player.voicesFrame() + 60);
+  const std::int64_t quietFrom = player.RecordedAt(bank, player.voicesFrame() + 10);
+  const std::int64_t quietTo = player.RecordedAt(bank, introFrame - 5);
+  EXPECT_GT(quietTo - quietFrom, DiskAudioRecording::kRate);
+  EXPECT_LE(recording.Peak(bank, quietFrom, quietTo), kSilent) << "the versus screen is silent";
+  std::printf("%zu watched sounds started, %d hits heard; %d devices, the sound bank's is %d\n",
+              player.starts().size(), hitsHeard, recording.Devices(), bank);
 }
 
 TEST_F(ModeRunTest, TheTitlesTimeOutStartsTheDemonstrationWhichAnyButtonEnds) {

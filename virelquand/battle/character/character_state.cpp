@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "virelquand/battle/character/character.h"
+#include "virelquand/battle/system/battle_sounds.h"
 #include "virelquand/battle/system/manage_game_system.h"
 #include "virelquand/effect/core/manage_effect.h"
 #include "virelquand/engine/base/vector_helpers.h"
@@ -43,7 +44,7 @@ HRESULT CCharacter::ChangeAction(int next, CManageCamera* camera, CManageEffect*
     // A super cancel out of a parry costs gauge P and freezes both fighters.
     if (gaugeP < 6000.0f || (static_cast<std::uint32_t>(attributes) & 0x80000000u) == 0) return S_OK;
     if (effects != nullptr && screenEffects != nullptr && gameSystem != nullptr) {
-      gameSystem->PlaySe(24);
+      gameSystem->PlaySe(battle_sound::kSuperCancel);
       screenEffects->AddBasic(9999, 500, nullptr, 20, 1);
       const float* body = &PointFor(kBodyPoint)->x;
       effects->AddBasic(9999, 159, body, 20, 1);
@@ -239,7 +240,8 @@ HRESULT CCharacter::RefillForRound() {
 }
 
 HRESULT CCharacter::PlayDefeatVoice(CManageGameSystem* gameSystem) {
-  if (gameSystem != nullptr && FAILED(gameSystem->PlayVoice(TextureNumber() * 200 + 19))) return E_FAIL;
+  const int voice = TextureNumber() * battle_voice::kPerSet + battle_voice::kDefeat;
+  if (gameSystem != nullptr && FAILED(gameSystem->PlayVoice(voice))) return E_FAIL;
   voiceCooldown += 1000;
   return S_OK;
 }

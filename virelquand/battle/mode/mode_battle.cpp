@@ -15,6 +15,7 @@
 #include "virelquand/battle/replay/replay_format.h"
 #include "virelquand/battle/replay/replay_setup.h"
 #include "virelquand/battle/status/draw_number.h"
+#include "virelquand/battle/system/battle_sounds.h"
 #include "virelquand/battle/system/manage_game_system.h"
 #include "virelquand/effect/core/manage_effect.h"
 #include "virelquand/engine/draw/d3d_square.h"
@@ -58,7 +59,7 @@ constexpr int kDoubleKnockOutBanner = 103;
 constexpr int kRedFlash = 503;
 constexpr int kClashSpark = 131;
 constexpr int kClashKey = 99999;
-constexpr int kClashSound = 22;
+constexpr int kClashSound = battle_sound::kParry;
 constexpr int kClashHit = 6;
 
 const char kMusicFormat[] = "wav/bgm_%03d.wav";

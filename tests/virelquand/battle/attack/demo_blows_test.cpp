@@ -22,6 +22,8 @@ using namespace fighter3;
 
 constexpr int kFistR = 6, kFootR = 14;
 constexpr int kPunch = 70, kKick = 71;
+// Steps enough for the entrance and the round call to run out.
+constexpr int kEntranceLimit = 400;
 
 class DemoBlows : public FighterTest {
  protected:
@@ -94,7 +96,9 @@ class DemoBlows : public FighterTest {
 };
 
 TEST_F(DemoBlows, APunchIsAHitSphereOnTheFistForItsFrames) {
-  for (int i = 0; i < 80; ++i) Step(0, 0);  // the entrance runs out into standing
+  // The entrance and the round call run out into standing.
+  for (int i = 0; i < kEntranceLimit && fighters_[0].action != 1; ++i) Step(0, 0);
+  Step(0, 0);  // standing takes commands once its script has run
   ASSERT_EQ(fighters_[0].action, 1);
   ASSERT_EQ(attacks_.GetHead(), nullptr);
   Step(0x10, 0);
@@ -121,7 +125,8 @@ TEST_F(DemoBlows, APunchIsAHitSphereOnTheFistForItsFrames) {
 }
 
 TEST_F(DemoBlows, AKickIsAHitSphereOnTheFoot) {
-  for (int i = 0; i < 80; ++i) Step(0, 0);
+  for (int i = 0; i < kEntranceLimit && fighters_[0].action != 1; ++i) Step(0, 0);
+  Step(0, 0);  // standing takes commands once its script has run
   Step(0x20, 0);
   ASSERT_EQ(fighters_[0].action, kKick);
   // It knocks the body away and flat (a knock below 0 on the ground).

@@ -121,7 +121,9 @@ class DemoConjure : public LateSetsFixture {
 };
 
 TEST_F(DemoConjure, ButtonFourThrowsEveryNumberOfTheSets) {
-  for (int i = 0; i < 80; ++i) Step(0);  // the entrance runs out into standing
+  // The entrance and the round call run out into standing.
+  for (int i = 0; i < 400 && fighters_[0].action != 1; ++i) Step(0);
+  Step(0);  // standing takes commands once its script has run
   ASSERT_EQ(fighters_[0].action, 1);
   Step(kButton4);
   EXPECT_EQ(fighters_[0].action, kConjure);

@@ -169,7 +169,8 @@ void ThrowEveryMove(SetsBattle& battle, Watched& watched) {
       if (s.number == 1604 && s.position == target) watched.sparkReachedTheOpponent = true;
     }
   };
-  for (int i = 0; i < 80; ++i) ASSERT_NO_FATAL_FAILURE(step(0));
+  for (int i = 0; i < 400 && battle.fighter(0).action != 1; ++i) ASSERT_NO_FATAL_FAILURE(step(0));
+  ASSERT_NO_FATAL_FAILURE(step(0));  // standing takes commands once its script has run
   ASSERT_EQ(battle.fighter(0).action, 1) << "standing after the entrance";
   for (const demo::earlier::SetMove& move : kSetMoves) {
     SCOPED_TRACE(move.set);

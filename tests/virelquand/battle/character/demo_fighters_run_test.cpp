@@ -82,8 +82,10 @@ TEST_F(DemoFighters, IdleWalkPunch) {
     EXPECT_GE(c.motions.size(), 14u);
   }
 
-  // Idle: the entrance runs out into standing, which takes commands.
-  Steps(70, 0);
+  // Idle: the entrance runs out into standing ready, which calls the round,
+  // and that into standing, which takes commands.
+  for (int i = 0; i < 400 && (fighters_[0].action != 1 || fighters_[1].action != 1); ++i) Steps(1, 0);
+  Steps(1, 0);  // standing takes commands once its script has run
   for (const CCharacter& c : fighters_) {
     EXPECT_EQ(c.action, 1);
     EXPECT_EQ(c.commandMode, 0);

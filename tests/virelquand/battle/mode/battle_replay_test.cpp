@@ -260,7 +260,7 @@ TEST_F(BattleTest, TheSameBattleGivesTheSameDigestsAndTheGoldenOne) {
   EXPECT_NE(runner_.Run(runner_.Sparring(), 900), first);
   // The digest this code gives for the battle: a change of any rule of the
   // step shows here first.
-  EXPECT_EQ(first.back(), 0x16fe1b344c906b81ull) << std::hex << first.back();
+  EXPECT_EQ(first.back(), 0xa04da9350ec05cfcull) << std::hex << first.back();
 }
 
 }  // namespace

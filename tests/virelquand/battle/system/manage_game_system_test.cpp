@@ -1,7 +1,8 @@
 // The game system manager of the earlier edition: "dat/system.dat" read
 // within the file, the sound effects and voices loaded by number and played
-// only inside their ranges (negative numbers too), the sound switch, and the
-// music tracks that do not restart while they play.
+// only inside their ranges (negative numbers too), each at its own level,
+// the sound switch, and the music tracks that do not restart while they
+// play.
 #include "virelquand/battle/system/manage_game_system.h"
 
 #include <gtest/gtest.h>
@@ -165,24 +166,41 @@ TEST_F(GameSystemTest, EffectsAndVoicesAreKnownByNumberAndZeroIsNeverLoaded) {
 struct PlayCase {
   bool voice;
   int number;
-  int soundId;  // what sounds, or -1 for nothing
+  int soundId;   // what sounds, or -1 for nothing
+  LONG level = 0;  // the level it sounds at, in hundredths of a decibel
 };
+
+// The volume of the sound's buffer that plays.
+LONG PlayingLevel(CSoundBuffer* sound) {
+  for (DWORD i = 0; sound && i < sound->GetCount(); ++i) {
+    DWORD status = 0;
+    LONG volume = 0;
+    IDirectSoundBuffer* buffer = sound->GetBuffer(i);
+    if (buffer && buffer->GetStatus(&status) == DS_OK && (status & DSBSTATUS_PLAYING) &&
+        buffer->GetVolume(&volume) == DS_OK)
+      return volume;
+  }
+  return 1;  // none plays
+}
 
 TEST_F(GameSystemTest, OnlyNumbersInsideTheRangesSound) {
   CManageGameSystem system;
   ASSERT_EQ(system.Create(&music_, &bank_, 1, 1), S_OK);
   ASSERT_EQ(system.AddVoice(1), S_OK);
   ASSERT_EQ(system.AddVoice(2999), S_OK);
+  // Sound effects sound 5 dB down, voices 2 dB.
   const PlayCase cases[] = {
-      {false, 1, 1},   {false, 999, 999}, {false, 0, -1},     {false, 3, -1},      {false, 1000, -1},
-      {false, -1, -1}, {false, -1000, -1}, {false, INT32_MIN, -1}, {true, 1, 1001},  {true, 2999, 3999},
-      {true, 0, -1},   {true, 3000, -1},   {true, -1, -1},     {true, -2000, -1},   {true, 5, -1},
+      {false, 1, 1, -500},     {false, 999, 999, -500}, {false, 0, -1},      {false, 3, -1},
+      {false, 1000, -1},       {false, -1, -1},         {false, -1000, -1},  {false, INT32_MIN, -1},
+      {true, 1, 1001, -200},   {true, 2999, 3999, -200}, {true, 0, -1},      {true, 3000, -1},
+      {true, -1, -1},          {true, -2000, -1},       {true, 5, -1},
   };
   for (const PlayCase& c : cases) {
     for (int id : {1, 999, 1001, 3999})
       if (CSoundBuffer* s = bank_.FindSound(id)) s->Stop();
     EXPECT_EQ(c.voice ? system.PlayVoice(c.number) : system.PlaySe(c.number), S_OK) << c.number;
     for (int id : {1, 999, 1001, 3999}) EXPECT_EQ(Playing(id), id == c.soundId) << c.voice << " " << c.number << " " << id;
+    if (c.soundId >= 0) EXPECT_EQ(PlayingLevel(bank_.FindSound(c.soundId)), c.level) << c.voice << " " << c.number;
   }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/win32_types.h"
 #include "platform/d3dx/d3dx_math.h"
 #include "virelquand/battle/attack/core/attack.h"
+#include "virelquand/battle/system/battle_sounds.h"
 
 namespace vq3 {
 

@@ -13,6 +13,7 @@
 #include "virelquand/battle/character/hurt/guard_decision.h"
 #include "virelquand/battle/character/hurt/hurt_tables.h"
 #include "virelquand/battle/character/hurt/reaction_script.h"
+#include "virelquand/battle/system/battle_sounds.h"
 #include "virelquand/battle/system/manage_game_system.h"
 #include "virelquand/effect/core/manage_effect.h"
 #include "virelquand/engine/draw/manage_camera.h"
@@ -125,7 +126,7 @@ class Judgement {
       c_.voiceCooldown = n < 3000 ? gs_->GetVoiceLength(n) : 0;
     }
   }
-  int TextureVoice() const { return CharacterTextureNumber(c_.characterNumber) * 200; }
+  int TextureVoice() const { return CharacterTextureNumber(c_.characterNumber) * battle_voice::kPerSet; }
 
   void GuardBreak(const CAttack& a) {
     c_.guardBreakDisplay = 120;
@@ -180,7 +181,7 @@ class Judgement {
       // 5. Armour by hurt-mask bit 2 wears the guard value instead.
       if ((c_.hurtMask & 0x4) && kind != 10 && kind != 11 && (c_.action < 61 || level_ <= 3)) {
         Effect(147, &c_.hurtDirection, c_.guardValue * 100 / 10000, level_);
-        Sound(20);
+        Sound(battle_sound::kGuard);
         if (failed_) return E_FAIL;
         theirs_.OnHit(a.key, kHurtGuard);
         c_.animate = 0;
@@ -236,7 +237,7 @@ class Judgement {
       if (a.GetValue() == nullptr) wear = static_cast<int>(static_cast<float>(wear) * 0.3f);
       guarded = true;
     } else if (state_ == kHurtParry) {
-      Voice(TextureVoice() + 11);
+      Voice(TextureVoice() + battle_voice::kParry);
     } else if (state_ == kHurtGaugeGuard) {
       guarded = true;
     }
@@ -249,7 +250,8 @@ class Judgement {
       if (c_.guardValue < 1 && c_.life > 0) {
         GuardBreak(a);
       } else if (level_ > 0) {
-        Voice(TextureVoice() + (state_ == kHurtGaugeGuard ? 12 : level_));
+        const int offset = state_ == kHurtGaugeGuard ? battle_voice::kGaugeGuard : battle_voice::kGuardBase + level_;
+        Voice(TextureVoice() + offset);
       }
     }
     if (failed_) return E_FAIL;
@@ -360,7 +362,7 @@ class Judgement {
     }
     if (o_.powerUp == 0) c_.AddGaugeP(vq::kHitPowerGain[level_]);
     // Kept as it stands: the life after the hit, less the damage once more.
-    if (level_ > 0 && c_.life - applied > 0) Voice(TextureVoice() + level_ + 5);
+    if (level_ > 0 && c_.life - applied > 0) Voice(TextureVoice() + battle_voice::kHitBase + level_);
     return failed_ ? E_FAIL : S_OK;
   }
 
@@ -386,7 +388,7 @@ class Judgement {
     c_.comboHits = 1;
     c_.regenPause = 120;
     chip_ = 1;
-    Sound(25);
+    Sound(battle_sound::kChipGuard);
     return failed_ ? E_FAIL : S_OK;
   }
 
@@ -407,13 +409,13 @@ class Judgement {
         Effect(503, nullptr, 10, 0, kWhite);
         c_.statusFlags &= ~0xFu;
         hitEffect = 129;
-        sound = 23;
+        sound = battle_sound::kGuardBreak;
         break;
       case kHurtGaugeGuard:
         Effect(132, nullptr, 0, 0);
         Effect(149, &c_.hurtDirection, 13, level_);
         if (level_ > 3) Effect(163, nullptr, 10, level_ * 2 + 2, kYellow);
-        sound = 21;
+        sound = battle_sound::kGaugeGuard;
         c_.statusFlags = (c_.statusFlags & ~0x8u) | 0x1u;
         hitEffect = 132;
         added = true;
@@ -423,7 +425,7 @@ class Judgement {
         Effect(hitEffect, nullptr, 0, 0);
         if (level_ > 3) Effect(163, nullptr, 10, level_ * 2 + 2, kSkyBlue);
         Effect(147, &c_.hurtDirection, c_.guardValue * 100 / 10000, level_);
-        sound = 20;
+        sound = battle_sound::kGuard;
         c_.statusFlags = (c_.statusFlags & ~0x8u) | 0x1u;
         // 126 was added above; a chip's 143 is added once more below, as it always was.
         added = hitEffect == 126;
@@ -432,7 +434,7 @@ class Judgement {
         Effect(127, nullptr, 0, 0);
         Effect(148, &c_.hurtDirection, 15, level_);
         if (level_ > 3) Effect(163, nullptr, 10, level_ * 2 + 2, kWhite);
-        sound = 22;
+        sound = battle_sound::kParry;
         c_.statusFlags = (c_.statusFlags & ~0xFu) | 0x8u;
         WhiteBody();
         hitEffect = 127;
@@ -468,7 +470,7 @@ class Judgement {
         Effect(138, nullptr, 0, 0);
         Effect(503, nullptr, 10, 0, kFlash);
         Effect(125, nullptr, 0, 0);
-        Sound(53);
+        Sound(battle_sound::kJuggle);
       }
     }
     if (hitEffect >= 114 && hitEffect <= 116 && (c_.options & 0x8) && sys_ != nullptr) {

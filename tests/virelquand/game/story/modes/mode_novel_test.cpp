@@ -15,7 +15,10 @@
 #include "tests/virelquand/game/story/modes/story_fixture.h"
 #include "virelquand/engine/draw/d3d_square.h"
 #include "virelquand/game/modes/mode_outcome.h"
+#include "virelquand/battle/system/manage_game_system.h"
 #include "virelquand/game/story/modes/novel_menu.h"
+#include "virelquand/game/story/modes/novel_sounds.h"
+#include "virelquand4/engine/sound/sound_bank.h"
 
 using namespace vq3;
 using story_test::Pressed;
@@ -281,6 +284,17 @@ TEST(NovelVolumes, LevelsInHundredthsOfADecibel) {
   EXPECT_EQ(NovelVolumeLevel(10), -4512);
   EXPECT_EQ(NovelMenuVolumeLevel(0), -10000);
   EXPECT_EQ(NovelMenuVolumeLevel(10), -4512);
+  // The sound-effect level is the one the sound bank then plays every
+  // effect and voice at.
+  CSoundBank bank;
+  CManageGameSystem system;
+  system.SetSoundBank(&bank, 1);
+  CNovelSounds sounds;
+  sounds.SetGameSystem(&system);
+  for (const auto& [volume, level] : {std::pair{70, -612}, std::pair{10, -4512}, std::pair{0, -10000}}) {
+    sounds.ApplyLevels(NovelMenuVolumeLevel(volume), NovelMenuVolumeLevel(70));
+    EXPECT_EQ(bank.GetPlayVolume(), level) << volume;
+  }
 }
 
 TEST(NovelTextQuads, TheScreenInClipSpaceShiftedByPixels) {

@@ -20,7 +20,7 @@ constexpr int kGlow = 1306;
 constexpr int kBladePicture = 1302;
 constexpr int kGatherFlash = 1303;
 constexpr int kGatherBlade = 1309;
-constexpr int kGatherSound = 141;
+constexpr int kGatherSound = battle_sound::kBladesGather;
 
 // A landing: dust where it struck.
 HRESULT Strike(CAttack& a, const D3DXVECTOR3& at) { return attack::LandingDust(a, 0, at, 16, 30); }

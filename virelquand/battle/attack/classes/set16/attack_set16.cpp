@@ -12,7 +12,7 @@ constexpr int kLinger = 5;
 constexpr int kBombPicture = 1605;
 // The bomb's picture lives this long unless the bomb's key ends it.
 constexpr int kBombPictureLife = 1000;
-constexpr int kExplosionSound = 204;
+constexpr int kExplosionSound = battle_sound::kBomb;
 constexpr unsigned int kBouncedFuse = 40;
 
 HRESULT Strike(CAttack& a) { return attack::LandingDust(a, 0, a.position, 16, 30); }

@@ -138,7 +138,7 @@ HRESULT CAttack1704::Update() {
   if (FrameBelow(params.duration) && position.y <= 0.0f) {
     // Landed: its live time is over at once.
     position.y = 0.0f;
-    if (FAILED(attack::PlaySound(*this, 224))) return E_FAIL;
+    if (FAILED(attack::PlaySound(*this, battle_sound::kShardLanding))) return E_FAIL;
     if (FAILED(attack::AddEffectBasic(*this, 0, 1708, position, 20, 8))) return E_FAIL;
     if (attack::Decorations() && FAILED(attack::LandingDust(*this, 0, position, 20, 72))) return E_FAIL;
     frame = static_cast<unsigned int>(params.duration);

@@ -241,7 +241,7 @@ HRESULT CAttack1811::Update() {
         position + D3DXVECTOR3(static_cast<float>(f - 4), 0.0f, static_cast<float>(e - 4)) * (params.radius * 0.1f);
     if (FAILED(attack::AddEffect(*this, 0, 1805, at, nullptr, nullptr, 20, 20, nullptr))) return E_FAIL;
     if (FAILED(attack::AddEffect(*this, 0, 1802, at, nullptr, nullptr, 25, 18, nullptr))) return E_FAIL;
-    if (FAILED(attack::PlaySound(*this, 242))) return E_FAIL;
+    if (FAILED(attack::PlaySound(*this, battle_sound::kOrbArmed))) return E_FAIL;
   }
   return 0;
 }

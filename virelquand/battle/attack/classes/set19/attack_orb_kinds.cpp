@@ -136,7 +136,7 @@ HRESULT CAttack1906::SetDuration(int frames) {
 }
 
 HRESULT CAttack1906::HoldEnds() {
-  if (FAILED(Arm(242))) return E_FAIL;
+  if (FAILED(Arm(battle_sound::kOrbArmed))) return E_FAIL;
   const D3DXVECTOR3 low(position.x, 2.0f, position.z);
   if (FAILED(attack::AddEffect(*this, -1, 146, low, nullptr, nullptr, 20, attack::Trunc(params.radius * 1.5f),
                                nullptr)))
@@ -164,7 +164,7 @@ HRESULT CAttack1907::SetDuration(int frames) {
   return 0;
 }
 
-HRESULT CAttack1907::HoldEnds() { return Arm(242); }
+HRESULT CAttack1907::HoldEnds() { return Arm(battle_sound::kOrbArmed); }
 
 // ---- 1908 ----
 

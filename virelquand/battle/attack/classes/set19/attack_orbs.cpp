@@ -82,7 +82,7 @@ HRESULT COrbAttack::SetFlash() {
     if (FAILED(attack::AddEffectWithColour(*this, -1, 1914, position, nullptr, 0, 24, kind_.setColour)))
       return E_FAIL;
   }
-  return attack::PlaySound(*this, 266);
+  return attack::PlaySound(*this, battle_sound::kOrbFlash);
 }
 
 HRESULT COrbAttack::Arm(int sound) {
@@ -92,7 +92,7 @@ HRESULT COrbAttack::Arm(int sound) {
   return 0;
 }
 
-HRESULT COrbAttack::HoldEnds() { return Arm(40); }
+HRESULT COrbAttack::HoldEnds() { return Arm(battle_sound::kBlast); }
 
 HRESULT COrbAttack::LayingFlash() {
   if (!kind_.colour) return 0;

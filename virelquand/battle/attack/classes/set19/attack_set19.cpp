@@ -35,7 +35,7 @@ HRESULT CAttack1903::Update() {
   // A hit ends it (the step clears the flag).
   if (hitFlag != 0) {
     frame = static_cast<unsigned int>(params.duration);
-    if (FAILED(attack::PlaySound(*this, 221))) return E_FAIL;
+    if (FAILED(attack::PlaySound(*this, battle_sound::kOrbHit))) return E_FAIL;
   }
   if (Step() == 1) {
     active = 0;
@@ -111,7 +111,7 @@ HRESULT CAttack1909::Update() {
   position += velocity_;
   if (position.y < 3.0f) {
     // On the ground: it slides on, slowing.
-    if (velocity_.y != 0.0f && FAILED(attack::PlaySound(*this, 264))) return E_FAIL;
+    if (velocity_.y != 0.0f && FAILED(attack::PlaySound(*this, battle_sound::kDrop))) return E_FAIL;
     velocity_.y = 0.0f;
     velocity_.x *= 0.9f;
     velocity_.z *= 0.9f;
@@ -261,7 +261,7 @@ HRESULT CAttack1913::Update() {
         FAILED(attack::AddEffectBasic(*this, key, 1917, position, 30, 2)))
       return E_FAIL;
     if (frame % 30 == 20) {
-      if (FAILED(attack::PlaySound(*this, 267))) return E_FAIL;
+      if (FAILED(attack::PlaySound(*this, battle_sound::kSpark))) return E_FAIL;
       // The streak follows the centre and the direction under the key.
       if (FAILED(attack::AddEffectWithColour(*this, key, 1918, centre_, direction_, 10,
                                              attack::Trunc(distance_ * 100.0f), nullptr)))

@@ -45,7 +45,7 @@ HRESULT CAttack2101::Update() {
   const attack::Flight flight = attack::FlyToGround(*this, velocity_);
   if (flight == attack::Flight::kLanded) {
     active = 0;
-    if (FAILED(attack::PlaySound(*this, 40))) return E_FAIL;
+    if (FAILED(attack::PlaySound(*this, battle_sound::kBlast))) return E_FAIL;
     if (FAILED(attack::LandingDust(*this, 0, position, 16, 30))) return E_FAIL;
   } else if (flight == attack::Flight::kFlying && unheld && FAILED(Trail(5))) {
     return E_FAIL;
@@ -68,11 +68,11 @@ HRESULT CAttack2102::Update() {
     params.duration = static_cast<int>(frame) + 15;
     params.knockVertical = 60.0f;
     params.radius *= 1.75f;
-    params.hitSound = 28;
+    params.hitSound = battle_sound::kBlastHit;
     params.hitProration = 0.35f;
     params.kind = 1;
     params.reactionFlags = 0;
-    if (FAILED(attack::PlaySound(*this, 40))) return E_FAIL;
+    if (FAILED(attack::PlaySound(*this, battle_sound::kBlast))) return E_FAIL;
     if (FAILED(attack::LandingDust(*this, -1, position, 16, attack::Trunc(params.radius * 5.0f)))) return E_FAIL;
     if (FAILED(attack::AddEffectBasic(*this, -1, 2102, position, 30, attack::Trunc(params.radius * 1.5f))))
       return E_FAIL;
@@ -116,7 +116,7 @@ HRESULT CAttack2103::Update() {
   if (flight == attack::Flight::kLanded) {
     active = 0;
     params.duration = static_cast<int>(frame) + 20;
-    if (FAILED(attack::PlaySound(*this, 40))) return E_FAIL;
+    if (FAILED(attack::PlaySound(*this, battle_sound::kBlast))) return E_FAIL;
     if (FAILED(attack::LandingDust(*this, -1, position, 16, 30))) return E_FAIL;
   } else if (flight == attack::Flight::kFlying && unheld && frame % 5 == 1) {
     const int life = attack::RuntimeRandom() % 4 + 7;

@@ -137,7 +137,7 @@ HRESULT CAttack2204::Update() {
       if (FAILED(attack::AddEffectBasic(*this, -1, 1704, position, 40, 50))) return E_FAIL;
       for (int s : {30, 40, 50})
         if (FAILED(attack::AddEffectBasic(*this, -1, 1708, position, s, s))) return E_FAIL;
-      if (FAILED(attack::PlaySound(*this, 264))) return E_FAIL;
+      if (FAILED(attack::PlaySound(*this, battle_sound::kDrop))) return E_FAIL;
       velocity_ = D3DXVECTOR3(0, 0, 0);
       active = 1;
     }

@@ -51,11 +51,11 @@ HRESULT CAttack2301::Update() {
   const long long duration = params.duration;
   if (FrameAbove(duration + 10)) return 1;
   if (FrameAbove(duration / 3)) active = 1;
-  if (unheld && frame % 15 == 1 && FAILED(attack::PlaySound(*this, 35))) return E_FAIL;
+  if (unheld && frame % 15 == 1 && FAILED(attack::PlaySound(*this, battle_sound::kSlashWhirl))) return E_FAIL;
   if (shot_ && unheld && FrameAbove(duration / 3) && FrameBelow(2 * duration / 3) &&
       static_cast<long long>(frame % 15) == 2 * (duration % 4)) {
     if (FAILED(attack::AddEffectBasic(*this, -1, 111, position, 1, 1))) return E_FAIL;
-    if (FAILED(attack::PlaySound(*this, 63 + attack::RuntimeRandom() % 2))) return E_FAIL;
+    if (FAILED(attack::PlaySound(*this, battle_sound::kSlashFlash + attack::RuntimeRandom() % 2))) return E_FAIL;
   }
   // Along the arc x = ((z + 2)² - 4) × side, z going from 0 to -4.
   D3DXVECTOR3 next = arc_;
@@ -137,7 +137,7 @@ HRESULT CAttack2304::Create(CManageEffect* effectManager, int attackKey, AttackP
 HRESULT CAttack2304::Update() {
   if (Step() == 1) active = 0;
   if (FrameAbove(static_cast<long long>(params.duration) + 5)) return 1;
-  return Fly(25, 0.392f);
+  return Fly(battle_sound::kChipGuard, 0.392f);
 }
 
 // ---- 2303 ----
@@ -186,7 +186,7 @@ HRESULT CAttack2305::Update() {
     // Below the ground: it bursts there, once.
     position.y = 0.0f;
     active = 0;
-    if (FAILED(attack::PlaySound(*this, 224))) return E_FAIL;
+    if (FAILED(attack::PlaySound(*this, battle_sound::kShardLanding))) return E_FAIL;
     if (FAILED(attack::AddEffectBasic(*this, 0, 1708, position, 20, 8))) return E_FAIL;
     if (attack::Decorations() && FAILED(attack::LandingDust(*this, 0, position, 20, 72))) return E_FAIL;
   } else if (position.y > 0.0f) {
@@ -215,7 +215,7 @@ HRESULT CAttack2306::Update() {
   const long long duration = params.duration;
   if (FrameBelow(duration) && !(position.y > 0.0f)) {
     position.y = 0.0f;
-    if (FAILED(attack::PlaySound(*this, 224))) return E_FAIL;
+    if (FAILED(attack::PlaySound(*this, battle_sound::kShardLanding))) return E_FAIL;
     if (FAILED(attack::AddEffectBasic(*this, 0, 1708, position, 30, 20))) return E_FAIL;
     if (attack::Decorations()) {
       if (FAILED(attack::AddEffectBasic(*this, 0, 1708, position, 20, 15))) return E_FAIL;

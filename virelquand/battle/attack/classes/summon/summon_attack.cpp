@@ -144,7 +144,7 @@ HRESULT CSummonAttack::Trail(int life, int segments) {
 void CSummonAttack::Sparks() { attack::Spark(*this, position); }
 
 HRESULT CSummonAttack::Explode() {
-  if (FAILED(attack::PlaySound(*this, 40))) return E_FAIL;
+  if (FAILED(attack::PlaySound(*this, battle_sound::kBlast))) return E_FAIL;
   if (FAILED(attack::AddEffectWithColour(*this, 0, 140, attack::GroundPoint(position), nullptr, 16, 30, nullptr)))
     return E_FAIL;
   for (int i = 0; i < 3; ++i) {
@@ -156,7 +156,7 @@ HRESULT CSummonAttack::Explode() {
   params.damage = 580;
   params.chipDamage = 70;
   params.knockVertical = 40.0f;
-  params.hitSound = 27;
+  params.hitSound = battle_sound::kSummonWeaponHit;
   rehitWait = 0;
   return 0;
 }

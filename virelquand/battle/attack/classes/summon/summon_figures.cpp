@@ -13,7 +13,7 @@ HRESULT CAttack1815::Update() {
   if (BeginStep(Fade::kFigureAndWeapon) == 1) return 1;
   if (unheld_ && frame == 30) {
     Motion("act02");
-    if (FAILED(attack::PlaySound(*this, 36))) return E_FAIL;
+    if (FAILED(attack::PlaySound(*this, battle_sound::kSummonSwing))) return E_FAIL;
   }
   PlaceFigure();
   return 0;
@@ -27,7 +27,7 @@ HRESULT CAttack1816::Create(CManageEffect* effectManager, int attackKey, AttackP
 HRESULT CAttack1816::Update() {
   if (BeginStep(Fade::kFigureAndWeapon) == 1) return 1;
   if (unheld_) {
-    if (frame == 20 && FAILED(attack::PlaySound(*this, 36))) return E_FAIL;
+    if (frame == 20 && FAILED(attack::PlaySound(*this, battle_sound::kSummonSwing))) return E_FAIL;
     if (frame == 40) Motion("act07");
   }
   PlaceFigure();

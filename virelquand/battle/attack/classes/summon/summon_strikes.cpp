@@ -33,7 +33,7 @@ void CStrikeSummon::PutOnBones() {
 
 HRESULT CStrikeSummon::Window(unsigned int from, unsigned int to) {
   if (frame == from && !active) {
-    if (FAILED(attack::PlaySound(*this, 36))) return E_FAIL;
+    if (FAILED(attack::PlaySound(*this, battle_sound::kSummonSwing))) return E_FAIL;
     active = 1;
   }
   if (frame == to) active = 0;
@@ -85,7 +85,7 @@ HRESULT CAttack1809::Update() {
   }
   const bool risen = figurePosition_.y > 1.0f;
   if (frame == 40 && !active && risen) {
-    if (FAILED(attack::PlaySound(*this, 36))) return E_FAIL;
+    if (FAILED(attack::PlaySound(*this, battle_sound::kSummonSwing))) return E_FAIL;
     active = 1;
   }
   if (frame == 52) active = 0;
@@ -163,7 +163,7 @@ HRESULT CAttack1810::Update() {
   if (unheld_) {
     const bool hit = rehitWait > 0 && latch_;
     if (frame == 25) {
-      if (FAILED(attack::PlaySound(*this, 36))) return E_FAIL;
+      if (FAILED(attack::PlaySound(*this, battle_sound::kSummonSwing))) return E_FAIL;
       active = 1;
     }
     if (frame == 33) {
@@ -177,7 +177,7 @@ HRESULT CAttack1810::Update() {
         params.knockVertical = 40.0f;
         params.victimFlags = 32;
         params.hitEffectId = 118;
-        params.hitSound = 41;
+        params.hitSound = battle_sound::kSummonStrikeHit;
         params.duration = 85;
         params.rehitInterval = 100;
         params.knockHorizontal = -50.0f;

@@ -37,7 +37,7 @@ HRESULT CAttack1808::Update() {
   if (BeginStep(Fade::kFigureOnly) == 1) return 1;
   if (unheld_ && frame == 29) {
     Motion("act02");
-    if (FAILED(attack::PlaySound(*this, 36))) return E_FAIL;
+    if (FAILED(attack::PlaySound(*this, battle_sound::kSummonSwing))) return E_FAIL;
   }
   if (FAILED(Throw(35, summon::kHand, D3DXVECTOR3(0.0f, -1.5f, -2.0f)))) return E_FAIL;
   if (unheld_ && frame % 2 == 1) Sparks();
