@@ -62,6 +62,12 @@ class CManageGameSystem {
   int GetSoundSwitch() const { return soundSwitch; }
   CSoundBank* GetSoundBank() const { return bank; }
   CManageMusic* GetMusic() const { return music; }
+  // The story's volume settings: the level sound effects are added at, and
+  // the word handed to the music manager with every track.
+  void SetSeVolume(int level) { seVolume = level; }
+  int GetSeVolume() const { return seVolume; }
+  void SetMusicWord(int word) { musicWord = word; }
+  int GetMusicWord() const { return musicWord; }
 
   // Overwritten by the battle in every fight step.
   int state = 1;

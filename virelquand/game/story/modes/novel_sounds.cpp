@@ -25,6 +25,8 @@ HRESULT CNovelSounds::PlaySe(int sound) { return gameSystem ? gameSystem->PlaySe
 
 void CNovelSounds::ApplyLevels(int seLevel, int musicLevel) {
   if (!gameSystem) return;
+  gameSystem->SetSeVolume(seLevel);
+  gameSystem->SetMusicWord(musicLevel);
   if (CSoundBank* bank = gameSystem->GetSoundBank()) bank->SetPlayVolume(seLevel);
   if (CManageMusic* music = gameSystem->GetMusic()) music->SetVolume(musicLevel);
 }

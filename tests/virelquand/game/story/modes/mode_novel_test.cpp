@@ -285,15 +285,18 @@ TEST(NovelVolumes, LevelsInHundredthsOfADecibel) {
   EXPECT_EQ(NovelMenuVolumeLevel(0), -10000);
   EXPECT_EQ(NovelMenuVolumeLevel(10), -4512);
   // The sound-effect level is the one the sound bank then plays every
-  // effect and voice at.
+  // effect and voice at, and the one effects are added at from then on; the
+  // music level goes with every track.
   CSoundBank bank;
   CManageGameSystem system;
   system.SetSoundBank(&bank, 1);
   CNovelSounds sounds;
   sounds.SetGameSystem(&system);
   for (const auto& [volume, level] : {std::pair{70, -612}, std::pair{10, -4512}, std::pair{0, -10000}}) {
-    sounds.ApplyLevels(NovelMenuVolumeLevel(volume), NovelMenuVolumeLevel(70));
+    sounds.ApplyLevels(NovelMenuVolumeLevel(volume), NovelMenuVolumeLevel(100 - volume));
     EXPECT_EQ(bank.GetPlayVolume(), level) << volume;
+    EXPECT_EQ(system.GetSeVolume(), level) << volume;
+    EXPECT_EQ(system.GetMusicWord(), NovelMenuVolumeLevel(100 - volume)) << volume;
   }
 }
 
