@@ -203,10 +203,10 @@ TEST_F(NetMatchRun, TwoGamesStartedByTheirLaunchersFightOneBattleToAWinner) {
   ASSERT_EQ(started, (std::vector<std::string>{"netvssv", "netvscl"}));
 
   // Until both have saved the replay of the battle (the file whole).
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(150);
+  const vq::test::RunLimit limit(std::chrono::seconds(150), {&serverGame, &clientGame});
   std::optional<ReplayBytes> replayS, replayC;
   bool ended = false;
-  while ((!replayS || !replayC) && std::chrono::steady_clock::now() < deadline) {
+  while ((!replayS || !replayC) && !limit.Over()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (!replayS) replayS = SavedReplay(serverDir.path());
     if (!replayC) replayC = SavedReplay(clientDir.path());

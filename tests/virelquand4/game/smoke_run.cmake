@@ -3,7 +3,8 @@
 # (net_smoke_run.cpp), slower since both run through character select in
 # lock-step, and two playing a whole match on a clean and on a lossy link
 # (net_match_run.cpp, which plays the replays back with the game's battle).
-# Libraries after the timeout are linked too.
+# Libraries after the timeout are linked too. The runs' own limits stretch on
+# a busy machine (game_process.h): the timeouts leave them room.
 function(vq4_game_run_test name source timeout)
   add_executable(${name} ${CMAKE_CURRENT_LIST_DIR}/${source})
   target_link_libraries(${name} PRIVATE ${ARGN} vq_writers vq_test_support GTest::gtest GTest::gtest_main)
@@ -14,9 +15,9 @@ function(vq4_game_run_test name source timeout)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT ${timeout})
 endfunction()
 
-vq4_game_run_test(vq4_game_smoke_run smoke_run.cpp 240)
-vq4_game_run_test(vq4_game_net_smoke_run net_smoke_run.cpp 300 vq_platform_net)
-vq4_game_run_test(vq4_game_net_match_run net_match_run.cpp 240 vq4_battle)
+vq4_game_run_test(vq4_game_smoke_run smoke_run.cpp 900)
+vq4_game_run_test(vq4_game_net_smoke_run net_smoke_run.cpp 900 vq_platform_net)
+vq4_game_run_test(vq4_game_net_match_run net_match_run.cpp 900 vq4_battle)
 # Whole plays: each mode from the title menu to its end (play_run.cpp), on
 # short matches.
-vq4_game_run_test(vq4_game_play_run play_run.cpp 200)
+vq4_game_run_test(vq4_game_play_run play_run.cpp 900)
