@@ -7,11 +7,13 @@ foreach(_game netpilot_test_game netpilot_test_game_pie)
 endforeach()
 set_target_properties(netpilot_test_game_pie PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_link_options(netpilot_test_game_pie PRIVATE -pie)
-target_compile_definitions(tools_netpilot_tests PRIVATE NETPILOT_TEST_GAME="$<TARGET_FILE:netpilot_test_game>"
-                                                   NETPILOT_TEST_GAME_PIE="$<TARGET_FILE:netpilot_test_game_pie>"
-                                                   NETPILOT_PROGRAM="$<TARGET_FILE:netpilot>"
-                                                   VQ_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/lsan.supp")
-add_dependencies(tools_netpilot_tests netpilot_test_game netpilot_test_game_pie netpilot)
+foreach(_test tools_netpilot_tests tools_netpilot_game_manage_test)
+  target_compile_definitions(${_test} PRIVATE NETPILOT_TEST_GAME="$<TARGET_FILE:netpilot_test_game>"
+                                              NETPILOT_TEST_GAME_PIE="$<TARGET_FILE:netpilot_test_game_pie>"
+                                              NETPILOT_PROGRAM="$<TARGET_FILE:netpilot>"
+                                              VQ_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+  add_dependencies(${_test} netpilot_test_game netpilot_test_game_pie netpilot)
+endforeach()
 # Two netpilots running two of the real game to the end of a battle, on
 # copies of the earlier edition's demo data; the replays are read back.
 target_compile_definitions(tools_netpilot_netpilot_match_test PRIVATE
