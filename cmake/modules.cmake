@@ -67,18 +67,50 @@ function(vq_register_test_program name)
   set_tests_properties(${name} PROPERTIES TIMEOUT 900)
 endfunction()
 
-# One test program per test file, so that the folders' tests build and fail
-# apart.
+# One test program for the *_test.cpp of a folder, named <prefix>_tests: the
+# folder's cases share one sanitized link and one CTest entry instead of one
+# each (the links and their disk space were a large share of a build). A file
+# named in ALONE (its name without .cpp) keeps a program of its own,
+# <prefix>_<name>, when it needs a process to itself: state its code reads
+# once per process, or a suite name another file of the folder gives to
+# another fixture.
 function(vq_test_folder prefix dir)
+  cmake_parse_arguments(PARSE_ARGV 2 _folder "" "" "ALONE")
   file(GLOB _sources CONFIGURE_DEPENDS ${dir}/*_test.cpp)
-  vq_add_tests(${prefix} "${_sources}" ${ARGN})
+  vq_add_test_program(${prefix} "${_sources}" "${_folder_ALONE}" ${_folder_UNPARSED_ARGUMENTS})
 endfunction()
 
 # The same for a folder and all its sub-folders (test file names are unique
 # within the tree).
 function(vq_test_tree prefix dir)
+  cmake_parse_arguments(PARSE_ARGV 2 _tree "" "" "ALONE")
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${dir}/*_test.cpp)
-  vq_add_tests(${prefix} "${_sources}" ${ARGN})
+  vq_add_test_program(${prefix} "${_sources}" "${_tree_ALONE}" ${_tree_UNPARSED_ARGUMENTS})
+endfunction()
+
+function(vq_add_test_program prefix sources alone)
+  set(_together "")
+  foreach(_source ${sources})
+    get_filename_component(_stem ${_source} NAME_WE)
+    if(_stem IN_LIST alone)
+      vq_add_tests(${prefix} ${_source} ${ARGN})
+    else()
+      list(APPEND _together ${_source})
+    endif()
+  endforeach()
+  if(NOT _together)
+    return()
+  endif()
+  set(_name ${prefix}_tests)
+  add_executable(${_name} ${_together})
+  # Tests named vq3_* test the earlier edition.
+  if(prefix MATCHES "^vq3_")
+    vq_earlier_edition(${_name})
+  endif()
+  target_link_libraries(${_name} PRIVATE ${ARGN} vq_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  vq_use_test_pch(${_name})
+  vq_register_test_program(${_name})
+  set_tests_properties(${_name} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
 
 # One test program for all the *_test.cpp of a folder and its sub-folders
@@ -103,6 +135,8 @@ function(vq_test_folder_program name dir)
   set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
 
+# One test program per file, <prefix>_<file name without .cpp> (the
+# ThreadSanitizer tree's few, and the files of a folder that run alone).
 function(vq_add_tests prefix _sources)
   foreach(_source ${_sources})
     get_filename_component(_stem ${_source} NAME_WE)

@@ -135,7 +135,7 @@ void AddCutIns(DemoSet& set) {
     for (int n = 0; n < kCutInPictures; ++n) {
       Sheet sheet(128, 128, 0);
       sheet.Fill(0, 32, 128, 64, 0xC0000000u | static_cast<std::uint32_t>(0x301020 + 0x0C0408 * n));
-      char text[8];
+      char text[24];
       std::snprintf(text, sizeof text, "%d%02d", side, n);
       sheet.Text(28, 52, text, 5, 0xFFFFFFFFu);
       // Side 1 (from the right) points left, side 0 (from the left) right.

@@ -7,7 +7,7 @@ foreach(_game netpilot_test_game netpilot_test_game_pie)
 endforeach()
 set_target_properties(netpilot_test_game_pie PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_link_options(netpilot_test_game_pie PRIVATE -pie)
-foreach(_test tools_netpilot_game_program_test tools_netpilot_game_manage_test tools_netpilot_netpilot_run_test)
+foreach(_test tools_netpilot_tests tools_netpilot_game_manage_test)
   target_compile_definitions(${_test} PRIVATE NETPILOT_TEST_GAME="$<TARGET_FILE:netpilot_test_game>"
                                               NETPILOT_TEST_GAME_PIE="$<TARGET_FILE:netpilot_test_game_pie>"
                                               NETPILOT_PROGRAM="$<TARGET_FILE:netpilot>"

@@ -3,8 +3,10 @@
 // a copy of its demo data, driven by an input script: the entry routine
 // itself (settings, records, archives, random table, window, the modes and
 // the transition table, the effects), taking screenshots at given drawn
-// frames. A run that does not end by itself within its time limit aborts
-// the program.
+// frames. The game's clock follows the run's frames, not the machine's
+// speed: every run starts at the same time (the game seeds its random
+// choices from the clock) and sees the same times frame by frame. A run that
+// does not end by itself within its time limit aborts the program.
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -12,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -19,13 +22,16 @@
 #include <vector>
 
 #include "platform/core/messagebox.h"
+#include "platform/core/mmtime.h"
 #include "platform/dinput/input_source.h"
 #include "platform/dinput/scripted_input.h"
 #include "platform/gl/gl_api.h"
 #include "platform/win/entry.h"
 #include "tests/support/log_capture.h"
 #include "tests/virelquand4/game/game_process.h"
+#include "virelquand/game/app/main_app.h"
 #include "virelquand/game/app/win_main.h"
+#include "virelquand4/engine/core/frame_clock.h"
 
 namespace vq3::test {
 
@@ -61,6 +67,47 @@ struct GameRunResult {
   }
 };
 
+// The game's clock in a run: it stands still but for the game's own sleeps
+// and a drawn frame's length (at the game's drawing rate, as a paced frame
+// lasts) with each keyboard read, which the game makes once a drawn frame.
+// Every run starts it at the same time, so the game's start seeds its
+// random choices (the demonstration's fighters and stage, the computer's
+// play, the watch camera) alike in every run: the runtime's own first seed.
+class FrameClock final : public platform::DrivenClock {
+ public:
+  static constexpr DWORD kStartMs = 1;
+  FrameClock() : DrivenClock(kStartMs) {}
+  void NextFrame() {
+    const auto* app = dynamic_cast<const vq3::CMainApp*>(vq3::CD3DAppFrame::Application());
+    Advance(vq::FrameLength(fraction_, app ? app->GetDrawRate() : 60));
+  }
+
+ private:
+  float fraction_ = 0.0f;
+};
+
+// An input source that moves the run's clock on by a frame with each step.
+class ClockedInput final : public platform::InputSource {
+ public:
+  ClockedInput(platform::InputSource& input, FrameClock& clock) : input_(input), clock_(clock) {}
+  void NextStep() override {
+    clock_.NextFrame();
+    input_.NextStep();
+  }
+  bool Focused() override { return input_.Focused(); }
+  unsigned FocusLosses() override { return input_.FocusLosses(); }
+  void ReadKeyboard(BYTE keys[256]) override { input_.ReadKeyboard(keys); }
+  void TakeMouseEvents(std::vector<platform::MouseEvent>* events) override { input_.TakeMouseEvents(events); }
+  void ListPads(std::vector<platform::PadDescription>* pads) override { input_.ListPads(pads); }
+  bool OpenPad(int id) override { return input_.OpenPad(id); }
+  void ClosePad(int id) override { input_.ClosePad(id); }
+  bool ReadPad(int id, platform::PadReading* reading) override { return input_.ReadPad(id, reading); }
+
+ private:
+  platform::InputSource& input_;
+  FrameClock& clock_;
+};
+
 class GameRun {
  public:
   // Plays the script in `folder` (the working folder meanwhile), screenshots
@@ -89,7 +136,10 @@ class GameRun {
                            const std::string& shots, std::chrono::seconds limit) {
     GameRunResult result;
     result.scriptParsed = true;
-    platform::SetInputSource(&input);
+    FrameClock clock;
+    ClockedInput clocked(input, clock);
+    platform::SetClockSource(&clock);
+    platform::SetInputSource(&clocked);
     platform::SetMessageBoxesEnabled(false);
     ::setenv("VQ_UNPACED", "1", 1);
     if (!shots.empty()) {
@@ -110,21 +160,27 @@ class GameRun {
     ::unsetenv("VQ_SCREENSHOT");
     ::unsetenv("VQ_SCREENSHOT_FRAME");
     platform::SetInputSource(nullptr);
+    platform::SetClockSource(nullptr);
     return result;
   }
 
  private:
   // Aborts the program when the run outlives its limit: a game that never
-  // quits would otherwise hold the test until its time-out.
+  // quits would otherwise hold the test until its time-out. The limit must
+  // have passed on the clock and in the processor time the program had since
+  // the start (a busy machine gives it less and only makes the run take
+  // longer), or three times over on the clock.
   class Watchdog {
    public:
     explicit Watchdog(std::chrono::seconds limit)
         : thread_([this, limit] {
+            const double start = ProcessorSeconds();
             std::unique_lock<std::mutex> lock(mutex_);
-            if (!done_.wait_for(lock, limit, [this] { return finished_; })) {
-              std::fputs("the game run did not end within its time limit\n", stderr);
-              std::abort();
-            }
+            if (done_.wait_for(lock, limit, [this] { return finished_; })) return;
+            for (int waited = 1; waited < 3 && ProcessorSeconds() - start < limit.count(); ++waited)
+              if (done_.wait_for(lock, limit, [this] { return finished_; })) return;
+            std::fputs("the game run did not end within its time limit\n", stderr);
+            std::abort();
           }) {}
     ~Watchdog() {
       {
@@ -138,6 +194,12 @@ class GameRun {
     Watchdog& operator=(const Watchdog&) = delete;
 
    private:
+    static double ProcessorSeconds() {
+      timespec t{};
+      ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+      return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    }
+
     std::mutex mutex_;
     std::condition_variable done_;
     bool finished_ = false;

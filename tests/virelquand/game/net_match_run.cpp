@@ -110,10 +110,13 @@ constexpr int kRate = 20;
 // server's player presses (either player's keys move the menu); in
 // character select both confirm what is under their cursors (the first
 // fighter, the colour, the variant; then the stage). Then the server's
-// fighter (player 1) punches, walking right and left by turns, so that it
-// meets the other wherever that stands; the client's player stands holding
-// the fourth button, which at the battle end saves the replay before the
-// server's first button leaves the screen.
+// fighter (player 1) kicks (button 2), walking right and left by turns, so
+// that it meets the other wherever that stands; the client's player stands
+// holding the fourth button, which at the battle end saves the replay; only
+// then, whenever the battle ended (the stage and the play follow the
+// server's seed from its clock), the server's first button leaves the
+// screen: pressed on the battle end's first frame it would leave before the
+// fourth button is seen.
 struct Scripts {
   Script server;
   Script client;
@@ -138,8 +141,9 @@ Scripts MatchScripts() {
   while (s.client.Steps() < kChoosingSteps) Tap(s.client, "Z", 1, 13);
   for (int turn = 0; turn < 30; ++turn) {
     const char* way = turn % 2 == 0 ? "J" : "G";
-    for (int i = 0; i < 20; ++i) s.server.Raw(std::string("1 key ") + way + " key Z\n5 key " + way + "\n");
+    for (int i = 0; i < 20; ++i) s.server.Raw(std::string("1 key ") + way + " key X\n5 key " + way + "\n");
   }
+  Tap(s.server, "Z", 20, 20);
   s.client.Raw("4000 key V\n");
   return s;
 }
@@ -207,10 +211,10 @@ TEST_F(NetMatchRun, TwoGamesStartedByTheirLaunchersFightOneBattleToAWinner) {
   ASSERT_EQ(started, (std::vector<std::string>{"netvssv", "netvscl"}));
 
   // Until both have saved the replay of the battle (the file whole).
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(150);
+  const vq::test::RunLimit limit(std::chrono::seconds(150), {&serverGame, &clientGame});
   std::optional<ReplayBytes> replayS, replayC;
   bool ended = false;
-  while ((!replayS || !replayC) && std::chrono::steady_clock::now() < deadline) {
+  while ((!replayS || !replayC) && !limit.Over()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (!replayS) replayS = SavedReplay(serverDir.path());
     if (!replayC) replayC = SavedReplay(clientDir.path());

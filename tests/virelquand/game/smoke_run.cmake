@@ -7,7 +7,7 @@ target_compile_definitions(vq3_game_smoke_run PRIVATE VQ_GAME_PROGRAM="$<TARGET_
                                                       VQ_DEMO_DATA_DIR="${VQ3_DEMO_DATA_DIR}"
                                                       VQ_LSAN_SUPPRESSIONS="${CMAKE_CURRENT_SOURCE_DIR}/lsan.supp")
 add_dependencies(vq3_game_smoke_run virelquand demo_data_vq3)
-gtest_discover_tests(vq3_game_smoke_run DISCOVERY_MODE PRE_TEST TEST_PREFIX "vq3_game_smoke_run." PROPERTIES TIMEOUT 240)
+gtest_discover_tests(vq3_game_smoke_run DISCOVERY_MODE PRE_TEST TEST_PREFIX "vq3_game_smoke_run." PROPERTIES TIMEOUT 900)
 
 # Two programs started by two launchers (in the test) fight one TCP network
 # battle on 127.0.0.1 to its winner; both save the same replay. Two more,
@@ -20,4 +20,5 @@ target_compile_definitions(vq3_game_net_match_run PRIVATE VQ_GAME_PROGRAM="$<TAR
                                                           VQ3_DEMO_DATA_DIR="${VQ3_DEMO_DATA_DIR}"
                                                           VQ_LSAN_SUPPRESSIONS="${CMAKE_CURRENT_SOURCE_DIR}/lsan.supp")
 add_dependencies(vq3_game_net_match_run virelquand demo_data_vq3)
-gtest_discover_tests(vq3_game_net_match_run DISCOVERY_MODE PRE_TEST TEST_PREFIX "vq3_game_net_match_run." PROPERTIES TIMEOUT 240)
+gtest_discover_tests(vq3_game_net_match_run DISCOVERY_MODE PRE_TEST TEST_PREFIX "vq3_game_net_match_run." PROPERTIES TIMEOUT 900
+                     COST 40)

@@ -2,7 +2,9 @@
 // Runs the game program headless in a folder of its own, driven by an input
 // script: started, watched through what it writes to stderr, and ended by
 // itself, by SIGTERM (the program closes as when its window is closed) or
-// killed at a time limit. Several can run at once.
+// killed at a time limit. Several can run at once. A time limit is over once
+// it has passed on the clock and in the processor time the programs had: a
+// busy machine, which gives them less of it, only makes a run take longer.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -11,7 +13,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -107,6 +112,22 @@ class Script {
  private:
   std::string text_;
 };
+
+// Processor time a running program has had (all its threads), in seconds;
+// 0 once it has ended or when it cannot be read.
+inline double ProcessorSeconds(pid_t pid) {
+  if (pid <= 0) return 0.0;
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The fields after the command name, which may hold spaces, in brackets.
+  const std::size_t close = stat.rfind(')');
+  if (close == std::string::npos) return 0.0;
+  unsigned long user = 0, system = 0;
+  if (std::sscanf(stat.c_str() + close + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system) !=
+      2)
+    return 0.0;
+  return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
 
 struct RunResult {
   bool exited = false;  // false: killed (after the time limit or on request), or not started
@@ -205,23 +226,12 @@ class GameProcess {
   void Signal(int signal) {
     if (pid_ > 0) ::kill(pid_, signal);
   }
-  // Waits for the end, at most until `deadline`, then kills it.
-  RunResult Wait(std::chrono::steady_clock::time_point deadline) {
-    while (!Poll()) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        ::kill(pid_, SIGKILL);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-        result_.exited = false;
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    result_.drew = Shot();
-    result_.log = Log();
-    return result_;
-  }
+  // Processor time the program has had so far (see ProcessorSeconds).
+  double ProcessorTime() const { return ProcessorSeconds(pid_); }
+
+  // Waits for the end, at most until `deadline` (a limit from now: on the
+  // clock and in the program's processor time, see RunLimit), then kills it.
+  RunResult Wait(std::chrono::steady_clock::time_point deadline);
 
  private:
   void Finish(int status) {
@@ -234,6 +244,59 @@ class GameProcess {
   pid_t pid_ = -1;
   RunResult result_;
 };
+
+// A time limit for runs of programs: over once it has passed on the clock
+// and the programs (those still running) have had as much processor time
+// together since it was set, or three times over on the clock. A busy
+// machine gives them less processor time in a while and only makes them take
+// longer; a program that stops working altogether is still caught.
+class RunLimit {
+ public:
+  static constexpr int kClockFactor = 3;
+  RunLimit(std::chrono::steady_clock::duration limit, std::initializer_list<const GameProcess*> programs)
+      : end_(std::chrono::steady_clock::now() + limit),
+        last_(std::chrono::steady_clock::now() + kClockFactor * limit),
+        seconds_(std::chrono::duration<double>(limit).count()),
+        programs_(programs) {
+    for (const GameProcess* p : programs_) start_.push_back(p->ProcessorTime());
+  }
+  bool Over() const {
+    const auto now = std::chrono::steady_clock::now();
+    if (now < end_) return false;
+    if (now >= last_) return true;
+    double used = 0.0;
+    for (std::size_t i = 0; i < programs_.size(); ++i) {
+      const double now = programs_[i]->ProcessorTime();
+      if (now > start_[i]) used += now - start_[i];
+    }
+    return used >= seconds_;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point end_;
+  std::chrono::steady_clock::time_point last_;
+  double seconds_;
+  std::vector<const GameProcess*> programs_;
+  std::vector<double> start_;
+};
+
+inline RunResult GameProcess::Wait(std::chrono::steady_clock::time_point deadline) {
+  const RunLimit limit(deadline - std::chrono::steady_clock::now(), {this});
+  while (!Poll()) {
+    if (limit.Over()) {
+      ::kill(pid_, SIGKILL);
+      int status = 0;
+      ::waitpid(pid_, &status, 0);
+      pid_ = -1;
+      result_.exited = false;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  result_.drew = Shot();
+  result_.log = Log();
+  return result_;
+}
 
 // A fresh folder (under /tmp unless `parent` is given) holding a copy of the
 // demo data, without "config.dat" (the game writes its settings when there are

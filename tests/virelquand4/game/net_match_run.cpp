@@ -182,11 +182,11 @@ class NetMatchRun : public testing::Test {
     ASSERT_TRUE(started);
 
     // Until both have saved the replay of the match (the file whole).
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(170);
+    const vq::test::RunLimit limit(std::chrono::seconds(170), {&a, &b});
     std::optional<ReplayBytes> replayA, replayB;
     fs::path fileA, fileB;
     bool ended = false;
-    while ((!replayA || !replayB) && std::chrono::steady_clock::now() < deadline) {
+    while ((!replayA || !replayB) && !limit.Over()) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       const auto look = [](const GameFolder& folder, std::optional<ReplayBytes>& replay, fs::path& file) {
         if (replay) return;

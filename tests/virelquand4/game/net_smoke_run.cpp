@@ -61,9 +61,9 @@ TEST(NetSmokeRunTest, TwoGamesFindEachOtherAndChooseTheirFightersInLockStep) {
   // Alice runs her whole script (she can only get through character select
   // with Bob in lock-step); then both are asked to close, as a player closes
   // the window.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+  const vq::test::RunLimit limit(std::chrono::seconds(240), {&a, &b});
   bool done = false;
-  while (!done && std::chrono::steady_clock::now() < deadline) {
+  while (!done && !limit.Over()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     done = fs::exists(challenger.path() / "shot.png");
     if (a.Poll() || b.Poll()) break;

@@ -41,10 +41,14 @@ class SmokeRunTest : public testing::Test {
   void TearDown() override { folder_.keep = HasFailure(); }
 
   // Starts the game in the folder with the script and waits at most `limit`
-  // for its end.
+  // for its end. The script counts logic steps: the frames follow each other
+  // without waiting for their time (VQ_UNPACED), and a slow machine only
+  // takes longer.
   RunResult Run(const std::string& script, int screenshotFrame, std::chrono::seconds limit = std::chrono::seconds(60)) {
     vq::test::GameProcess game;
-    if (!game.Start(VQ_GAME_PROGRAM, dir_, script, screenshotFrame, VQ_LSAN_SUPPRESSIONS)) return RunResult{};
+    if (!game.Start(VQ_GAME_PROGRAM, dir_, script, std::to_string(screenshotFrame), VQ_LSAN_SUPPRESSIONS,
+                    {"VQ_UNPACED=1"}))
+      return RunResult{};
     return game.Wait(std::chrono::steady_clock::now() + limit);
   }
 
