@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/heap.h"
 #include "platform/gl/gl_screenshot.h"
 #include "platform/gl/gl_window.h"
 
@@ -183,6 +184,9 @@ std::unique_ptr<Device> Device::Create(SDL_Window* window, const BackBufferDesc&
     if (error) *error = "no window";
     return nullptr;
   }
+  // Textures, their copies and the driver's storage for them are the large
+  // blocks that come and go with every battle.
+  platform::ReturnLargeBlocksToSystem();
   std::unique_ptr<Device> device(new Device);
   device->window_ = window;
   // A compatibility context: the pixel stage reads the fixed varyings.
