@@ -2,12 +2,13 @@
 // copy of its demo data: the game starts as its entry routine starts it and
 // is left on its title, whose time-out starts a demonstration battle, which
 // goes back to the title at its end, and so on, for VQ_SOAK_MINUTES minutes
-// (default 30; fractions allowed, e.g. 0.5 for a quick look).
+// (default 30; 5 gives a quicker look, with two or three battles).
 // - Vq3DemoSoak: first_minute_mb and last_minute_mb are the process's peak
 //   resident memory in the first and the last minute of the run (the kernel's
 //   peak, reset at each minute's start, so no short peak is missed);
-//   growth_mb is the second less the first (target: under 5 MB, memory that
-//   stays flat). battles counts the demonstration battles started, frames the
+//   growth_mb is the second less the first and difference_mb how far apart
+//   they are, either way (target: under 5 MB: memory that stays flat).
+//   battles counts the demonstration battles started, frames the
 //   frames drawn. A run shorter than two minutes compares its first and last
 //   halves instead.
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -208,6 +210,7 @@ void Vq3DemoSoak(benchmark::State& state) {
   state.counters["first_minute_mb"] = first;
   state.counters["last_minute_mb"] = last;
   state.counters["growth_mb"] = last - first;
+  state.counters["difference_mb"] = std::fabs(last - first);
   state.counters["max_minute_mb"] = static_cast<double>(*std::max_element(peaks.begin(), peaks.end())) / 1024.0;
   state.counters["minutes"] = static_cast<double>(peaks.size()) * window.count() / 60.0;
   state.counters["battles"] = battles;
