@@ -235,8 +235,8 @@ Device::~Device() {
   MakeCurrent();
   for (auto& entry : programs_) glDeleteProgram(entry.second.program);
   programs_.clear();
-  for (GLsync fence : fences_) glDeleteSync(fence);
-  fences_.clear();
+  for (int i = 0; i < fenceCount_; ++i) glDeleteSync(fences_[i]);
+  fenceCount_ = 0;
   DeleteBackBuffer();
   glDeleteSamplers(kSamplerCount, samplerObjects_);
   glDeleteTextures(1, &whiteTexture_);
@@ -639,14 +639,15 @@ void Device::Flush() {
 // A fence after the work marks its end; once more scenes are queued than
 // allowed, the oldest is waited for, and its fence is deleted.
 void Device::HandOver() {
-  if (GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) fences_.push_back(fence);
+  if (GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) fences_[fenceCount_++] = fence;
   glFlush();
   queuedBytes_ = 0;
   queuedDraws_ = 0;
-  while (fences_.size() > static_cast<std::size_t>(kScenesAhead)) {
-    glClientWaitSync(fences_.front(), 0, 1000000000ull);
-    glDeleteSync(fences_.front());
-    fences_.pop_front();
+  while (fenceCount_ > kScenesAhead) {
+    glClientWaitSync(fences_[0], 0, 1000000000ull);
+    glDeleteSync(fences_[0]);
+    std::copy(fences_ + 1, fences_ + fenceCount_, fences_);
+    --fenceCount_;
   }
 }
 

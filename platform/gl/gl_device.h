@@ -8,7 +8,6 @@
 #include <SDL2/SDL.h>
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -104,7 +103,7 @@ class Device {
   std::uint64_t liveObjects() const { return resources_ + programs_.size(); }
   std::uint64_t queuedBytes() const { return queuedBytes_; }
   std::uint32_t queuedDraws() const { return queuedDraws_; }
-  int scenesQueued() const { return static_cast<int>(fences_.size()); }
+  int scenesQueued() const { return fenceCount_; }
 
   // Records every clear, upload, draw and present into `capture` until set to null.
   void SetCapture(FrameCapture* capture) { capture_ = capture; }
@@ -208,7 +207,9 @@ class Device {
   std::uint64_t resources_ = 0;
   std::uint64_t queuedBytes_ = 0;
   std::uint32_t queuedDraws_ = 0;
-  std::deque<GLsync> fences_;
+  // The fences of the scenes handed over, oldest first (no allocation per frame).
+  GLsync fences_[kScenesAhead + 1] = {};
+  int fenceCount_ = 0;
   FrameCapture* capture_ = nullptr;
   ScreenshotPlan screenshots_;
 };
