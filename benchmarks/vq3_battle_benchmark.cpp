@@ -13,14 +13,15 @@
 //   draws: fighters, hit sparks, status display) drawn again and again through
 //   the Direct3D 8 layer, the battle held still. Each iteration also draws the
 //   same frame's GL work, captured from the layer, straight on GL on a context
-//   of its own (bench::GlFrameReplay); raw_gl_ms is that frame's time and
-//   layer_ratio the layer's time over it (target: under 1.1). Both paths must
-//   give the same pixels before anything is timed. VQ3_HELD_FRAME_PNG=<file>
-//   writes the held frame as a picture.
+//   of its own (bench::GlFrameReplay); raw_gl_ms is that frame's median time
+//   and layer_ratio the layer's median over it (target: under 1.1). Both
+//   paths must give the same pixels before anything is timed.
+//   VQ3_HELD_FRAME_PNG=<file> writes the held frame as a picture.
 // - Vq3RawGlFrame: the replayed frame alone.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
@@ -218,7 +219,7 @@ void Vq3LayerFrame(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  double layerSeconds = 0, rawSeconds = 0;
+  std::vector<double> layerTimes, rawTimes;
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
     DrawFrame(held->runner, true);
@@ -226,13 +227,20 @@ void Vq3LayerFrame(benchmark::State& state) {
     held->replay.Frame();
     const Clock::time_point end = Clock::now();
     const double layer = std::chrono::duration<double>(middle - start).count();
-    layerSeconds += layer;
-    rawSeconds += std::chrono::duration<double>(end - middle).count();
+    layerTimes.push_back(layer);
+    rawTimes.push_back(std::chrono::duration<double>(end - middle).count());
     state.SetIterationTime(layer);
   }
-  const double frames = static_cast<double>(state.iterations());
-  state.counters["raw_gl_ms"] = rawSeconds / frames * 1000.0;
-  state.counters["layer_ratio"] = rawSeconds > 0 ? layerSeconds / rawSeconds : 0.0;
+  // Medians: a frame that another process delays does not move them.
+  auto median = [](std::vector<double> times) {
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    return times[times.size() / 2];
+  };
+  if (layerTimes.empty()) return;
+  const double layerMedian = median(layerTimes), rawMedian = median(rawTimes);
+  state.counters["layer_median_ms"] = layerMedian * 1000.0;
+  state.counters["raw_gl_ms"] = rawMedian * 1000.0;
+  state.counters["layer_ratio"] = rawMedian > 0 ? layerMedian / rawMedian : 0.0;
   state.counters["draws_per_frame"] = static_cast<double>(held->draws);
   state.counters["target_ratio"] = 1.1;
 }
