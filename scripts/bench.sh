@@ -21,10 +21,14 @@ for program in "$BUILD_DIR"/benchmarks/*_benchmark; do
   case "$name" in
     bmt_tools_benchmark|battle_benchmark|vq3_battle_benchmark|bone_model_benchmark) pin=(taskset -c 0) ;;
   esac
-  # The software rasteriser on one thread, but for the frame pacing, which
-  # runs the game as it runs (its rasteriser threads included).
+  # The software rasteriser on one thread, but for the frame pacing and the
+  # soak run, which run the game as it runs (its rasteriser threads included).
   threads=(env LP_NUM_THREADS=0)
-  case "$name" in frame_pacing_benchmark|vq3_frame_pacing_benchmark) threads=() ;; esac
+  case "$name" in frame_pacing_benchmark|vq3_frame_pacing_benchmark|vq3_soak_benchmark) threads=() ;; esac
+  # The soak run takes VQ_SOAK_MINUTES (30 unless set) of the game's time.
+  if [ "$name" = vq3_soak_benchmark ]; then
+    echo "  (${VQ_SOAK_MINUTES:-30} minutes; VQ_SOAK_MINUTES shortens it)" >&2
+  fi
   if ! "${threads[@]}" "${pin[@]}" "$program" --benchmark_format=json --benchmark_out="$out/$name.json" \
        --benchmark_out_format=json >/dev/null; then
     echo "$name failed" >&2

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/heap.h"
 #include "platform/gl/gl_screenshot.h"
 #include "platform/gl/gl_window.h"
 
@@ -183,6 +184,9 @@ std::unique_ptr<Device> Device::Create(SDL_Window* window, const BackBufferDesc&
     if (error) *error = "no window";
     return nullptr;
   }
+  // Textures, their copies and the driver's storage for them are the large
+  // blocks that come and go with every battle.
+  platform::ReturnLargeBlocksToSystem();
   std::unique_ptr<Device> device(new Device);
   device->window_ = window;
   // A compatibility context: the pixel stage reads the fixed varyings.
@@ -231,6 +235,8 @@ Device::~Device() {
   MakeCurrent();
   for (auto& entry : programs_) glDeleteProgram(entry.second.program);
   programs_.clear();
+  for (int i = 0; i < fenceCount_; ++i) glDeleteSync(fences_[i]);
+  fenceCount_ = 0;
   DeleteBackBuffer();
   glDeleteSamplers(kSamplerCount, samplerObjects_);
   glDeleteTextures(1, &whiteTexture_);
@@ -344,30 +350,54 @@ Rect Device::GlRect(const Rect& rect) const {
   return Rect{rect.x, backBuffer_.height - rect.y - rect.height, rect.width, rect.height};
 }
 
-void Device::ApplyRaster() {
-  cache_.Enable(StateCache::kBlend, blend_.enable);
-  if (blend_.enable) {
-    cache_.BlendFunc(BlendFactorToGl(blend_.src), BlendFactorToGl(blend_.dest));
-    cache_.BlendEquation(BlendOpToGl(blend_.op));
+// The GL state a draw needs, from the Direct3D-shaped state set on the device.
+CapturedRaster Device::GlRaster() const {
+  CapturedRaster r;
+  r.blend = blend_.enable;
+  if (r.blend) {
+    r.blendSrc = BlendFactorToGl(blend_.src);
+    r.blendDest = BlendFactorToGl(blend_.dest);
+    r.blendEquation = BlendOpToGl(blend_.op);
   }
-  bool depthTest = depth_.test && depthBuffer_ != 0;
-  cache_.Enable(StateCache::kDepthTest, depthTest);
-  if (depthTest) {
-    cache_.DepthFunc(CompareToGl(depth_.func));
-    cache_.DepthMask(depth_.write);
+  r.depthTest = depth_.test && depthBuffer_ != 0;
+  if (r.depthTest) {
+    r.depthFunc = CompareToGl(depth_.func);
+    r.depthWrite = depth_.write;
   }
   // Front faces turn clockwise (see StateCache::Initialise).
-  cache_.Enable(StateCache::kCullFace, cull_ != CullMode::None);
-  if (cull_ != CullMode::None) cache_.CullFace(cull_ == CullMode::Clockwise ? GL_FRONT : GL_BACK);
-  cache_.ColorMask(colorMask_);
-  cache_.Enable(StateCache::kScissorTest, scissorOn_);
-  if (scissorOn_) {
-    Rect r = GlRect(scissor_);
-    cache_.Scissor(r.x, r.y, r.width, r.height);
+  r.cull = cull_ != CullMode::None;
+  if (r.cull) r.cullFace = cull_ == CullMode::Clockwise ? GL_FRONT : GL_BACK;
+  r.colorMask = colorMask_;
+  r.scissor = scissorOn_;
+  if (r.scissor) {
+    Rect g = GlRect(scissor_);
+    r.scissorRect[0] = g.x, r.scissorRect[1] = g.y, r.scissorRect[2] = g.width, r.scissorRect[3] = g.height;
   }
   Rect v = GlRect(Rect{viewport_.x, viewport_.y, viewport_.width, viewport_.height});
-  cache_.Viewport(v.x, v.y, v.width, v.height);
-  cache_.DepthRange(viewport_.minZ, viewport_.maxZ);
+  r.viewport[0] = v.x, r.viewport[1] = v.y, r.viewport[2] = v.width, r.viewport[3] = v.height;
+  r.depthRange[0] = viewport_.minZ;
+  r.depthRange[1] = viewport_.maxZ;
+  return r;
+}
+
+void Device::ApplyRaster(const CapturedRaster& r) {
+  cache_.Enable(StateCache::kBlend, r.blend);
+  if (r.blend) {
+    cache_.BlendFunc(r.blendSrc, r.blendDest);
+    cache_.BlendEquation(r.blendEquation);
+  }
+  cache_.Enable(StateCache::kDepthTest, r.depthTest);
+  if (r.depthTest) {
+    cache_.DepthFunc(r.depthFunc);
+    cache_.DepthMask(r.depthWrite);
+  }
+  cache_.Enable(StateCache::kCullFace, r.cull);
+  if (r.cull) cache_.CullFace(r.cullFace);
+  cache_.ColorMask(r.colorMask);
+  cache_.Enable(StateCache::kScissorTest, r.scissor);
+  if (r.scissor) cache_.Scissor(r.scissorRect[0], r.scissorRect[1], r.scissorRect[2], r.scissorRect[3]);
+  cache_.Viewport(r.viewport[0], r.viewport[1], r.viewport[2], r.viewport[3]);
+  cache_.DepthRange(r.depthRange[0], r.depthRange[1]);
 }
 
 Device::LinkedProgram* Device::ProgramFor(const PixelStageKey& key) {
@@ -457,7 +487,7 @@ bool Device::Prepare() {
   if (!program_ || !layout_ || !framebuffer_) return false;
   MakeCurrent();
   cache_.BindFramebuffer(framebuffer_);
-  ApplyRaster();
+  ApplyRaster(GlRaster());
   if (pixelKeyStale_) {
     pixelKey_ = NormalisedKey(stages_, alphaTest_, alphaFunc_);
     pixelKeyStale_ = false;
@@ -523,6 +553,8 @@ bool Device::Draw(Primitive primitive, std::uint32_t startVertex, std::uint32_t 
   if (!ApplyAttributes(static_cast<std::int64_t>(startVertex) + count - 1)) return false;
   glDrawArrays(PrimitiveToGl(primitive), static_cast<GLint>(startVertex), static_cast<GLsizei>(count));
   ++draws_;
+  if (capture_) CaptureDraw(PrimitiveToGl(primitive), static_cast<GLsizei>(count), static_cast<GLint>(startVertex), 0, 0);
+  CountQueued(0, 1);
   return true;
 }
 
@@ -553,6 +585,10 @@ bool Device::DrawIndexed(Primitive primitive, int baseVertex, std::uint32_t star
                            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(startIndex) * indexBytes),
                            baseVertex);
   ++draws_;
+  if (capture_)
+    CaptureDraw(PrimitiveToGl(primitive), static_cast<GLsizei>(count), baseVertex,
+                wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, startIndex * indexBytes);
+  CountQueued(0, 1);
   return true;
 }
 
@@ -560,6 +596,11 @@ void Device::Clear(bool color, bool depth, std::uint32_t argb, float z, const Re
   GLbitfield bits = (color ? GL_COLOR_BUFFER_BIT : 0u) | (depth && depthBuffer_ ? GL_DEPTH_BUFFER_BIT : 0u);
   if (!bits || !framebuffer_) return;
   MakeCurrent();
+  // Clearing the whole colour buffer starts a new frame: work still queued from
+  // one that never ended its scene nor presented is handed over first.
+  const bool wholeFrame = color && (!rects || rectCount <= 0) && viewport_.x == 0 && viewport_.y == 0 &&
+                          viewport_.width == backBuffer_.width && viewport_.height == backBuffer_.height;
+  if (wholeFrame && queuedDraws_ > 0) HandOver();
   cache_.BindFramebuffer(framebuffer_);
   cache_.ColorMask(0xF);
   cache_.DepthMask(true);
@@ -576,6 +617,12 @@ void Device::Clear(bool color, bool depth, std::uint32_t argb, float z, const Re
     Rect r = GlRect(Rect{left, top, right - left, bottom - top});
     cache_.Scissor(r.x, r.y, r.width, r.height);
     glClear(bits);
+    if (capture_)
+      capture_->Add(CapturedClear{bits,
+                                  {((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f, (argb & 0xFF) / 255.0f,
+                                   (argb >> 24) / 255.0f},
+                                  std::clamp(z, 0.0f, 1.0f),
+                                  {r.x, r.y, r.width, r.height}});
   };
   if (rects && rectCount > 0)
     for (int i = 0; i < rectCount; ++i) clearPart(rects[i]);
@@ -586,7 +633,28 @@ void Device::Clear(bool color, bool depth, std::uint32_t argb, float z, const Re
 void Device::Flush() {
   if (!framebuffer_) return;
   MakeCurrent();
+  HandOver();
+}
+
+// A fence after the work marks its end; once more scenes are queued than
+// allowed, the oldest is waited for, and its fence is deleted.
+void Device::HandOver() {
+  if (GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) fences_[fenceCount_++] = fence;
   glFlush();
+  queuedBytes_ = 0;
+  queuedDraws_ = 0;
+  while (fenceCount_ > kScenesAhead) {
+    glClientWaitSync(fences_[0], 0, 1000000000ull);
+    glDeleteSync(fences_[0]);
+    std::copy(fences_ + 1, fences_ + fenceCount_, fences_);
+    --fenceCount_;
+  }
+}
+
+void Device::CountQueued(std::uint64_t bytes, std::uint32_t draws) {
+  queuedBytes_ += bytes;
+  queuedDraws_ += draws;
+  if (queuedBytes_ >= kQueuedBytesLimit || queuedDraws_ >= kQueuedDrawsLimit) HandOver();
 }
 
 void Device::Present(bool keepAspect) {
@@ -617,10 +685,17 @@ void Device::Present(bool keepAspect) {
     glClear(GL_COLOR_BUFFER_BIT);
   }
   bool sameSize = backBuffer_.width == target.width && backBuffer_.height == target.height;
+  if (capture_)
+    capture_->Add(CapturedPresent{{target.x, target.y, target.width, target.height},
+                                  target.width != width || target.height != height,
+                                  !sameSize});
   glBlitFramebuffer(0, 0, backBuffer_.width, backBuffer_.height, target.x, target.y, target.x + target.width,
                     target.y + target.height, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
   SDL_GL_SwapWindow(window_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  // The swap hands the frame's work over.
+  queuedBytes_ = 0;
+  queuedDraws_ = 0;
 }
 
 bool Device::ReadPixels(const Rect& rect, std::uint32_t* out) {
@@ -651,12 +726,14 @@ bool Device::WritePng(const std::string& path) {
 }
 
 void Device::ForgetTexture(GLuint id) {
+  --resources_;
   for (Texture*& texture : textures_)
     if (texture && texture->id() == id) texture = nullptr;
   cache_.ForgetTexture(id);
 }
 
 void Device::ForgetBuffer(GLuint id) {
+  --resources_;
   for (Stream& stream : streams_)
     if (stream.buffer && stream.buffer->id() == id) stream.buffer = nullptr;
   if (indices_ && indices_->id() == id) indices_ = nullptr;
@@ -677,6 +754,94 @@ void Device::ForgetVertexProgram(std::uint32_t serial) {
     it = programs_.erase(it);
   }
   if (program_ && program_->serial() == serial) program_ = nullptr;
+}
+
+void Device::NoteBufferUpload(const Buffer& buffer, std::uint32_t offset, std::uint32_t length) {
+  if (capture_) {
+    int index = CapturedBufferIndex(buffer);
+    const std::uint8_t* bytes = buffer.data() + offset;
+    capture_->Add(CapturedUpload{index, -1, offset, 0, std::vector<std::uint8_t>(bytes, bytes + length)});
+  }
+  CountQueued(length, 0);
+}
+
+void Device::NoteTextureUpload(const Texture& texture, int level, int top, int rows) {
+  if (capture_) {
+    int index = CapturedTextureIndex(texture);
+    const std::uint8_t* bytes = texture.data(level) + static_cast<std::size_t>(top) * texture.pitch(level);
+    capture_->Add(CapturedUpload{index, level, static_cast<std::uint32_t>(top), static_cast<std::uint32_t>(rows),
+                                 std::vector<std::uint8_t>(bytes, bytes + static_cast<std::size_t>(rows) *
+                                                                              texture.pitch(level))});
+  }
+  CountQueued(static_cast<std::uint64_t>(rows) * texture.pitch(level), 0);
+}
+
+int Device::CapturedBufferIndex(const Buffer& buffer) {
+  bool made = false;
+  int index = capture_->BufferIndex(buffer.id(), &made);
+  if (made) capture_->buffers[index].bytes.assign(buffer.data(), buffer.data() + buffer.size());
+  return index;
+}
+
+int Device::CapturedTextureIndex(const Texture& texture) {
+  bool made = false;
+  int index = capture_->TextureIndex(texture.id(), &made);
+  if (made) texture.Describe(&capture_->textures[index]);
+  return index;
+}
+
+void Device::CaptureDraw(GLenum mode, GLsizei count, GLint first, GLenum indexType, std::uint32_t indexOffset) {
+  FrameCapture& capture = *capture_;
+  capture.width = backBuffer_.width;
+  capture.height = backBuffer_.height;
+  capture.colorFormat = HasAlpha(backBuffer_.format) ? GL_RGBA8 : GL_RGB8;
+  capture.depthFormat = DepthFormatToGl(backBuffer_.depth);
+  CapturedDraw draw;
+  bool made = false;
+  draw.program = capture.ProgramIndex(current_->program, &made);
+  const VertexProgram& vertex = *current_->vertex;
+  if (made) {
+    CapturedProgram& program = capture.programs[draw.program];
+    program.vertexSource = vertex.glsl();
+    program.pixelSource = PixelStageSource(pixelKey_);
+    for (int i = 0; i < vertex.attributeCount(); ++i) program.attributes.emplace_back(vertex.attribute(i).name);
+  }
+  draw.raster = GlRaster();
+  for (int i = 0; i < vertex.registerCount(); ++i)
+    draw.constants.insert(draw.constants.end(), constants_[vertex.registers()[i]], constants_[vertex.registers()[i]] + 4);
+  draw.alphaRef = alphaRef_;
+  std::memcpy(draw.factor, factor_, sizeof factor_);
+  std::memcpy(draw.pixelAdjust, current_->pixelAdjust, sizeof draw.pixelAdjust);
+  for (int unit = 0; unit < kCapturedUnits; ++unit) {
+    draw.textures[unit] = textures_[unit] ? CapturedTextureIndex(*textures_[unit]) : -1;
+    const SamplerState& sent = samplerSent_[unit];
+    draw.samplers[unit] = CapturedSampler{sent.magFilter == Filter::Point ? GL_NEAREST : GL_LINEAR,
+                                          MinFilterToGl(sent.minFilter, sent.mipFilter), AddressToGl(sent.addressU),
+                                          AddressToGl(sent.addressV)};
+  }
+  for (int i = 0; i < vertex.attributeCount(); ++i) {
+    const ProgramAttribute& read = vertex.attribute(i);
+    CapturedAttribute attribute;  // buffer -1: the program reads nothing there
+    for (const VertexElement& element : layout_->elements()) {
+      if (element.usage != read.usage || element.usageIndex != read.usageIndex) continue;
+      const Stream& stream = streams_[element.stream];
+      AttribFormat format = AttribFormatOf(element.type);
+      attribute = CapturedAttribute{CapturedBufferIndex(*stream.buffer), format.size, format.type,
+                                    format.normalized, static_cast<GLsizei>(stream.stride),
+                                    stream.offset + element.offset};
+      break;
+    }
+    draw.attributes.push_back(attribute);
+  }
+  draw.mode = mode;
+  draw.count = count;
+  draw.first = first;
+  if (indexType) {
+    draw.indexBuffer = CapturedBufferIndex(*indices_);
+    draw.indexType = indexType;
+    draw.indexOffset = indexOffset;
+  }
+  capture.Add(std::move(draw));
 }
 
 }  // namespace gl

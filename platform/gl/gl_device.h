@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/gl/gl_api.h"
+#include "platform/gl/gl_frame_capture.h"
 #include "platform/gl/gl_pixel_stage.h"
 #include "platform/gl/gl_resources.h"
 #include "platform/gl/gl_screenshot.h"
@@ -64,13 +65,22 @@ class Device {
   bool DrawIndexed(Primitive primitive, int baseVertex, std::uint32_t startIndex, std::uint32_t primitiveCount);
 
   // Clears the viewport, or the parts of it inside the rectangles.
+  // A clear of the whole colour buffer hands queued work over first.
   void Clear(bool color, bool depth, std::uint32_t argb, float z, const Rect* rects, int rectCount);
 
   // Hands the commands drawn so far to the renderer without waiting for them,
   // as the end of a Direct3D scene does: a software renderer then draws the
   // scene on its own threads while the caller goes on (waits for its frame's
-  // time), and the present only shows what is done.
+  // time), and the present only shows what is done. The renderer keeps the
+  // data of every scene it has not drawn yet, so at most kScenesAhead scenes
+  // wait behind the one it draws: past that, the call waits for the oldest.
   void Flush();
+  static constexpr int kScenesAhead = 1;
+  // A caller that never ends its scenes nor presents still keeps the renderer's
+  // queue short: the work is handed over when the whole colour buffer is
+  // cleared (a new frame), and whenever this much is queued.
+  static constexpr std::uint64_t kQueuedBytesLimit = 8u << 20;
+  static constexpr std::uint32_t kQueuedDrawsLimit = 1024;
 
   // Shows the back buffer in the window, stretched over the drawable area, or with
   // `keepAspect` as large as fits with its own aspect, centred between black bars.
@@ -87,8 +97,21 @@ class Device {
   StateCache& cache() { return cache_; }
   std::uint64_t drawCalls() const { return draws_; }
   std::uint64_t linkedPrograms() const { return programs_.size(); }
+  // What the renderer holds for this device: GL objects alive (textures,
+  // buffers, linked programs), bytes uploaded and draws sent since the work
+  // was last handed over, and scenes handed over but not yet known to be drawn.
+  std::uint64_t liveObjects() const { return resources_ + programs_.size(); }
+  std::uint64_t queuedBytes() const { return queuedBytes_; }
+  std::uint32_t queuedDraws() const { return queuedDraws_; }
+  int scenesQueued() const { return fenceCount_; }
 
-  // Resources tell the device before their GL names go away.
+  // Records every clear, upload, draw and present into `capture` until set to null.
+  void SetCapture(FrameCapture* capture) { capture_ = capture; }
+
+  // Resources tell the device when their GL names are made, written and go away.
+  void NoteMade() { ++resources_; }
+  void NoteBufferUpload(const Buffer& buffer, std::uint32_t offset, std::uint32_t length);
+  void NoteTextureUpload(const Texture& texture, int level, int top, int rows);
   void ForgetTexture(GLuint id);
   void ForgetBuffer(GLuint id);
   void ForgetVertexProgram(std::uint32_t serial);
@@ -123,7 +146,13 @@ class Device {
   void DeleteBackBuffer();
   bool Prepare();
   LinkedProgram* ProgramFor(const PixelStageKey& key);
-  void ApplyRaster();
+  CapturedRaster GlRaster() const;
+  void ApplyRaster(const CapturedRaster& raster);
+  void HandOver();
+  void CountQueued(std::uint64_t bytes, std::uint32_t draws);
+  void CaptureDraw(GLenum mode, GLsizei count, GLint first, GLenum indexType, std::uint32_t indexOffset);
+  int CapturedBufferIndex(const Buffer& buffer);
+  int CapturedTextureIndex(const Texture& texture);
   void ApplyTextures();
   void ApplyUniforms(LinkedProgram& program);
   bool ApplyAttributes(std::int64_t baseVertex);
@@ -175,6 +204,13 @@ class Device {
 
   std::uint64_t draws_ = 0;
   std::uint64_t frames_ = 0;
+  std::uint64_t resources_ = 0;
+  std::uint64_t queuedBytes_ = 0;
+  std::uint32_t queuedDraws_ = 0;
+  // The fences of the scenes handed over, oldest first (no allocation per frame).
+  GLsync fences_[kScenesAhead + 1] = {};
+  int fenceCount_ = 0;
+  FrameCapture* capture_ = nullptr;
   ScreenshotPlan screenshots_;
 };
 

@@ -43,6 +43,7 @@ Texture::Texture(Device& device, int width, int height, int levels, SurfaceForma
     levels_[level].assign(static_cast<size_t>(this->width(level)) * this->height(level) * BytesPerPixel(format), 0);
   device_.MakeCurrent();
   glGenTextures(1, &id_);
+  device_.NoteMade();
   device_.cache().BindTexture(0, id_);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, count - 1);
   UploadFormat upload = UploadFormatOf(format);
@@ -74,12 +75,25 @@ void Texture::Upload(int level, const Rect* dirty) {
   UploadFormat upload = UploadFormatOf(format_);
   glTexSubImage2D(GL_TEXTURE_2D, level, 0, top, width(level), rows, upload.format, upload.type,
                   levels_[level].data() + static_cast<size_t>(top) * pitch(level));
+  device_.NoteTextureUpload(*this, level, top, rows);
 }
+
+void Texture::Describe(CapturedTexture* out) const {
+  UploadFormat upload = UploadFormatOf(format_);
+  out->width = width_;
+  out->height = height_;
+  out->internalFormat = upload.internal;
+  out->format = upload.format;
+  out->type = upload.type;
+  out->levels = levels_;
+}
+
 
 Buffer::Buffer(Device& device, std::uint32_t size, Kind kind) : device_(device), kind_(kind), copy_(size, 0) {
   if (size == 0) return;
   device_.MakeCurrent();
   glGenBuffers(1, &id_);
+  device_.NoteMade();
   // Element buffers are bound on the array target here so that the draw-time element
   // binding stays whatever the cache believes it is.
   device_.cache().BindArrayBuffer(id_);
@@ -100,6 +114,7 @@ void Buffer::Upload(std::uint32_t offset, std::uint32_t length) {
   device_.MakeCurrent();
   device_.cache().BindArrayBuffer(id_);
   glBufferSubData(GL_ARRAY_BUFFER, offset, length, copy_.data() + offset);
+  device_.NoteBufferUpload(*this, offset, length);
 }
 
 VertexLayout::VertexLayout(std::vector<VertexElement> elements)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gl/gl_api.h"
+#include "platform/gl/gl_frame_capture.h"
 #include "platform/gl/gl_types.h"
 
 namespace gl {
@@ -27,9 +28,12 @@ class Texture {
   SurfaceFormat format() const { return format_; }
   int pitch(int level) const { return width(level) * BytesPerPixel(format_); }
   std::uint8_t* data(int level) { return levels_[level].data(); }
+  const std::uint8_t* data(int level) const { return levels_[level].data(); }
   // Sends the rows of `dirty` (the whole level when null) from the copy to GL.
   void Upload(int level, const Rect* dirty);
   GLuint id() const { return id_; }
+  // Size, GL formats and every level's texels, for a frame capture.
+  void Describe(CapturedTexture* out) const;
 
  private:
   Device& device_;
@@ -51,6 +55,7 @@ class Buffer {
   std::uint32_t size() const { return static_cast<std::uint32_t>(copy_.size()); }
   Kind kind() const { return kind_; }
   std::uint8_t* data() { return copy_.data(); }
+  const std::uint8_t* data() const { return copy_.data(); }
   // Sends bytes [offset, offset + length) of the copy to GL.
   void Upload(std::uint32_t offset, std::uint32_t length);
   GLuint id() const { return id_; }

@@ -4,6 +4,7 @@
 // states, and buffers locked to BYTE pointers.
 #include <gtest/gtest.h>
 
+#include "platform/gl/gl_device.h"
 #include "tests/platform/d3d8/d3d8_test_util.h"
 
 namespace {
@@ -48,6 +49,33 @@ TEST_F(DrawingTest, ShaderFromADeclarationDrawsThroughItsHandle) {
   ASSERT_EQ(d->DrawPrimitive(D3DPT_TRIANGLEFAN, 0, 2), D3D_OK);
   EXPECT_TRUE(ColourNear(ReadPixel(d, 32, 32), 0x20C040));
   EXPECT_TRUE(ColourNear(ReadPixel(d, 4, 4), 0x000000));
+  buffer->Release();
+}
+
+// The renderer keeps a scene's work until it is handed over; the end of each
+// scene does that, presented or not, so a loop that never presents (a minimised
+// or headless one) leaves at most one scene waiting.
+TEST_F(DrawingTest, EndSceneHandsTheScenesWorkToTheRenderer) {
+  DWORD handle = MakeShader(d, kScreenDeclaration, kScreenShader);
+  ScreenVertex quad[4];
+  ScreenQuad(quad, 16, 16, 48, 48);
+  IDirect3DVertexBuffer8* buffer = MakeBuffer(d, quad, sizeof quad);
+  ASSERT_NE(buffer, nullptr);
+  ASSERT_EQ(d->SetStreamSource(0, buffer, sizeof(ScreenVertex)), D3D_OK);
+  ASSERT_EQ(d->SetVertexShader(handle), D3D_OK);
+  gl::Device& core = *platform::d3d8::CoreOf(d);
+  for (int frame = 0; frame < 20; ++frame) {
+    ASSERT_EQ(d->BeginScene(), D3D_OK);
+    SetColour(d, 0, 0xFF000000u | (frame * 10u) << 8);
+    ASSERT_EQ(d->DrawPrimitive(D3DPT_TRIANGLEFAN, 0, 2), D3D_OK);
+    ASSERT_EQ(d->DrawPrimitive(D3DPT_TRIANGLEFAN, 0, 2), D3D_OK);
+    EXPECT_EQ(core.queuedDraws(), 2u) << "frame " << frame;
+    ASSERT_EQ(d->EndScene(), D3D_OK);
+    EXPECT_EQ(core.queuedDraws(), 0u) << "frame " << frame;
+    EXPECT_LE(core.scenesQueued(), gl::Device::kScenesAhead);
+  }
+  EXPECT_EQ(core.presentedFrames(), 0u);
+  EXPECT_TRUE(ColourNear(ReadPixel(d, 32, 32), 0x00BE00)) << "the last scene is drawn";
   buffer->Release();
 }
 

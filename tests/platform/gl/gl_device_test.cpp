@@ -3,7 +3,9 @@
 // can be remade and read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <memory>
 
 #include "platform/core/hwnd.h"
@@ -130,6 +132,121 @@ TEST_F(GlDeviceTest, BackBufferIsRemadeAndReadBackTopRowFirst) {
   std::uint32_t pixel = 0;
   EXPECT_FALSE(device_->ReadPixels(Rect{8, 4, 16, 8}, &pixel)) << "outside the new size";
   EXPECT_TRUE(device_->ReadPixels(Rect{15, 7, 1, 1}, &pixel));
+}
+
+// Frames drawn without presenting: the renderer keeps what it was sent until it
+// is handed over, so the queue must stay short however the frames end, and no
+// frame may leave GL objects behind.
+struct UnpresentedFrames {
+  const char* name;
+  bool endScene;    // Flush, as the end of a Direct3D scene
+  bool clearFrame;  // a clear of the whole colour buffer starts each frame
+  std::uint64_t mostQueuedBytes;  // after any frame
+};
+
+void PrintTo(const UnpresentedFrames& c, std::ostream* out) { *out << c.name; }
+
+class UnpresentedFramesTest : public GlDeviceTest, public ::testing::WithParamInterface<UnpresentedFrames> {};
+
+TEST_P(UnpresentedFramesTest, KeepTheRenderersQueueShortAndMakeNoObjects) {
+  const UnpresentedFrames& c = GetParam();
+  constexpr std::uint32_t kBytes = 64 * 1024;
+  constexpr int kFrames = 300, kDraws = 4;
+  Buffer streaming(*device_, kBytes, Buffer::Kind::Vertex);
+  device_->Flush();  // the fixture's own upload
+  std::uint64_t objects = 0, mostBytes = 0;
+  std::uint32_t mostDraws = 0;
+  int mostScenes = 0;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    if (c.clearFrame) device_->Clear(true, true, 0xFF000000u, 1.0f, nullptr, 0);
+    std::memset(streaming.data(), frame & 0xFF, kBytes);
+    streaming.Upload(0, kBytes);
+    for (int d = 0; d < kDraws; ++d) {
+      Colour(d / 4.0f, 0, 0);
+      ASSERT_TRUE(device_->Draw(Primitive::TriangleFan, 0, 2));
+    }
+    if (c.endScene) device_->Flush();
+    if (frame == 0) objects = device_->liveObjects();
+    EXPECT_EQ(device_->liveObjects(), objects) << "frame " << frame;
+    mostBytes = std::max(mostBytes, device_->queuedBytes());
+    mostDraws = std::max(mostDraws, device_->queuedDraws());
+    mostScenes = std::max(mostScenes, device_->scenesQueued());
+  }
+  EXPECT_LE(mostBytes, c.mostQueuedBytes) << "a frame is " << kBytes << " bytes";
+  EXPECT_LT(mostDraws, Device::kQueuedDrawsLimit);
+  EXPECT_LE(mostScenes, Device::kScenesAhead);
+  EXPECT_EQ(device_->presentedFrames(), 0u);
+  EXPECT_EQ(device_->ReadPixel(16, 16), 0xFFBF0000u) << "the last draw of the last frame is in the back buffer";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, UnpresentedFramesTest,
+    ::testing::Values(UnpresentedFrames{"ScenesEnded", true, false, 0},
+                      UnpresentedFrames{"FramesCleared", false, true, 64 * 1024},
+                      UnpresentedFrames{"NeitherEndedNorCleared", false, false, Device::kQueuedBytesLimit}),
+    [](const ::testing::TestParamInfo<UnpresentedFrames>& info) { return std::string(info.param.name); });
+
+TEST_F(GlDeviceTest, LiveObjectsCountTexturesBuffersAndPrograms) {
+  const std::uint64_t before = device_->liveObjects();
+  {
+    Texture texture(*device_, 8, 8, 1, SurfaceFormat::Bgra8);
+    Buffer buffer(*device_, 16, Buffer::Kind::Index16);
+    EXPECT_EQ(device_->liveObjects(), before + 2);
+  }
+  EXPECT_EQ(device_->liveObjects(), before);
+  ASSERT_TRUE(device_->Draw(Primitive::TriangleFan, 0, 2));
+  EXPECT_EQ(device_->liveObjects(), before + 1) << "the program linked for the draw";
+}
+
+// A capture holds the frame's work in the order it was sent, with what each
+// command needs to be drawn again elsewhere.
+TEST_F(GlDeviceTest, CaptureRecordsClearsUploadsDrawsAndThePresentInOrder) {
+  FrameCapture capture;
+  device_->SetCapture(&capture);
+  device_->Clear(true, true, 0xFF336699u, 1.0f, nullptr, 0);
+  const float moved[4][3] = {{-1, 1, 0.25f}, {1, 1, 0.25f}, {1, -1, 0.25f}, {-1, -1, 0.25f}};
+  std::memcpy(buffer_->data(), moved, sizeof moved);
+  buffer_->Upload(0, sizeof moved);
+  device_->SetBlend(BlendState{true, BlendFactor::SrcAlpha, BlendFactor::One, BlendOp::Add});
+  Colour(0, 1, 0);
+  ASSERT_TRUE(device_->Draw(Primitive::TriangleFan, 0, 2));
+  device_->Present();
+  device_->SetCapture(nullptr);
+  ASSERT_TRUE(device_->Draw(Primitive::TriangleFan, 0, 2));
+
+  using Kind = FrameCapture::Kind;
+  ASSERT_EQ(capture.commands.size(), 4u) << "nothing after the capture ends";
+  EXPECT_EQ(capture.commands[0].kind, Kind::Clear);
+  EXPECT_EQ(capture.commands[1].kind, Kind::Upload);
+  EXPECT_EQ(capture.commands[2].kind, Kind::Draw);
+  EXPECT_EQ(capture.commands[3].kind, Kind::Present);
+  EXPECT_EQ(capture.width, 32);
+  EXPECT_EQ(capture.depthFormat, static_cast<GLenum>(GL_DEPTH_COMPONENT24));
+  const CapturedClear& clear = capture.clears.at(0);
+  EXPECT_EQ(clear.bits, static_cast<GLbitfield>(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
+  EXPECT_FLOAT_EQ(clear.color[2], 0x99 / 255.0f);
+  EXPECT_EQ(clear.rect[2], 32);
+  const CapturedUpload& upload = capture.uploads.at(0);
+  ASSERT_EQ(upload.bytes.size(), sizeof moved);
+  float z = 0;
+  std::memcpy(&z, upload.bytes.data() + 8, sizeof z);
+  EXPECT_FLOAT_EQ(z, 0.25f);
+  const CapturedDraw& draw = capture.draws.at(0);
+  EXPECT_EQ(draw.mode, static_cast<GLenum>(GL_TRIANGLE_FAN));
+  EXPECT_EQ(draw.count, 4);
+  EXPECT_EQ(draw.indexBuffer, -1);
+  EXPECT_TRUE(draw.raster.blend);
+  EXPECT_EQ(draw.raster.blendDest, static_cast<GLenum>(GL_ONE));
+  EXPECT_FALSE(draw.raster.cull);
+  ASSERT_EQ(draw.constants.size(), 4u) << "the one register the program reads";
+  EXPECT_FLOAT_EQ(draw.constants[1], 1.0f);
+  ASSERT_EQ(draw.attributes.size(), 1u);
+  EXPECT_EQ(draw.attributes[0].buffer, upload.target) << "the uploaded buffer feeds the draw";
+  EXPECT_EQ(draw.attributes[0].stride, 12);
+  ASSERT_EQ(capture.programs.size(), 1u);
+  EXPECT_NE(capture.programs[0].pixelSource.find("gl_FragColor"), std::string::npos);
+  EXPECT_EQ(capture.programs[0].attributes.size(), 1u);
+  EXPECT_EQ(capture.presents.at(0).target[2], 32);
 }
 
 }  // namespace

@@ -1,0 +1,227 @@
+// Memory over a long run of the earlier edition (virelquand), headless, on a
+// copy of its demo data: the game starts as its entry routine starts it and
+// is left on its title, whose time-out starts a demonstration battle, which
+// goes back to the title at its end, and so on, for VQ_SOAK_MINUTES minutes
+// (default 30; 5 gives a quicker look, with two or three battles).
+// - Vq3DemoSoak: first_minute_mb and last_minute_mb are the process's peak
+//   resident memory in the first and the last minute of the run (the kernel's
+//   peak, reset at each minute's start, so no short peak is missed);
+//   growth_mb is the second less the first and difference_mb how far apart
+//   they are, either way (target: under 5 MB: memory that stays flat).
+//   battles counts the demonstration battles started, frames the
+//   frames drawn. A run shorter than two minutes compares its first and last
+//   halves instead.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/mmtime.h"
+#include "platform/win/winuser.h"
+#include "virelquand/game/app/main_app.h"
+#include "virelquand/game/app/mode_factory.h"
+#include "virelquand4/engine/files/ext_file.h"
+#include "virelquand4/engine/files/manage_random.h"
+
+using namespace vq3;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using Seconds = std::chrono::duration<double>;
+
+const HINSTANCE kInstance = reinterpret_cast<HINSTANCE>(0x400000);
+
+double SoakMinutes() {
+  const char* text = std::getenv("VQ_SOAK_MINUTES");
+  if (!text || !*text) return 30.0;
+  char* end = nullptr;
+  const double minutes = std::strtod(text, &end);
+  return end != text && minutes > 0.0 ? minutes : 30.0;
+}
+
+// A field of /proc/self/status in kB; -1 when it cannot be read.
+long StatusKb(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::size_t length = std::strlen(field);
+  while (std::getline(status, line))
+    if (line.compare(0, length, field) == 0) return std::atol(line.c_str() + length);
+  return -1;
+}
+
+// Starts a new peak: the kernel's high-water mark falls back to what is
+// resident now. False where the kernel does not allow it.
+bool ResetPeak() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+  clear.flush();
+  return static_cast<bool>(clear);
+}
+
+// The peak resident memory of each window of the run (a minute, or half of a
+// shorter run), read at every drawn frame.
+class PeakWindows {
+ public:
+  explicit PeakWindows(Seconds window) : window_(window) {}
+  void Start(Clock::time_point now) {
+    start_ = now;
+    resets_ = ResetPeak();
+    peaks_.assign(1, 0);
+  }
+  void Sample(Clock::time_point now) {
+    const std::size_t index = static_cast<std::size_t>((now - start_) / window_);
+    // Without resets the high-water mark only ever rises: the resident size
+    // at each frame stands in for it.
+    const long kb = resets_ ? StatusKb("VmHWM:") : StatusKb("VmRSS:");
+    if (index >= peaks_.size()) {
+      peaks_.back() = std::max(peaks_.back(), kb);
+      peaks_.resize(index + 1, 0);
+      if (resets_) resets_ = ResetPeak();
+      return;
+    }
+    peaks_[index] = std::max(peaks_[index], kb);
+  }
+  // Complete windows only: the one running when the run stopped is dropped.
+  std::vector<long> Complete() const {
+    return peaks_.size() > 1 ? std::vector<long>(peaks_.begin(), peaks_.end() - 1) : std::vector<long>{};
+  }
+
+ private:
+  Seconds window_;
+  Clock::time_point start_;
+  bool resets_ = false;
+  std::vector<long> peaks_;
+};
+
+// The game's application, noting memory at every frame and the battles
+// started, closing itself once the run's time is up.
+class SoakApp : public CMainApp {
+ public:
+  SoakApp(Seconds span, Seconds window) : span_(span), windows_(window) {}
+  HRESULT Draw() override {
+    const HRESULT hr = CMainApp::Draw();
+    const Clock::time_point now = Clock::now();
+    if (!started_) {
+      started_ = true;
+      start_ = now;
+      windows_.Start(now);
+    }
+    windows_.Sample(now);
+    ++frames_;
+    const bool inBattle = GetModeNumber() == kModeBattle;
+    if (inBattle && !wasInBattle_) ++battles_;
+    wasInBattle_ = inBattle;
+    if (now - start_ >= span_ + Seconds(0.5)) Close();
+    return hr;
+  }
+
+  std::vector<long> Peaks() const { return windows_.Complete(); }
+  int battles() const { return battles_; }
+  long frames() const { return frames_; }
+
+ private:
+  void Close() {
+    if (!closing_) PostMessageA(Window(), WM_CLOSE, 0, 0);
+    closing_ = true;
+  }
+
+  Seconds span_;
+  PeakWindows windows_;
+  Clock::time_point start_;
+  bool started_ = false;
+  bool wasInBattle_ = false;
+  bool closing_ = false;
+  int battles_ = 0;
+  long frames_ = 0;
+};
+
+void Vq3DemoSoak(benchmark::State& state) {
+  ::unsetenv("VQ_UNPACED");  // the game runs at its own rate, as a player leaves it
+  const Seconds span(SoakMinutes() * 60.0);
+  const Seconds window = std::min(Seconds(60.0), span / 2.0);
+  char pattern[] = "/tmp/vq3_soak_XXXXXX";
+  const char* made = ::mkdtemp(pattern);
+  if (!made) {
+    state.SkipWithError("no scratch folder");
+    return;
+  }
+  const fs::path dir = made;
+  for (const auto& entry : fs::directory_iterator(VQ3_DEMO_DATA_DIR))
+    fs::copy(entry.path(), dir / entry.path().filename(), fs::copy_options::recursive);
+  const fs::path previous = fs::current_path();
+  fs::current_path(dir);
+
+  std::vector<long> peaks;
+  int battles = 0;
+  long frames = 0;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    {
+      SoakApp app(span, window);
+      if (FAILED(app.LoadConfig()) || FAILED(app.LoadRecord())) {
+        state.SkipWithError("settings or records not readable");
+      } else {
+        timeBeginPeriod(1);
+        // The application's termination deletes both, as the entry routine
+        // leaves them to it.
+        g_pExtFile = new CExtFile;
+        for (const char* name : {"vsobj2.dat", "vsdat.dat", "vsobj.dat", "vswav.dat"}) g_pExtFile->AddArchive(name);
+        g_pManageRandom = new CManageRandom;
+        if (FAILED(g_pManageRandom->Load())) {
+          state.SkipWithError("no random table (demo data missing?)");
+        } else if (FAILED(app.Create(kInstance))) {
+          state.SkipWithError("the game did not start");
+        } else {
+          app.Run();
+          peaks = app.Peaks();
+          battles = app.battles();
+          frames = app.frames();
+        }
+        delete g_pManageRandom;
+        g_pManageRandom = nullptr;
+        delete g_pExtFile;
+        g_pExtFile = nullptr;
+        timeEndPeriod(1);
+      }
+    }
+    state.SetIterationTime(Seconds(Clock::now() - start).count());
+  }
+  fs::current_path(previous);
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+
+  if (peaks.size() < 2 || battles == 0) {
+    state.SkipWithError("the demonstration battles did not run");
+    return;
+  }
+  const double first = static_cast<double>(peaks.front()) / 1024.0, last = static_cast<double>(peaks.back()) / 1024.0;
+  state.counters["first_minute_mb"] = first;
+  state.counters["last_minute_mb"] = last;
+  state.counters["growth_mb"] = last - first;
+  state.counters["difference_mb"] = std::fabs(last - first);
+  state.counters["max_minute_mb"] = static_cast<double>(*std::max_element(peaks.begin(), peaks.end())) / 1024.0;
+  state.counters["minutes"] = static_cast<double>(peaks.size()) * window.count() / 60.0;
+  state.counters["battles"] = battles;
+  state.counters["frames"] = static_cast<double>(frames);
+  // Every window's peak, for a look at how memory moved over the run.
+  std::string trace;
+  for (long kb : peaks) trace += std::to_string(kb / 1024) + " ";
+  std::fprintf(stderr, "Vq3DemoSoak: peak MB per window of %.0f s: %s\n", window.count(), trace.c_str());
+}
+BENCHMARK(Vq3DemoSoak)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,13 @@
+#include "platform/core/heap.h"
+
+#include <malloc.h>
+
+namespace platform {
+
+void ReturnLargeBlocksToSystem() {
+  // A fixed threshold also keeps glibc from moving it.
+  static const bool set = mallopt(M_MMAP_THRESHOLD, 256 * 1024) != 0;
+  (void)set;
+}
+
+}  // namespace platform
