@@ -20,7 +20,6 @@
 
 #include "platform/dinput/dik_codes.h"
 #include "platform/dinput/scripted_input.h"
-#include "platform/gl/gl_api.h"
 #include "platform/gl/gl_screenshot.h"
 #include "tests/virelquand/game/game_run.h"
 #include "virelquand/game/app/start_hooks.h"
@@ -82,7 +81,7 @@ Look LookAt(const Picture& shot) {
 }
 
 // The player at the keyboard (player 0's keys: Z button 1, V button 4).
-class ArcadePlayer final : public platform::InputSource {
+class ArcadePlayer final : public vq3::test::ScriptedPlayer {
  public:
   explicit ArcadePlayer(int frameLimit) : frameLimit_(frameLimit) {}
 
@@ -98,17 +97,9 @@ class ArcadePlayer final : public platform::InputSource {
     else
       Hold(step);
     keys_.AddSteps(step, 1);
-    keys_.NextStep();
+    ForwardedInput::NextStep();
     ++frame_;
   }
-  bool Focused() override { return keys_.Focused(); }
-  unsigned FocusLosses() override { return keys_.FocusLosses(); }
-  void ReadKeyboard(BYTE keys[256]) override { keys_.ReadKeyboard(keys); }
-  void TakeMouseEvents(std::vector<platform::MouseEvent>* events) override { keys_.TakeMouseEvents(events); }
-  void ListPads(std::vector<platform::PadDescription>* pads) override { keys_.ListPads(pads); }
-  bool OpenPad(int id) override { return keys_.OpenPad(id); }
-  void ClosePad(int id) override { keys_.ClosePad(id); }
-  bool ReadPad(int id, platform::PadReading* reading) override { return keys_.ReadPad(id, reading); }
 
   int frames() const { return frame_; }
   int firstRollFrame() const { return firstRollFrame_; }
@@ -147,17 +138,7 @@ class ArcadePlayer final : public platform::InputSource {
   // The back buffer still holds the frame presented last: the game clears
   // it only when it draws the next one, after this frame's logic.
   void Watch() {
-    GLint framebuffer = 0;
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &framebuffer);
-    if (framebuffer == 0) return;
-    std::vector<unsigned char> rows(static_cast<std::size_t>(kWidth) * kHeight * 4);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    picture_.width = kWidth;
-    picture_.height = kHeight;
-    picture_.rgba.resize(rows.size());
-    const std::size_t row = static_cast<std::size_t>(kWidth) * 4;
-    for (int y = 0; y < kHeight; ++y)
-      std::copy_n(&rows[(kHeight - 1 - y) * row], row, &picture_.rgba[y * row]);
+    if (!vq3::test::ReadDrawnFrame(kWidth, kHeight, picture_)) return;
     const Look look = LookAt(picture_);
     if (look.place < 0) return;
     if (firstRollFrame_ < 0) firstRollFrame_ = frame_;
@@ -165,7 +146,6 @@ class ArcadePlayer final : public platform::InputSource {
     rollPlaces_.insert(look.place);
   }
 
-  platform::ScriptedInput keys_;
   Picture picture_;
   int frameLimit_;
   int frame_ = 0;

@@ -86,14 +86,12 @@ class FrameClock final : public platform::DrivenClock {
   float fraction_ = 0.0f;
 };
 
-// An input source that moves the run's clock on by a frame with each step.
-class ClockedInput final : public platform::InputSource {
+// An input source that hands everything to another: the runs' players and
+// the clock derive from it and add what they do at each step.
+class ForwardedInput : public platform::InputSource {
  public:
-  ClockedInput(platform::InputSource& input, FrameClock& clock) : input_(input), clock_(clock) {}
-  void NextStep() override {
-    clock_.NextFrame();
-    input_.NextStep();
-  }
+  explicit ForwardedInput(platform::InputSource& input) : input_(input) {}
+  void NextStep() override { input_.NextStep(); }
   bool Focused() override { return input_.Focused(); }
   unsigned FocusLosses() override { return input_.FocusLosses(); }
   void ReadKeyboard(BYTE keys[256]) override { input_.ReadKeyboard(keys); }
@@ -105,6 +103,27 @@ class ClockedInput final : public platform::InputSource {
 
  private:
   platform::InputSource& input_;
+};
+
+// A player whose keys are a script it writes as it goes: `keys_` is handed
+// everything the game asks, and each step the player adds to it before it
+// moves on (ForwardedInput::NextStep).
+class ScriptedPlayer : public ForwardedInput {
+ protected:
+  ScriptedPlayer() : ForwardedInput(keys_) {}
+  platform::ScriptedInput keys_;
+};
+
+// An input source that moves the run's clock on by a frame with each step.
+class ClockedInput final : public ForwardedInput {
+ public:
+  ClockedInput(platform::InputSource& input, FrameClock& clock) : ForwardedInput(input), clock_(clock) {}
+  void NextStep() override {
+    clock_.NextFrame();
+    ForwardedInput::NextStep();
+  }
+
+ private:
   FrameClock& clock_;
 };
 

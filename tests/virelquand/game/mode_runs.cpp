@@ -165,7 +165,7 @@ TEST_F(ModeRunTest, WatchTheComputerFightsBothSidesAndCountsNothing) {
 // machine's speed; it notes how far each device's recording had got at each
 // frame and, from the game's sound bank, the frame in which each watched
 // sound began to play, and the frame whose logic loaded the watched voices.
-class ListeningPlayer final : public platform::InputSource {
+class ListeningPlayer final : public vq3::test::ScriptedPlayer {
  public:
   struct Start {
     int frame;  // whose logic started it
@@ -195,16 +195,8 @@ class ListeningPlayer final : public platform::InputSource {
       if (playing && !w.playing) starts_.push_back({frame - 1, w.id});
       w.playing = playing;
     }
-    keys_.NextStep();
+    ForwardedInput::NextStep();
   }
-  bool Focused() override { return keys_.Focused(); }
-  unsigned FocusLosses() override { return keys_.FocusLosses(); }
-  void ReadKeyboard(BYTE keys[256]) override { keys_.ReadKeyboard(keys); }
-  void TakeMouseEvents(std::vector<platform::MouseEvent>* events) override { keys_.TakeMouseEvents(events); }
-  void ListPads(std::vector<platform::PadDescription>* pads) override { keys_.ListPads(pads); }
-  bool OpenPad(int id) override { return keys_.OpenPad(id); }
-  void ClosePad(int id) override { keys_.ClosePad(id); }
-  bool ReadPad(int id, platform::PadReading* reading) override { return keys_.ReadPad(id, reading); }
 
   // How far a device's recording had got when frame f began.
   std::int64_t RecordedAt(int device, int f) const {
@@ -222,7 +214,6 @@ class ListeningPlayer final : public platform::InputSource {
     bool playing;
   };
   const DiskAudioRecording& recording_;
-  platform::ScriptedInput keys_;
   bool ok_ = false;
   std::string error_;
   std::vector<Watched> watched_;

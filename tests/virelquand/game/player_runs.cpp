@@ -366,7 +366,7 @@ bool FightersShown(const Picture& p) {
 // shows again (a rematch lost again is retried the same way); the text read
 // to the end, and Escape on the title. Looks at the screen every other frame
 // and keeps the pictures the test checks.
-class StoryPlayer final : public platform::InputSource {
+class StoryPlayer final : public vq3::test::ScriptedPlayer {
  public:
   enum Phase { kStart, kReading, kBattle, kDefeat, kRematch, kWonBranch, kTitle };
   // The looks kept.
@@ -387,17 +387,9 @@ class StoryPlayer final : public platform::InputSource {
       if (looked) Decide();
       if (keys_.Finished() && phase_ == kRematch) Fight();
     }
-    keys_.NextStep();
+    ForwardedInput::NextStep();
     ++frame_;
   }
-  bool Focused() override { return keys_.Focused(); }
-  unsigned FocusLosses() override { return keys_.FocusLosses(); }
-  void ReadKeyboard(BYTE keys[256]) override { keys_.ReadKeyboard(keys); }
-  void TakeMouseEvents(std::vector<platform::MouseEvent>* events) override { keys_.TakeMouseEvents(events); }
-  void ListPads(std::vector<platform::PadDescription>* pads) override { keys_.ListPads(pads); }
-  bool OpenPad(int id) override { return keys_.OpenPad(id); }
-  void ClosePad(int id) override { keys_.ClosePad(id); }
-  bool ReadPad(int id, platform::PadReading* reading) override { return keys_.ReadPad(id, reading); }
 
   bool queued() const { return queued_; }
   int frames() const { return frame_; }
@@ -558,7 +550,6 @@ class StoryPlayer final : public platform::InputSource {
     keys_.AddSteps(step, 1);
   }
 
-  platform::ScriptedInput keys_;
   bool queued_ = true;  // every queued line was understood
   int frameLimit_;
   int frame_ = 0;
