@@ -4,25 +4,11 @@
 #include <cstring>
 
 #include "platform/gl/gl_api.h"
+#include "platform/gl/gl_vertex_program.h"
 #include "platform/gl/gl_window.h"
 
 namespace bench {
 namespace {
-
-GLuint Compile(GLenum stage, const std::string& source, std::string* error) {
-  GLuint shader = glCreateShader(stage);
-  const char* text = source.c_str();
-  glShaderSource(shader, 1, &text, nullptr);
-  glCompileShader(shader);
-  GLint ok = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok) return shader;
-  char log[512] = {};
-  glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-  *error = log;
-  glDeleteShader(shader);
-  return 0;
-}
 
 bool SameFloats(const float* a, const float* b, std::size_t count) { return std::memcmp(a, b, count * sizeof(float)) == 0; }
 
@@ -79,8 +65,8 @@ bool GlFrameReplay::Open(const gl::FrameCapture& capture, std::string* error) {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
 
   for (const gl::CapturedProgram& source : capture.programs) {
-    GLuint vertex = Compile(GL_VERTEX_SHADER, source.vertexSource, error);
-    GLuint pixel = vertex ? Compile(GL_FRAGMENT_SHADER, source.pixelSource, error) : 0;
+    GLuint vertex = gl::CompileShader(GL_VERTEX_SHADER, source.vertexSource, error);
+    GLuint pixel = vertex ? gl::CompileShader(GL_FRAGMENT_SHADER, source.pixelSource, error) : 0;
     if (!pixel) return false;
     Program program;
     program.name = glCreateProgram();

@@ -120,7 +120,7 @@ HRESULT CEffect0150::Create(CManageD3D* environment, int ownerKey, const float* 
   c_ = MakePlane("C", Billboard("obj/tex_sys04.bmt").Uv(QuarterCell(1, 0)));
   for (int i = 0; i < kStreaks; ++i) {
     const float length = static_cast<float>(50 + RandMod(50)) / 100.0f;
-    streaks_[i] = MakePlane("D" + std::to_string(i), Billboard("obj/tex_sys56.bmt").Size(1, length).Angle(AnyAngle()));
+    streaks_[i] = MakePlane(std::string(1, 'D').append(std::to_string(i)), Billboard("obj/tex_sys56.bmt").Size(1, length).Angle(AnyAngle()));
   }
   return Created();
 }

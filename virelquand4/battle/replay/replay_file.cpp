@@ -125,7 +125,10 @@ std::string ReplayFileName(const ReplayFormat& format, BYTE gameType, const Repl
   std::snprintf(name, sizeof name, "replay/%s_%02d%02d%02d_%02d%02d%02d", tag, date.year, date.month, date.day,
                 date.hour, date.minute, date.second);
   std::string out = name;
-  if (serial > 0) out += "_" + std::to_string(serial);
+  if (serial > 0) {
+    out += '_';
+    out += std::to_string(serial);
+  }
   return out + ".rep";
 }
 
