@@ -109,9 +109,7 @@ inline int Finish(Player& player, std::chrono::seconds limit = std::chrono::seco
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-inline int Port(int salt) {
-  const std::vector<int> ports = vq::test::FreeUdpPorts(1, salt);
-  return ports.empty() ? 0 : ports[0];
-}
+// The host's port, this test's alone.
+inline int Port() { return vq::test::ClaimFreePort(); }
 
 }  // namespace netpilot::test

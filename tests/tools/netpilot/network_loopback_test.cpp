@@ -56,7 +56,7 @@ class LossyTransport final : public DatagramTransport {
 class NetpilotLoopback : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::vector<int> ports = vq::test::FreeUdpPorts(1, 17);
+    const std::vector<int> ports = vq::test::ClaimFreePorts(1);
     ASSERT_EQ(ports.size(), 1u);
     options.bindAddress = kLoopback;
     options.port = static_cast<uint16_t>(ports[0]);

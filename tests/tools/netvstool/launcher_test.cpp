@@ -24,7 +24,7 @@ class LauncherPair : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::ClearShownBoxes();
-    port = nvtest::FreeTcpPort();
+    port = vq::test::ClaimFreePort();
     ASSERT_NE(port, 0);
     server.launcher.Open();
     client.launcher.Open();

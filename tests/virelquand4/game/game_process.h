@@ -32,11 +32,8 @@ extern char** environ;
 
 namespace vq::test {
 
-// A UDP port that is free now, inside the range the game accepts.
-inline int FreePort() {
-  const std::vector<int> ports = FreeUdpPorts(1);
-  return ports.empty() ? 9999 : ports.front();
-}
+// A port of this test's own, inside the range the game accepts.
+inline int FreePort() { return ClaimFreePort(); }
 
 inline std::string ReadText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -186,6 +183,25 @@ class GameProcess {
 
   // What the program has written to stderr so far.
   std::string Log() const { return ReadText(dir_ / "stderr.txt"); }
+  // The processor time the running program has used so far, all its threads,
+  // in seconds; 0 once it has ended or before it starts. A bound on the work
+  // done holds on a busy machine, where a bound on the clock does not.
+  double CpuSeconds() const {
+    if (pid_ <= 0) return 0.0;
+    const std::string stat = ReadText("/proc/" + std::to_string(pid_) + "/stat");
+    // The name in parentheses may hold blanks: the fields after it, from the
+    // state (field 3) on; user and system time are fields 14 and 15.
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) return 0.0;
+    std::istringstream fields(stat.substr(close + 1));
+    std::string field;
+    unsigned long long user = 0, system = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+      if (i == 14) user = std::stoull(field);
+      if (i == 15) system = std::stoull(field);
+    }
+    return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+  }
   bool Shot() const { return std::filesystem::exists(dir_ / "shot.png"); }
 
   // True once the program has ended (the result is then complete).
