@@ -160,7 +160,7 @@ TEST_F(NetMatchRun, TwoGamesStartedByTheirLaunchersFightOneBattleToAWinner) {
     WriteQuickConfig(f->path());
     fs::create_directories(f->path() / "replay");
   }
-  const int port = nvtest::FreeTcpPort();
+  const int port = vq::test::ClaimFreePort();
   ASSERT_NE(port, 0);
 
   // The launchers start the game beside the test's folders by their spawner.
@@ -202,14 +202,23 @@ TEST_F(NetMatchRun, TwoGamesStartedByTheirLaunchersFightOneBattleToAWinner) {
   ASSERT_TRUE(nvtool::TickUntil({&client}, [&] { return client.Ended(); }));
   ASSERT_EQ(started, (std::vector<std::string>{"netvssv", "netvscl"}));
 
-  // Until both have saved the replay of the battle (the file whole).
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(150);
+  // Until both have saved the replay of the battle (the file whole). The
+  // wait is bounded by the work the two games do, not by the clock, which a
+  // machine busy with other tests stretches many times over: a pair that
+  // stops exchanging ends by its own exchange deadline, and one that goes on
+  // exchanging without reaching the battle's end runs out of processor time
+  // (the whole match takes both together some 15 s of it). The clock's bound
+  // only comes before the test's own time-out, so that the logs are shown.
+  constexpr double kWorkLimit = 150.0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(540);
   std::optional<ReplayBytes> replayS, replayC;
   bool ended = false;
-  while ((!replayS || !replayC) && std::chrono::steady_clock::now() < deadline) {
+  double work = 0.0;
+  while ((!replayS || !replayC) && work < kWorkLimit && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (!replayS) replayS = SavedReplay(serverDir.path());
     if (!replayC) replayC = SavedReplay(clientDir.path());
+    work = serverGame.CpuSeconds() + clientGame.CpuSeconds();
     if (serverGame.Poll() || clientGame.Poll()) {
       ended = true;
       break;
@@ -222,8 +231,8 @@ TEST_F(NetMatchRun, TwoGamesStartedByTheirLaunchersFightOneBattleToAWinner) {
   const vq::test::RunResult runS = serverGame.Wait(end);
   const vq::test::RunResult runC = clientGame.Wait(end);
   ASSERT_FALSE(ended) << "a game ended by itself\nserver:\n" << runS.log << "\nclient:\n" << runC.log;
-  ASSERT_TRUE(replayS && replayC) << "no replay from the " << (replayS ? "client" : "server") << "\nserver:\n"
-                                  << runS.log << "\nclient:\n" << runC.log;
+  ASSERT_TRUE(replayS && replayC) << "no replay from the " << (replayS ? "client" : "server") << " after " << work
+                                  << " s of processor time\nserver:\n" << runS.log << "\nclient:\n" << runC.log;
   EXPECT_TRUE(runS.exited && runC.exited);
   EXPECT_EQ(runS.status, 0) << runS.log;
   // (A client started before its server listens retries its connect.)
