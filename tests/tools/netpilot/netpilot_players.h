@@ -109,6 +109,16 @@ inline int Finish(Player& player, std::chrono::seconds limit = std::chrono::seco
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Waits until the player's netpilot says it listens (false after a minute).
+inline bool Listening(const Player& player) {
+  const auto deadline = Clock::now() + std::chrono::seconds(60);
+  while (player.Console().find("listening on UDP port") == std::string::npos) {
+    if (Clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
 // The host's port, this test's alone.
 inline int Port() { return vq::test::ClaimFreePort(); }
 

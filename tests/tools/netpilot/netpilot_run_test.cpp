@@ -60,6 +60,10 @@ TEST(NetpilotRun, HostPlaysATestGuest) {
   OwnFiles(host, 3);
   // A refused rate and frame skip are asked again.
   Start(host, port, "\n0\n60\nnine\n1\n", 0);
+  // The test's guest asks once the host listens: a request that comes
+  // before it finds no socket, however long the guest would wait for the
+  // answer.
+  ASSERT_TRUE(Listening(host)) << host.Console();
 
   ThreadMessageQueue messages;
   NetworkOptions options;
@@ -144,9 +148,7 @@ TEST(NetpilotRun, TwoNetpilotsPlayOneMatchInStep) {
   Start(host, port, "\n45\n2\n", 1, 40);
   // The guest waits 5 s for the host's answer: it starts once the host
   // listens, however long a busy machine takes to get there.
-  const auto listening = Clock::now() + std::chrono::seconds(60);
-  while (host.Console().find("listening on UDP port") == std::string::npos && Clock::now() < listening)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(Listening(host)) << host.Console();
   Start(guest, port, "127.0.0.1\n", 2, 40);
   EXPECT_EQ(Finish(host), 0);
   EXPECT_EQ(Finish(guest), 0);

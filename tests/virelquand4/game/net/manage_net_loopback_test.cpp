@@ -107,7 +107,14 @@ class NetLoopback : public ::testing::Test {
     tb.join();
   }
 
-  NetTiming timing = nettest::FastTiming();
+  // The short waits, but for the acknowledgement's: only a lost peer runs it
+  // out, and a busy machine may keep the peer's receive thread from its
+  // answer for a while (a burst of strangers' datagrams queued before it).
+  NetTiming timing = [] {
+    NetTiming t = nettest::FastTiming();
+    t.ackWaitMs = 10000;
+    return t;
+  }();
   vq::test::LogCapture log;
   std::vector<int> ports;
   fixtures::TempDir dir{"vq_net"};
@@ -568,7 +575,8 @@ TEST_F(NetLoopback, ReceiveErrorsDoNotEndTheReceiveThread) {
   f.recvError = WSAENETDOWN;
   f.recvErrorCount = 20;
   platform::SetSocketFault(f);
-  Sleep(100);
+  // Until the receive thread has met them, however late it runs.
+  EXPECT_TRUE(WaitFor([&] { return log.Contains("データの受信に失敗しました"); }, 10000));
   platform::ClearSocketFaults();
   const int settings[4] = {1, 1, 2, 0};
   b->OpenLobby(settings);
