@@ -207,7 +207,7 @@ TEST_F(NetMatchRun, TwoGamesStartedByTheirLaunchersFightOneBattleToAWinner) {
   // machine busy with other tests stretches many times over: a pair that
   // stops exchanging ends by its own exchange deadline, and one that goes on
   // exchanging without reaching the battle's end runs out of processor time
-  // (the whole match takes both together some 15 s of it). The clock's bound
+  // (the whole match takes both together some 20 s of it). The clock's bound
   // only comes before the test's own time-out, so that the logs are shown.
   constexpr double kWorkLimit = 150.0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(540);

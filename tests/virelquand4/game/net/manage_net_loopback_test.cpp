@@ -537,7 +537,27 @@ TEST_F(NetLoopback, AHostileThirdSocketChangesNothingAndCrashesNothing) {
   send(huge);
   send(std::vector<BYTE>(2000, kLobbyStatus));  // longer than any message
   for (int t = 0; t < 256; ++t) send({static_cast<BYTE>(t), 0xFF, 0xFF, 0xFF, 0xFF});
-  Sleep(300);
+  // Until A has taken all of it: A answers in order, so its status reply to
+  // a query from a socket of its own comes after the burst. Asked again while
+  // none comes: on a busy machine the burst may fill A's socket buffer, and
+  // what does not fit is lost, the query and B's coming accept alike.
+  SOCKET marker = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in markerAt = vq::test::LoopbackAddress(0);
+  ASSERT_EQ(bind(marker, reinterpret_cast<sockaddr*>(&markerAt), sizeof markerAt), 0);
+  WSAEVENT markerEvent = WSACreateEvent();
+  WSAEventSelect(marker, markerEvent, FD_READ);  // non-blocking
+  bool drained = false;
+  for (int ask = 0; ask < 100 && !drained; ++ask) {
+    const BYTE query = kLobbyStatusQuery;
+    sendto(marker, reinterpret_cast<const char*>(&query), 1, 0, reinterpret_cast<sockaddr*>(&toA), sizeof toA);
+    drained = WaitFor([&] {
+      char reply[kNetPacketSize];
+      return recvfrom(marker, reply, sizeof reply, 0, nullptr, nullptr) > 0 && reply[0] == kLobbyStatus;
+    }, 100);
+  }
+  closesocket(marker);
+  WSACloseEvent(markerEvent);
+  ASSERT_TRUE(drained) << "A answers after the burst";
   EXPECT_EQ(a->replyType, 0);
   EXPECT_EQ(a->linkState, 0);
   EXPECT_EQ(a->challengeReceived, 0);
