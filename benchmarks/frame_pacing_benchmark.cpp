@@ -130,7 +130,7 @@ void FramePacing(benchmark::State& state) {
     fs::copy(entry.path(), dir / entry.path().filename(), fs::copy_options::recursive);
   // A lobby port of its own: the demo data's may be taken by another game
   // running here.
-  const std::vector<int> ports = vq::test::FreeUdpPorts(1);
+  const std::vector<int> ports = vq::test::ClaimFreePorts(1);
   if (!ports.empty())
     std::ofstream(dir / "net.txt") << "NAME=pacing\nPORT=" << ports.front() << "\nCOMMENT=frame pacing\nBOOST=0\n";
   const fs::path previous = fs::current_path();

@@ -135,7 +135,7 @@ void StartToFirstFrame(benchmark::State& state) {
   std::ofstream(dir / "script.txt") << kQuitScript;
   // A lobby port of its own: the demo data's may be taken by another game
   // running here.
-  const std::vector<int> ports = vq::test::FreeUdpPorts(1);
+  const std::vector<int> ports = vq::test::ClaimFreePorts(1);
   if (!ports.empty())
     std::ofstream(dir / "net.txt") << "NAME=bench\nPORT=" << ports.front() << "\nCOMMENT=start-up\nBOOST=0\n";
 

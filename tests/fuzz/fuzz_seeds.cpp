@@ -15,6 +15,7 @@
 #include "demo/writers/replay3_writer.h"
 #include "demo/writers/replay_writer.h"
 #include "demo/writers/sound_writers.h"
+#include "demo/writers/staff_roll_writer.h"
 #include "demo/writers/story_writers.h"
 #include "demo/writers/texture_writers.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -98,6 +99,16 @@ std::vector<Bytes> FieldDatSeeds() {
 std::vector<Bytes> SystemSeeds() {
   return {writers::BuildSystemDat({}), writers::BuildSystemDat({{1, 30}, {2999, 7}, {3000, 1}}),
           writers::BuildSystemDat({{5, 5}}, "SYS0", 100)};
+}
+
+std::vector<Bytes> StaffRollSeeds() {
+  using writers::StaffRollEntry;
+  const std::vector<StaffRollEntry> roll = {{0, 0, 0, 0, 0, 0, 0},    {10, 20, 1, 8, 16, 40, 20},
+                                            writers::StaffRollPause(60), {300, 200, 2, 0, 0, 64, 32},
+                                            {-5, 0, 0, 0, 0, 4, 4},      writers::StaffRollPause(0),
+                                            writers::StaffRollPause(45), {40, 0, 1, 0, 0, 8, 8}};
+  return {writers::BuildEarlierSystemDat({{1, 30}}, writers::BuildStaffRollSection(roll)),
+          writers::BuildEarlierSystemDat({}, writers::BuildStaffRollSection({}), "SYS0")};
 }
 
 std::vector<Bytes> WaveSeeds() {
@@ -364,6 +375,7 @@ const std::map<std::string, std::function<std::vector<Bytes>()>>& Makers() {
   static const std::map<std::string, std::function<std::vector<Bytes>()>> makers = {
       {"archive", ArchiveSeeds}, {"random", RandomSeeds},     {"config", ConfigSeeds},
       {"record", RecordSeeds},   {"replay", ReplaySeeds},     {"system_dat", SystemSeeds},
+      {"staff_roll", StaffRollSeeds},
       {"wave", WaveSeeds},       {"music_wave", WaveSeeds},   {"ogg", OggSeeds},           {"texture", TextureSeeds},
       {"bmd", BmdSeeds},         {"nmd", NmdSeeds},         {"smd", SmdSeeds},           {"x_mesh", XMeshSeeds},
       {"x_skin", XSkinSeeds},    {"lobby", LobbySeeds},       {"net_info", NetInfoSeeds},

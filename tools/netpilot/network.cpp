@@ -81,14 +81,22 @@ void network::HostSession(const NetPlaySettings& settings) {
         case HostHandshake::kIgnore: break;
         case HostHandshake::kReject: SendReject(d.from); break;
         case HostHandshake::kAccept: {
+          uint64_t before = 0;
           {
             std::lock_guard<std::mutex> hold(lock_);
             peer_ = d.from;
             PutAccept(sendBuffer_, settings);
             prepared_ = true;
+            before = sends_;
           }
           BeginPlay(settings.FrameSkip());
           sendEvent_.Set();
+          // The game's first inputs take the one send buffer: the ACCEPT must
+          // have left by then, or the guest, which takes anything else from
+          // its host for no answer, gives up. The send thread may come late
+          // on a busy machine; a thread that failed has told the main thread.
+          std::unique_lock<std::mutex> hold(lock_);
+          sent_.wait_for(hold, options_.connectWait, [&] { return sends_ != before || quit_; });
           return;
         }
       }
@@ -191,6 +199,8 @@ void network::SendLoop() {
       Fail("socket send error.\n");
       return;
     }
+    ++sends_;
+    sent_.notify_all();
   }
 }
 

@@ -10,6 +10,7 @@
 // one answer per `rejectInterval`) and change nothing.
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -50,7 +51,8 @@ class network {
   network& operator=(const network&) = delete;
 
   // Host: binds the port ("bind port error."), listens, and returns once a
-  // guest's CONNECT has been answered with ACCEPT (`settings`).
+  // guest's CONNECT has been answered with ACCEPT (`settings`) and the ACCEPT
+  // has left.
   void HostSession(const NetPlaySettings& settings);
   // Guest: asks the host at `hostIp` and the port, and returns the host's
   // settings with the side word 2. Throws "Remote host no response.",
@@ -97,6 +99,8 @@ class network {
   mutable std::mutex lock_;  // the send buffer, the window, the counter, the peer
   SendBuffer sendBuffer_ = {};
   bool prepared_ = false;  // the send buffer holds a packet
+  uint64_t sends_ = 0;     // packets the send thread has sent from the buffer
+  std::condition_variable sent_;
   SendWindow window_;
   uint32_t counter_ = 0;
   PeerAddress peer_;

@@ -448,21 +448,22 @@ int Launcher::PollClient() {
       peerName_ = CutCp932(std::string(buffer, got), kNameLimit);
       SetStatus(clientStatus_, "Connected : " + NameText(peerName_, kNameLimit));
       if (!SendText(client_, values_.name)) return CloseClientConnection(kClosed);
-      startTail_.clear();
+      startMessage_.clear();
       clientState_ = 7;
       [[fallthrough]];
     }
     case 7:
       for (;;) {
-        const NetIo r = netio::ReceiveNow(client_, buffer, sizeof buffer, &got);
+        // The start is one message of exactly kStartSize bytes, however the
+        // stream splits it: no more is taken before it is whole, and a whole
+        // message other than "start" is passed over.
+        const NetIo r = netio::ReceiveNow(client_, buffer, kStartSize - startMessage_.size(), &got);
         if (r == NetIo::kWouldBlock) return 0;
         if (r != NetIo::kDone) return CloseClientConnection(kClosed);
-        // Other text is ignored; "start" counts however it was split (what
-        // came before it, the rest of a long name say, does not matter).
-        startTail_.append(buffer, got);
-        const std::size_t n = std::strlen(kStartText);
-        if (startTail_.size() >= n && startTail_.compare(startTail_.size() - n, n, kStartText) == 0) break;
-        if (startTail_.size() > n) startTail_.erase(0, startTail_.size() - n);
+        startMessage_.append(buffer, got);
+        if (startMessage_.size() < kStartSize) continue;
+        if (startMessage_ == kStartText) break;
+        startMessage_.clear();
       }
       if (FAILED(WriteNetVsInfo())) return CloseClientConnection("netvs.dat write error");
       EndDialog();

@@ -52,7 +52,10 @@ inline constexpr RateButton kRateButtons[6] = {{kIdRate60, 60}, {kIdRate50, 50},
 // The fixed text every client sends first.
 inline constexpr const char* kGreeting = "nvs_hello!";
 inline constexpr std::size_t kGreetingSize = 10;
+// The server's word to start, sent once as exactly its kStartSize bytes.
 inline constexpr const char* kStartText = "start";
+inline constexpr std::size_t kStartSize = 5;
+static_assert(std::char_traits<char>::length(kStartText) == kStartSize);
 // A receive takes at most this much.
 inline constexpr std::size_t kReceiveSize = 1024;
 // The longest player name kept (code page 932 bytes) and status line (bytes).
@@ -176,7 +179,7 @@ class Launcher {
   int serverState_ = 0, clientState_ = 0;
   bool connecting_ = false;  // the client's connection is on its way
   std::string greeting_;     // the greeting's bytes received so far
-  std::string startTail_;    // the last bytes received while waiting for "start"
+  std::string startMessage_;  // the bytes of the start message received so far
   std::string peerName_;
   bool ended_ = false;
   int dialogResult_ = 0;

@@ -202,17 +202,26 @@ TEST_F(NetpilotPoints, WaitingForThePeerAsksForResendsAndAPeerAheadOnlyQueues) {
   EXPECT_EQ(m->second, 0u);
 
   // Now the queue is empty: the game waits, asking for resends every 20 ms,
-  // until the peer's word comes.
+  // until the peer's word comes. The peer answers after the third request,
+  // however the threads are scheduled.
+  int resends = 0;
+  std::vector<uint32_t> others;
   std::thread peer([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (resends < 3 && std::chrono::steady_clock::now() < deadline) {
+      const auto asked = messages.WaitFor(std::chrono::milliseconds(100));
+      if (asked && asked->message == NPM_RESEND) ++resends;
+      if (asked && asked->message != NPM_RESEND) others.push_back(asked->message);
+    }
     game.PushRemoteInput(0x155);
   });
   r = At(kHeld, 2, 10);
   ASSERT_TRUE(game.ActAtPoint(kInputGathered, r, memory));
   peer.join();
-  int resends = 0;
-  while ((m = messages.WaitFor(std::chrono::milliseconds(100))) && m->message == NPM_RESEND) ++resends;
-  EXPECT_GE(resends, 3);
+  EXPECT_EQ(resends, 3);
+  EXPECT_TRUE(others.empty()) << "nothing but resend requests while the game waits";
+  while ((m = messages.WaitFor(std::chrono::milliseconds(100))) && m->message == NPM_RESEND) {
+  }
   ASSERT_TRUE(m);
   EXPECT_EQ(m->message, NPM_LOCAL_INPUT);
   EXPECT_EQ(Held(1), 0x155);

@@ -135,6 +135,28 @@ TEST_F(NetpilotSession, HostRejectsWrongRequestsAndAcceptsTheGuest) {
   EXPECT_EQ(ReadAccept(accept->bytes.data(), accept->bytes.size())->words, HostSettings().words);
 }
 
+// The host's game sends its first inputs the moment the handshake returns,
+// into the one send buffer that held the ACCEPT: by then the ACCEPT has left,
+// however late the send thread comes (a guest takes anything else from its
+// host for no answer).
+TEST_F(NetpilotSession, TheAcceptLeavesBeforeTheFirstInputsTakeTheSendBuffer) {
+  for (int round = 0; round < 10; ++round) {
+    MemoryTransport::Wire line;
+    NetworkOptions options;
+    options.bindAddress = 0x7F000001;
+    options.receivePoll = std::chrono::milliseconds(10);
+    auto host = std::make_unique<network>(messages, options, std::make_unique<MemoryTransport>(line));
+    line.Deliver(Connect(), kGuest);
+    host->HostSession(HostSettings());
+    host->SendInputs(0x77);
+    const auto sent = line.SentWhen(1);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front().to, kGuest);
+    EXPECT_EQ(ReadPacketType(sent.front().bytes.data(), sent.front().bytes.size()), PKT_ACCEPT) << "round " << round;
+    host.reset();
+  }
+}
+
 TEST_F(NetpilotSession, RejectAnswersAreRateLimited) {
   auto host = Make(std::chrono::milliseconds(60000));
   for (int i = 0; i < 5; ++i) wire.Deliver({9, 9}, kStranger);

@@ -109,9 +109,17 @@ inline int Finish(Player& player, std::chrono::seconds limit = std::chrono::seco
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-inline int Port(int salt) {
-  const std::vector<int> ports = vq::test::FreeUdpPorts(1, salt);
-  return ports.empty() ? 0 : ports[0];
+// Waits until the player's netpilot says it listens (false after a minute).
+inline bool Listening(const Player& player) {
+  const auto deadline = Clock::now() + std::chrono::seconds(60);
+  while (player.Console().find("listening on UDP port") == std::string::npos) {
+    if (Clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
 }
+
+// The host's port, this test's alone.
+inline int Port() { return vq::test::ClaimFreePort(); }
 
 }  // namespace netpilot::test

@@ -54,12 +54,16 @@ void OwnFiles(Player& p, int32_t rounds) {
 TEST(NetpilotRun, HostPlaysATestGuest) {
   const std::string refusal = test::PtraceRefusal();
   if (!refusal.empty()) GTEST_SKIP() << refusal;
-  const int port = Port(31);
+  const int port = Port();
   ASSERT_NE(port, 0);
   Player host("netpilot_host");
   OwnFiles(host, 3);
   // A refused rate and frame skip are asked again.
   Start(host, port, "\n0\n60\nnine\n1\n", 0);
+  // The test's guest asks once the host listens: a request that comes
+  // before it finds no socket, however long the guest would wait for the
+  // answer.
+  ASSERT_TRUE(Listening(host)) << host.Console();
 
   ThreadMessageQueue messages;
   NetworkOptions options;
@@ -98,7 +102,7 @@ TEST(NetpilotRun, HostPlaysATestGuest) {
 TEST(NetpilotRun, GuestPlaysATestHostWithTheHostsSettings) {
   const std::string refusal = test::PtraceRefusal();
   if (!refusal.empty()) GTEST_SKIP() << refusal;
-  const int port = Port(37);
+  const int port = Port();
   ASSERT_NE(port, 0);
   ThreadMessageQueue messages;
   NetworkOptions options;
@@ -135,29 +139,39 @@ TEST(NetpilotRun, GuestPlaysATestHostWithTheHostsSettings) {
 TEST(NetpilotRun, TwoNetpilotsPlayOneMatchInStep) {
   const std::string refusal = test::PtraceRefusal();
   if (!refusal.empty()) GTEST_SKIP() << refusal;
-  const int port = Port(41);
+  const int port = Port();
   ASSERT_NE(port, 0);
   Player host("netpilot_host"), guest("netpilot_guest");
   OwnFiles(host, 3);
   OwnFiles(guest, 1);
   WriteFile(guest.dir.File("config.dat"), 212, "cfg_", {{12, 30}, {32, 0}, {36, 1}, {40, 2}, {48, 2}});
   Start(host, port, "\n45\n2\n", 1, 40);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // The guest waits 5 s for the host's answer: it starts once the host
+  // listens, however long a busy machine takes to get there.
+  ASSERT_TRUE(Listening(host)) << host.Console();
   Start(guest, port, "127.0.0.1\n", 2, 40);
   EXPECT_EQ(Finish(host), 0);
   EXPECT_EQ(Finish(guest), 0);
+  // The game that reached its end first quit the match, and the other's
+  // netpilot ended that game on the quit: on a busy machine before its last
+  // frames, since each side may run as far ahead as the input delay (frame
+  // skip 2: three frames). What it ran is the same as the whole run.
   const std::vector<std::string> a = host.Game(), b = guest.Game();
-  ASSERT_EQ(a.size(), 45u) << host.Console();
-  ASSERT_EQ(b.size(), 45u) << guest.Console();
-  for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i], b[i]) << "line " << i;
-  EXPECT_EQ(a[0], "config 1 3 0 1");
-  EXPECT_EQ(a[1], "rate 45");
+  const std::vector<std::string>& whole = a.size() >= b.size() ? a : b;
+  const std::vector<std::string>& cut = a.size() >= b.size() ? b : a;
+  constexpr std::size_t kLines = 45, kDelay = 3;
+  ASSERT_EQ(whole.size(), kLines) << host.Console() << guest.Console();
+  EXPECT_EQ(whole.back(), "end");
+  ASSERT_GE(cut.size(), kLines - kDelay - 2) << host.Console() << guest.Console();
+  for (size_t i = 0; i < cut.size(); ++i) EXPECT_EQ(cut[i], whole[i]) << "line " << i;
+  EXPECT_EQ(whole[0], "config 1 3 0 1");
+  EXPECT_EQ(whole[1], "rate 45");
   // Both players' inputs reach both games: the host's pattern on player 1,
   // the guest's on player 2, three frames late.
   const unsigned hostFrame0 = (0x2B5u + 1 * 0x139u) & 0x3FF, guestFrame0 = (0x2B5u + 2 * 0x139u) & 0x3FF;
-  EXPECT_EQ(a[7].rfind("frame 3 p0 " + std::to_string(hostFrame0) + " p1 " + std::to_string(guestFrame0) + " ", 0),
+  EXPECT_EQ(whole[7].rfind("frame 3 p0 " + std::to_string(hostFrame0) + " p1 " + std::to_string(guestFrame0) + " ", 0),
             0u)
-      << a[7];
+      << whole[7];
   // The one whose game ended first quit; the other was told.
   const std::string both = host.Console() + guest.Console();
   EXPECT_NE(both.find("You have quitted the game."), std::string::npos) << both;

@@ -137,6 +137,9 @@ int main() {
       std::fprintf(out, " %u", position);
     }
     std::fprintf(out, "\n");
+    // Out at once: a game that its netpilot ends (the peer quit) keeps the
+    // frames it ran.
+    std::fflush(out);
   }
   std::fprintf(out, "end\n");
   std::fclose(out);

@@ -56,7 +56,7 @@ class LossyTransport final : public DatagramTransport {
 class NetpilotLoopback : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::vector<int> ports = vq::test::FreeUdpPorts(1, 17);
+    const std::vector<int> ports = vq::test::ClaimFreePorts(1);
     ASSERT_EQ(ports.size(), 1u);
     options.bindAddress = kLoopback;
     options.port = static_cast<uint16_t>(ports[0]);
@@ -121,22 +121,43 @@ TEST_F(NetpilotLoopback, EveryInputArrivesOnceAndInOrderThroughLossAndDuplicates
   hostWire->dropEvery = 2;
   hostWire->duplicateEvery = 3;
   guestWire->dropEvery = 3;
-  std::vector<uint16_t> sentByHost, sentByGuest;
+  std::vector<uint16_t> sentByHost, sentByGuest, takenByHost, takenByGuest;
+  std::string failure;
+  // Takes what has come, at most up to `frame`.
+  auto take = [&](ThreadMessageQueue& queue, std::vector<uint16_t>& taken, size_t frame,
+                  std::chrono::milliseconds time) {
+    if (taken.size() >= frame) return;
+    const std::vector<uint16_t> words = Remote(queue, frame - taken.size(), &failure, time);
+    taken.insert(taken.end(), words.begin(), words.end());
+  };
   for (uint16_t frame = 1; frame <= 30; ++frame) {
     sentByHost.push_back(static_cast<uint16_t>(0x100 + frame));
     sentByGuest.push_back(static_cast<uint16_t>(0x200 + frame));
     host->SendInputs(sentByHost.back());
     guest->SendInputs(sentByGuest.back());
-    std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    // As a game, a side goes on only while the other has its inputs to
+    // within three frames, sending its window again while it waits: on a
+    // busy machine the threads' pace could otherwise carry a side past the
+    // window, which the protocol rightly takes for lost inputs.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+      take(guestMessages, takenByGuest, frame, std::chrono::milliseconds(4));
+      take(hostMessages, takenByHost, frame, std::chrono::milliseconds(4));
+      if (takenByGuest.size() + 3 >= frame && takenByHost.size() + 3 >= frame) break;
+      host->ResendInputs();
+      guest->ResendInputs();
+    } while (failure.empty() && std::chrono::steady_clock::now() < deadline);
+    ASSERT_TRUE(failure.empty()) << failure << " at frame " << frame;
   }
   // A side that waits sends its window again, as the game thread has it do.
   hostWire->dropEvery = 0;
   guestWire->dropEvery = 0;
   host->ResendInputs();
   guest->ResendInputs();
-  std::string failure;
-  EXPECT_EQ(Remote(guestMessages, 30, &failure), sentByHost) << failure;
-  EXPECT_EQ(Remote(hostMessages, 30, &failure), sentByGuest) << failure;
+  take(guestMessages, takenByGuest, 30, std::chrono::seconds(5));
+  take(hostMessages, takenByHost, 30, std::chrono::seconds(5));
+  EXPECT_EQ(takenByGuest, sentByHost) << failure;
+  EXPECT_EQ(takenByHost, sentByGuest) << failure;
   EXPECT_FALSE(Event(guestMessages, std::chrono::milliseconds(100))) << "nothing more, no error";
 }
 

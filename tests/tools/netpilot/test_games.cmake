@@ -1,10 +1,12 @@
-# The stand-in for the game at the six code points, as the build makes
-# programs (no PIE in this tree) and as a position-independent program, and
-# the netpilot tests that start it or netpilot itself.
+# The stand-in for the game at the six code points, once at fixed addresses
+# and once position-independent (netpilot reads both), whatever the build
+# type and its flags, and the netpilot tests that start it or netpilot itself.
 foreach(_game netpilot_test_game netpilot_test_game_pie)
   add_executable(${_game} ${CMAKE_CURRENT_LIST_DIR}/netpilot_test_game.cpp)
   target_link_libraries(${_game} PRIVATE vq3_code_points)
 endforeach()
+set_target_properties(netpilot_test_game PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+target_link_options(netpilot_test_game PRIVATE -no-pie)
 set_target_properties(netpilot_test_game_pie PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_link_options(netpilot_test_game_pie PRIVATE -pie)
 foreach(_test tools_netpilot_tests tools_netpilot_game_manage_test)

@@ -24,7 +24,7 @@ class LauncherPair : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::ClearShownBoxes();
-    port = nvtest::FreeTcpPort();
+    port = vq::test::ClaimFreePort();
     ASSERT_NE(port, 0);
     server.launcher.Open();
     client.launcher.Open();
@@ -243,9 +243,6 @@ TEST_F(LauncherPair, ClientTakesABoundedNameAndStartsOnStartHoweverItArrives) {
   ASSERT_TRUE(peer.Write(Of("hello")));
   TickFor({&c()}, 40);
   EXPECT_FALSE(c().Ended());
-  ASSERT_TRUE(peer.Write(Of("starts")));
-  TickFor({&c()}, 40);
-  EXPECT_FALSE(c().Ended());
   ASSERT_TRUE(peer.Write(Of("sta")));
   TickFor({&c()}, 40);
   EXPECT_FALSE(c().Ended());
@@ -254,6 +251,61 @@ TEST_F(LauncherPair, ClientTakesABoundedNameAndStartsOnStartHoweverItArrives) {
   ASSERT_EQ(client.spawns.size(), 1u);
   EXPECT_EQ(client.spawns[0].argument, "netvscl");
   EXPECT_EQ(client.NetVsBytes(), nvtool::NetVsOf("Dave", 2, port, 60));
+}
+
+// The start is one message of five bytes, read whole however it is split:
+// only those five bytes being "start" start the game, not text that merely
+// ends in it.
+TEST_F(LauncherPair, ClientStartsOnExactlyTheFiveBytesOfStart) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> pieces;  // written a few ticks apart
+    bool starts;
+  };
+  const Case cases[] = {
+      {"whole", {"start"}, true},
+      {"split in two", {"st", "art"}, true},
+      {"byte by byte", {"s", "t", "a", "r", "t"}, true},
+      {"after another message", {"hello", "start"}, true},
+      {"with more behind it", {"starts"}, true},
+      {"another word ending in it", {"restart"}, false},
+      {"the tail of a longer name", {"_restart"}, false},
+      {"another message of its size", {"START"}, false},
+  };
+  nvtest::RawPeer peer;
+  ASSERT_TRUE(peer.Listen(port));
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    TestLauncher fresh("vq_netvstool_client");
+    Launcher& l = fresh.launcher;
+    l.Open();
+    l.Command(kIdClientRole);
+    l.controls().name = "Erin";
+    l.controls().clientPort = std::to_string(port);
+    l.controls().address = "127.0.0.1";
+    l.Command(kIdConnect);
+    ASSERT_TRUE(TickUntil({&l}, [&] { return l.ClientState() == 5; }));
+    ASSERT_TRUE(peer.Accept());
+    ASSERT_EQ(peer.Read(10), Of("nvs_hello!"));
+    ASSERT_TRUE(peer.Write(Of("Frank")));
+    ASSERT_TRUE(TickUntil({&l}, [&] { return l.ClientState() == 7; }));
+    ASSERT_EQ(peer.Read(4), Of("Erin"));
+    for (const std::string& piece : k.pieces) {
+      ASSERT_TRUE(peer.Write(Of(piece)));
+      TickFor({&l}, 30);
+    }
+    if (k.starts) {
+      ASSERT_TRUE(TickUntil({&l}, [&] { return l.Ended(); }));
+      ASSERT_EQ(fresh.spawns.size(), 1u);
+      EXPECT_EQ(fresh.spawns[0].argument, "netvscl");
+    } else {
+      TickFor({&l}, 100);
+      EXPECT_FALSE(l.Ended());
+      EXPECT_TRUE(fresh.spawns.empty());
+      EXPECT_EQ(l.ClientState(), 7) << "still waiting";
+    }
+    peer.CloseConnection();
+  }
 }
 
 TEST_F(LauncherPair, ClosingEitherSideReturnsTheOtherToIdle) {

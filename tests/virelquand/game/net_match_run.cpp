@@ -168,7 +168,7 @@ TEST_F(NetMatchRun, TwoGamesStartedByTheirLaunchersFightOneBattleToAWinner) {
     WriteQuickConfig(f->path());
     fs::create_directories(f->path() / "replay");
   }
-  const int port = nvtest::FreeTcpPort();
+  const int port = vq::test::ClaimFreePort();
   ASSERT_NE(port, 0);
 
   // The launchers start the game beside the test's folders by their spawner.
@@ -214,10 +214,12 @@ TEST_F(NetMatchRun, TwoGamesStartedByTheirLaunchersFightOneBattleToAWinner) {
   const vq::test::RunLimit limit(std::chrono::seconds(150), {&serverGame, &clientGame});
   std::optional<ReplayBytes> replayS, replayC;
   bool ended = false;
+  double work = 0.0;
   while ((!replayS || !replayC) && !limit.Over()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (!replayS) replayS = SavedReplay(serverDir.path());
     if (!replayC) replayC = SavedReplay(clientDir.path());
+    work = serverGame.ProcessorTime() + clientGame.ProcessorTime();
     if (serverGame.Poll() || clientGame.Poll()) {
       ended = true;
       break;
@@ -230,8 +232,8 @@ TEST_F(NetMatchRun, TwoGamesStartedByTheirLaunchersFightOneBattleToAWinner) {
   const vq::test::RunResult runS = serverGame.Wait(end);
   const vq::test::RunResult runC = clientGame.Wait(end);
   ASSERT_FALSE(ended) << "a game ended by itself\nserver:\n" << runS.log << "\nclient:\n" << runC.log;
-  ASSERT_TRUE(replayS && replayC) << "no replay from the " << (replayS ? "client" : "server") << "\nserver:\n"
-                                  << runS.log << "\nclient:\n" << runC.log;
+  ASSERT_TRUE(replayS && replayC) << "no replay from the " << (replayS ? "client" : "server") << " after " << work
+                                  << " s of processor time\nserver:\n" << runS.log << "\nclient:\n" << runC.log;
   EXPECT_TRUE(runS.exited && runC.exited);
   EXPECT_EQ(runS.status, 0) << runS.log;
   // (A client started before its server listens retries its connect.)

@@ -13,6 +13,8 @@ gtest_discover_tests(vq3_game_smoke_run DISCOVERY_MODE PRE_TEST TEST_PREFIX "vq3
 # battle on 127.0.0.1 to its winner; both save the same replay. Two more,
 # through a relay of the test and one of them stopped now and then, must
 # step alike between exchanges (and one program alone keeps the same steps).
+# The runs are bounded by the games' processor time; the time-out leaves a
+# busy machine room for them.
 add_executable(vq3_game_net_match_run ${CMAKE_CURRENT_LIST_DIR}/net_match_run.cpp)
 target_include_directories(vq3_game_net_match_run PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(vq3_game_net_match_run PRIVATE vq_netvstool vq_test_support GTest::gtest GTest::gtest_main)

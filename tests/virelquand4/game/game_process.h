@@ -37,11 +37,8 @@ extern char** environ;
 
 namespace vq::test {
 
-// A UDP port that is free now, inside the range the game accepts.
-inline int FreePort() {
-  const std::vector<int> ports = FreeUdpPorts(1);
-  return ports.empty() ? 9999 : ports.front();
-}
+// A port of this test's own, inside the range the game accepts.
+inline int FreePort() { return ClaimFreePort(); }
 
 inline std::string ReadText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

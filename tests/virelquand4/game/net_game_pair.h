@@ -13,9 +13,8 @@
 
 namespace vq::test {
 
-// Two distinct UDP ports of the range the game accepts that are free now;
-// `salt` moves the search, so that runs at the same time look elsewhere.
-inline std::vector<int> TwoFreePorts(int salt = 0) { return FreeUdpPorts(2, salt); }
+// Two distinct ports of the range the game accepts, this test's own.
+inline std::vector<int> TwoFreePorts() { return ClaimFreePorts(2); }
 
 inline void WriteNetTxt(const std::filesystem::path& dir, const std::string& name, int port, int peerPort) {
   std::ofstream(dir / "net.txt") << "NAME=" << name << "\nPORT=" << port << "\nCOMMENT=" << name

@@ -152,12 +152,12 @@ Scripts MatchScripts() {
 class NetMatchRun : public testing::Test {
  protected:
   // One match; `drop` is the VQ_NET_DROP setting of both programs, or null.
-  void PlayMatch(const char* drop, int salt) {
+  void PlayMatch(const char* drop) {
     // In the test's own working folder: the runs last long enough for a
     // sweep of /tmp by other programs to matter.
     GameFolder challenger(VQ_DEMO_DATA_DIR, fs::current_path()), challenged(VQ_DEMO_DATA_DIR, fs::current_path());
     ASSERT_TRUE(challenger.ok() && challenged.ok());
-    const std::vector<int> ports = vq::test::TwoFreePorts(salt);
+    const std::vector<int> ports = vq::test::TwoFreePorts();
     ASSERT_EQ(ports.size(), 2u);
     for (GameFolder* f : {&challenger, &challenged}) {
       WriteQuickConfig(f->path());
@@ -249,11 +249,11 @@ class NetMatchRun : public testing::Test {
   }
 };
 
-TEST_F(NetMatchRun, AWholeMatchOnACleanLink) { PlayMatch(nullptr, 1); }
+TEST_F(NetMatchRun, AWholeMatchOnACleanLink) { PlayMatch(nullptr); }
 
 // Inputs only: the lobby messages are single datagrams the protocol never
 // repeats (a lost challenge waits for its player), while the battle's inputs
 // must come through loss by their repeats.
-TEST_F(NetMatchRun, AWholeMatchWithATenthOfTheInputsLost) { PlayMatch("10:20261214:21", 2); }
+TEST_F(NetMatchRun, AWholeMatchWithATenthOfTheInputsLost) { PlayMatch("10:20261214:21"); }
 
 }  // namespace

@@ -229,7 +229,9 @@ HRESULT CModeBattleEnd::FrameShift(CManageInput* input) {
         choice = 0;
       }
     }
-    if (phase == kPhaseRun && !saveRequest && TriggeredByAny(input, kInputButton4)) {
+    // Button 4 counts in every step of this phase, the one in which button 1
+    // ends it too: two players pressing at once each get what they asked for.
+    if (!saveRequest && TriggeredByAny(input, kInputButton4)) {
       Consume(input, kInputButton4);
       if (FAILED(PlayMenuSe(gameSystem, kSeConfirm))) return E_FAIL;
       saveRequest = 1;

@@ -338,6 +338,38 @@ INSTANTIATE_TEST_SUITE_P(Results, BattleEndFiguresTable,
                          testing::Values(FiguresCase{0, 2, BothBlocks(40.0f)}, FiguresCase{1, 3, BothBlocks(520.0f)},
                                          FiguresCase{1, 1, BattleBlock(520.0f)}, FiguresCase{0, 1, BattleBlock(40.0f)}));
 
+// One player leaves with button 1 in the very step in which the other asks
+// for the replay: the screen ends and the replay is saved all the same.
+TEST_F(BattleEndTest, Button4InTheStepThatLeavesStillRequestsTheReplay) {
+  struct Case {
+    const char* what;
+    int gameType;
+    int humanSide;
+    bool question;  // button 1 first opens the continue question
+  };
+  const Case cases[] = {
+      {"versus", kGameVersusHuman, 0, false},
+      {"the continue question answered", kGameArcade, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    info_.word[kInfoGameType] = c.gameType;
+    info_.word[kInfoHumanSide] = c.humanSide;
+    Arrive();
+    if (c.question) {
+      ASSERT_NO_FATAL_FAILURE(Press(kKeys[0].b1));
+    }
+    Sounds();
+    ASSERT_EQ(Step({kKeys[0].b1, kKeys[1].b4}), S_OK);
+    EXPECT_EQ(mode_->GetPhase(), CModeBase::kPhaseFadeOut);
+    EXPECT_EQ(mode_->GetSaveRequest(), 1);
+    EXPECT_EQ(Sounds(), std::vector<int>{1}) << "the request's confirmation";
+    for (int i = 2; i < 59; ++i) ASSERT_EQ(Step(), S_OK);
+    EXPECT_EQ(Step(), 1);
+    EXPECT_EQ(Outcome().saveReplay, 1);
+  }
+}
+
 TEST_F(BattleEndTest, TheRoundBlockIsDrawnOnlyWhenMoreThanOneRoundWasNeeded) {
   for (int rounds : {1, 2}) {
     info_.word[kInfoRounds] = rounds;

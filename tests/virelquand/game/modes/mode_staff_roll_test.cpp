@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -128,6 +129,45 @@ TEST(StaffRollPlan, EntriesComeStayForTheirDelayAndLeave) {
   EXPECT_FALSE(plan.Advance(&pause)) << "the last marker passed: the roll ends";
   EXPECT_EQ(plan.Entries()[8].state, kRollComingIn);
   EXPECT_EQ(plan.Entries()[4].state, kRollLeaving);
+}
+
+// A changed file's extremes: the delay and the pause are counted within the
+// int's range (a delay of INT_MIN and a marker whose centre y is 2.68e9).
+TEST(StaffRollPlan, ExtremeDelaysAndPausesAreHeldInRange) {
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  const Bytes file = SystemFile({
+      Picture(0, 0, 0),
+      Picture(10, 0, kMin),       // 1: leaves after one pause, as a delay of 0 does
+      {0, kMax, 0, 0, 0, 0, 0},   // 2: centre y 2147483647 x 1.25
+      Picture(20, 0, kMax),       // 3: stays to the end
+      {0, kMin, 0, 0, 0, 0, 0},   // 4: a pause below 0 steps
+      StaffRollPause(50),         // 5
+  });
+  std::vector<RollEntry> entries;
+  ASSERT_EQ(ReadStaffRoll(file.data(), file.size(), &entries), StaffRollRead::kOk);
+  ASSERT_EQ(entries.size(), 6u);
+  EXPECT_EQ(entries[1].delay, 0);
+  EXPECT_EQ(entries[3].delay, kMax);
+  ASSERT_TRUE(IsPauseMarker(entries[2]));
+  ASSERT_TRUE(IsPauseMarker(entries[4]));
+  StaffRollPlan plan(entries);
+  using V = std::vector<std::size_t>;
+  int pause = -1;
+  ASSERT_TRUE(plan.Advance(&pause));
+  EXPECT_EQ(pause, 2147483520) << "the longest pause a float holds below 2^31";
+  EXPECT_EQ(plan.Visible(), (V{1}));
+  ASSERT_TRUE(plan.Advance(&pause));
+  EXPECT_EQ(pause, 0);
+  EXPECT_EQ(plan.Entries()[1].state, kRollLeaving);
+  EXPECT_EQ(plan.Entries()[1].delay, -1);
+  EXPECT_EQ(plan.Entries()[3].state, kRollComingIn);
+  ASSERT_TRUE(plan.Advance(&pause));
+  EXPECT_EQ(pause, 50);
+  EXPECT_EQ(plan.Visible(), (V{3}));
+  EXPECT_EQ(plan.Entries()[3].delay, kMax - 1);
+  EXPECT_FALSE(plan.Advance(&pause));
+  EXPECT_EQ(plan.Entries()[3].state, kRollShown);
 }
 
 TEST(StaffRollPlan, ALookForEachStateAndCounter) {

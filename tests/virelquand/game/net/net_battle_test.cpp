@@ -46,7 +46,7 @@ class NetBattleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.ok());
-    port = nvtest::FreeTcpPort();
+    port = vq::test::ClaimFreePort();
     ASSERT_NE(port, 0);
     // Each side's own file; the role fields are the wrong way round on
     // purpose: the command word decides.

@@ -1,6 +1,5 @@
 #pragma once
-// Helpers for tests of the network battle on 127.0.0.1: a free TCP port, a
-// "netvs.dat" writer and a raw socket peer that can split and join the
+// Helpers for tests of the network battle on 127.0.0.1: a "netvs.dat" writer and a raw socket peer that can split and join the
 // battle's messages as a byte stream may.
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -20,26 +19,6 @@
 #include "virelquand/game/net/net_vs_info.h"
 
 namespace nvtest {
-
-// A port from the shared free-port search that TCP can also bind on 127.0.0.1
-// now (ports left in TIME_WAIT by an earlier case count as free: the sockets
-// under test reuse them). Each call looks elsewhere.
-inline int FreeTcpPort() {
-  static int salt = 0;
-  for (int port : vq::test::FreeUdpPorts(16, ++salt)) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int on = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<std::uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    ::close(fd);
-    if (free) return port;
-  }
-  return 0;
-}
 
 inline void WriteNetVs(const std::string& path, int port, int frameRate, int role = 0,
                        const std::string& name = "player") {

@@ -107,7 +107,14 @@ class NetLoopback : public ::testing::Test {
     tb.join();
   }
 
-  NetTiming timing = nettest::FastTiming();
+  // The short waits, but for the acknowledgement's: only a lost peer runs it
+  // out, and a busy machine may keep the peer's receive thread from its
+  // answer for a while (a burst of strangers' datagrams queued before it).
+  NetTiming timing = [] {
+    NetTiming t = nettest::FastTiming();
+    t.ackWaitMs = 10000;
+    return t;
+  }();
   vq::test::LogCapture log;
   std::vector<int> ports;
   fixtures::TempDir dir{"vq_net"};
@@ -530,7 +537,27 @@ TEST_F(NetLoopback, AHostileThirdSocketChangesNothingAndCrashesNothing) {
   send(huge);
   send(std::vector<BYTE>(2000, kLobbyStatus));  // longer than any message
   for (int t = 0; t < 256; ++t) send({static_cast<BYTE>(t), 0xFF, 0xFF, 0xFF, 0xFF});
-  Sleep(300);
+  // Until A has taken all of it: A answers in order, so its status reply to
+  // a query from a socket of its own comes after the burst. Asked again while
+  // none comes: on a busy machine the burst may fill A's socket buffer, and
+  // what does not fit is lost, the query and B's coming accept alike.
+  SOCKET marker = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in markerAt = vq::test::LoopbackAddress(0);
+  ASSERT_EQ(bind(marker, reinterpret_cast<sockaddr*>(&markerAt), sizeof markerAt), 0);
+  WSAEVENT markerEvent = WSACreateEvent();
+  WSAEventSelect(marker, markerEvent, FD_READ);  // non-blocking
+  bool drained = false;
+  for (int ask = 0; ask < 100 && !drained; ++ask) {
+    const BYTE query = kLobbyStatusQuery;
+    sendto(marker, reinterpret_cast<const char*>(&query), 1, 0, reinterpret_cast<sockaddr*>(&toA), sizeof toA);
+    drained = WaitFor([&] {
+      char reply[kNetPacketSize];
+      return recvfrom(marker, reply, sizeof reply, 0, nullptr, nullptr) > 0 && reply[0] == kLobbyStatus;
+    }, 100);
+  }
+  closesocket(marker);
+  WSACloseEvent(markerEvent);
+  ASSERT_TRUE(drained) << "A answers after the burst";
   EXPECT_EQ(a->replyType, 0);
   EXPECT_EQ(a->linkState, 0);
   EXPECT_EQ(a->challengeReceived, 0);
@@ -568,7 +595,8 @@ TEST_F(NetLoopback, ReceiveErrorsDoNotEndTheReceiveThread) {
   f.recvError = WSAENETDOWN;
   f.recvErrorCount = 20;
   platform::SetSocketFault(f);
-  Sleep(100);
+  // Until the receive thread has met them, however late it runs.
+  EXPECT_TRUE(WaitFor([&] { return log.Contains("データの受信に失敗しました"); }, 10000));
   platform::ClearSocketFaults();
   const int settings[4] = {1, 1, 2, 0};
   b->OpenLobby(settings);

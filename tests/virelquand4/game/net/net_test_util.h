@@ -18,8 +18,8 @@ using namespace vq4;
 
 namespace nettest {
 
-// `count` loopback UDP ports in the range net.txt accepts that are free now.
-inline std::vector<int> FreePorts(int count) { return vq::test::FreeUdpPorts(count); }
+// `count` ports in the range net.txt accepts, this test's own.
+inline std::vector<int> FreePorts(int count) { return vq::test::ClaimFreePorts(count); }
 
 struct PeerLine {
   int port;

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/core/le_bytes.h"
@@ -12,6 +13,9 @@ namespace {
 
 constexpr std::size_t kEntryBytes = 28;
 constexpr float kPicture = 512.0f;
+// The longest pause a marker can ask for: the largest float below 2^31, so
+// that the pause's integer part fits an int whatever the file says.
+constexpr float kLongestPause = 2147483520.0f;
 
 }  // namespace
 
@@ -44,8 +48,14 @@ StaffRollRead ReadStaffRoll(const BYTE* data, std::size_t size, std::vector<Roll
     r.uv[1] = (v0 + 0.5f) / kPicture;
     r.uv[2] = (u0 + width + 0.5f) / kPicture;
     r.uv[3] = (v0 + height + 0.5f) / kPicture;
-    r.delay = w[2];
+    // Each advance counts the delay down once; a delay of 0 or less already
+    // leaves at the first count, so nothing below 0 changes the roll, and
+    // held at 0 the count cannot run below the int's range.
+    r.delay = std::max(w[2], 0);
     r.state = kRollHidden;
+    // A marker is never drawn: its centre y is only the pause's length,
+    // which is never negative and must fit the step counter.
+    if (IsPauseMarker(r)) r.position[1] = std::clamp(r.position[1], 0.0f, kLongestPause);
     out.push_back(r);
   }
   *entries = std::move(out);

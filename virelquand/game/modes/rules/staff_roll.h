@@ -27,7 +27,10 @@ enum class StaffRollRead {
 
 // The entries of the section whose offset the word at file offset 4 gives:
 // an entry count, then seven words per entry, converted from the 640 x 480
-// layout. The section and every entry must lie inside the file.
+// layout. The section and every entry must lie inside the file. Values the
+// pacing counts with are held in range: a delay below 0 reads as 0 (it leaves
+// after one pause all the same) and a marker's pause lies between 0 and the
+// largest step count an int and a float both hold.
 StaffRollRead ReadStaffRoll(const BYTE* data, std::size_t size, std::vector<RollEntry>* entries);
 
 // A pause marker: an entry whose centre x is exactly 0; its pause lasts the
