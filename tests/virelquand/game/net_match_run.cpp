@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdint>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -148,6 +149,20 @@ Scripts MatchScripts() {
   return s;
 }
 
+// A failed run leaves the game folders it names to be looked at.
+class KeptOnFailure {
+ public:
+  KeptOnFailure(std::initializer_list<GameFolder*> folders) : folders_(folders) {}
+  ~KeptOnFailure() {
+    for (GameFolder* f : folders_) f->keep = testing::Test::HasFailure();
+  }
+  KeptOnFailure(const KeptOnFailure&) = delete;
+  KeptOnFailure& operator=(const KeptOnFailure&) = delete;
+
+ private:
+  std::vector<GameFolder*> folders_;
+};
+
 class NetMatchRun : public testing::Test {
  protected:
   void TearDown() override {
@@ -158,12 +173,7 @@ class NetMatchRun : public testing::Test {
 TEST_F(NetMatchRun, TwoGamesStartedByTheirLaunchersFightOneBattleToAWinner) {
   GameFolder serverDir(VQ3_DEMO_DATA_DIR, fs::current_path()), clientDir(VQ3_DEMO_DATA_DIR, fs::current_path());
   ASSERT_TRUE(serverDir.ok() && clientDir.ok());
-  // A failed run leaves both folders to be looked at.
-  struct KeepOnFailure {
-    GameFolder& a;
-    GameFolder& b;
-    ~KeepOnFailure() { a.keep = b.keep = testing::Test::HasFailure(); }
-  } keepOnFailure{serverDir, clientDir};
+  const KeptOnFailure kept{&serverDir, &clientDir};
   for (const GameFolder* f : {&serverDir, &clientDir}) {
     WriteQuickConfig(f->path());
     fs::create_directories(f->path() / "replay");
@@ -553,12 +563,8 @@ TEST_P(NetLockstepRun, EveryExchangedFrameIsTheSameStepsInBothReplays) {
   const int perFrame = 60 / c.rate;
   GameFolder serverDir(VQ3_DEMO_DATA_DIR, fs::current_path()), clientDir(VQ3_DEMO_DATA_DIR, fs::current_path());
   ASSERT_TRUE(serverDir.ok() && clientDir.ok());
-  struct KeepOnFailure {
-    GameFolder& a;
-    GameFolder& b;
-    ~KeepOnFailure() { a.keep = b.keep = testing::Test::HasFailure(); }
-  } keepOnFailure{serverDir, clientDir};
-  const int port = nvtest::FreeTcpPort();
+  const KeptOnFailure kept{&serverDir, &clientDir};
+  const int port = vq::test::ClaimFreePort();
   ASSERT_NE(port, 0);
   Relay relay;
   ASSERT_NE(relay.Port(), 0);
@@ -646,10 +652,7 @@ TEST(LocalLockstepRun, EachDrawnFrameOfALocalBattleIsTheSameStepsInItsReplay) {
   constexpr int kLocalRate = 30, kPerFrame = 60 / kLocalRate;
   GameFolder dir(VQ3_DEMO_DATA_DIR, fs::current_path());
   ASSERT_TRUE(dir.ok());
-  struct KeepOnFailure {
-    GameFolder& a;
-    ~KeepOnFailure() { a.keep = testing::Test::HasFailure(); }
-  } keepOnFailure{dir};
+  const KeptOnFailure kept{&dir};
   WritePlainSpeedConfig(dir.path(), kLocalRate);
   fs::create_directories(dir.path() / "replay");
   // Player 1's first and fourth buttons: comma and backslash.
