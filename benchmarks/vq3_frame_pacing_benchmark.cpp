@@ -13,31 +13,25 @@
 //   hold the rate.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "platform/core/mmtime.h"
 #include "platform/win/winuser.h"
 #include "virelquand/game/app/main_app.h"
 #include "virelquand/game/app/mode_factory.h"
-#include "virelquand4/engine/files/ext_file.h"
-#include "virelquand4/engine/files/manage_random.h"
+#include "vq3_game_start.h"
 
 using namespace vq3;
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kFrameMs = 1000.0 / 60.0;
-const HINSTANCE kInstance = reinterpret_cast<HINSTANCE>(0x400000);
 constexpr auto kBattleSpan = std::chrono::seconds(10);
 constexpr auto kMenuSpan = std::chrono::seconds(8);
 // Past this the run gives up (the logo, 10 s of title, the battle start).
@@ -106,53 +100,26 @@ void Vq3FramePacing(benchmark::State& state) {
   // The pacing is what is measured: a switch left on for scripted runs
   // would turn it off.
   ::unsetenv("VQ_UNPACED");
-  char pattern[] = "/tmp/vq3_pacing_XXXXXX";
-  const char* made = ::mkdtemp(pattern);
-  if (!made) {
+  const vq3bench::ScratchDemoData scratch(VQ3_DEMO_DATA_DIR, "vq3_pacing");
+  if (!scratch.ok()) {
     state.SkipWithError("no scratch folder");
     return;
   }
-  const fs::path dir = made;
-  for (const auto& entry : fs::directory_iterator(VQ3_DEMO_DATA_DIR))
-    fs::copy(entry.path(), dir / entry.path().filename(), fs::copy_options::recursive);
-  const fs::path previous = fs::current_path();
-  fs::current_path(dir);
 
   std::vector<double> intervals, busy;
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
     {
       PacedApp app(static_cast<int>(state.range(0)));
-      if (FAILED(app.LoadConfig()) || FAILED(app.LoadRecord())) {
-        state.SkipWithError("settings or records not readable");
+      if (const char* error = vq3bench::RunAsEntryStartsIt(app)) {
+        state.SkipWithError(error);
       } else {
-        timeBeginPeriod(1);
-        // The application's termination deletes both, as the entry routine
-        // leaves them to it.
-        g_pExtFile = new CExtFile;
-        for (const char* name : {"vsobj2.dat", "vsdat.dat", "vsobj.dat", "vswav.dat"}) g_pExtFile->AddArchive(name);
-        g_pManageRandom = new CManageRandom;
-        if (FAILED(g_pManageRandom->Load())) {
-          state.SkipWithError("no random table (demo data missing?)");
-        } else if (FAILED(app.Create(kInstance))) {
-          state.SkipWithError("the game did not start");
-        } else {
-          app.Run();
-          intervals = Intervals(app.Starts());
-          busy = app.Busy();
-        }
-        delete g_pManageRandom;
-        g_pManageRandom = nullptr;
-        delete g_pExtFile;
-        g_pExtFile = nullptr;
-        timeEndPeriod(1);
+        intervals = Intervals(app.Starts());
+        busy = app.Busy();
       }
     }
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
   }
-  fs::current_path(previous);
-  std::error_code ec;
-  fs::remove_all(dir, ec);
 
   // 10 seconds at 60 frames a second are 600 intervals; a machine too busy
   // to draw them shows in the figures (fewer frames, longer intervals).

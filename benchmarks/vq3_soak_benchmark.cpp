@@ -13,7 +13,6 @@
 //   halves instead.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,27 +20,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "platform/core/mmtime.h"
 #include "platform/win/winuser.h"
 #include "virelquand/game/app/main_app.h"
 #include "virelquand/game/app/mode_factory.h"
-#include "virelquand4/engine/files/ext_file.h"
-#include "virelquand4/engine/files/manage_random.h"
+#include "vq3_game_start.h"
 
 using namespace vq3;
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using Seconds = std::chrono::duration<double>;
-
-const HINSTANCE kInstance = reinterpret_cast<HINSTANCE>(0x400000);
 
 double SoakMinutes() {
   const char* text = std::getenv("VQ_SOAK_MINUTES");
@@ -151,17 +144,11 @@ void Vq3DemoSoak(benchmark::State& state) {
   ::unsetenv("VQ_UNPACED");  // the game runs at its own rate, as a player leaves it
   const Seconds span(SoakMinutes() * 60.0);
   const Seconds window = std::min(Seconds(60.0), span / 2.0);
-  char pattern[] = "/tmp/vq3_soak_XXXXXX";
-  const char* made = ::mkdtemp(pattern);
-  if (!made) {
+  const vq3bench::ScratchDemoData scratch(VQ3_DEMO_DATA_DIR, "vq3_soak");
+  if (!scratch.ok()) {
     state.SkipWithError("no scratch folder");
     return;
   }
-  const fs::path dir = made;
-  for (const auto& entry : fs::directory_iterator(VQ3_DEMO_DATA_DIR))
-    fs::copy(entry.path(), dir / entry.path().filename(), fs::copy_options::recursive);
-  const fs::path previous = fs::current_path();
-  fs::current_path(dir);
 
   std::vector<long> peaks;
   int battles = 0;
@@ -170,37 +157,16 @@ void Vq3DemoSoak(benchmark::State& state) {
     const Clock::time_point start = Clock::now();
     {
       SoakApp app(span, window);
-      if (FAILED(app.LoadConfig()) || FAILED(app.LoadRecord())) {
-        state.SkipWithError("settings or records not readable");
+      if (const char* error = vq3bench::RunAsEntryStartsIt(app)) {
+        state.SkipWithError(error);
       } else {
-        timeBeginPeriod(1);
-        // The application's termination deletes both, as the entry routine
-        // leaves them to it.
-        g_pExtFile = new CExtFile;
-        for (const char* name : {"vsobj2.dat", "vsdat.dat", "vsobj.dat", "vswav.dat"}) g_pExtFile->AddArchive(name);
-        g_pManageRandom = new CManageRandom;
-        if (FAILED(g_pManageRandom->Load())) {
-          state.SkipWithError("no random table (demo data missing?)");
-        } else if (FAILED(app.Create(kInstance))) {
-          state.SkipWithError("the game did not start");
-        } else {
-          app.Run();
-          peaks = app.Peaks();
-          battles = app.battles();
-          frames = app.frames();
-        }
-        delete g_pManageRandom;
-        g_pManageRandom = nullptr;
-        delete g_pExtFile;
-        g_pExtFile = nullptr;
-        timeEndPeriod(1);
+        peaks = app.Peaks();
+        battles = app.battles();
+        frames = app.frames();
       }
     }
     state.SetIterationTime(Seconds(Clock::now() - start).count());
   }
-  fs::current_path(previous);
-  std::error_code ec;
-  fs::remove_all(dir, ec);
 
   if (peaks.size() < 2 || battles == 0) {
     state.SkipWithError("the demonstration battles did not run");
