@@ -13,6 +13,9 @@ constexpr double kTwoPi = 6.283185307179586;
 
 int Frames(int rate, int ms) { return std::max(1, rate * ms / 1000); }
 
+// Silence of the given length, which each generator fills.
+Sound Blank(int rate, int ms) { return Sound{rate, std::vector<float>(static_cast<std::size_t>(Frames(rate, ms)))}; }
+
 // A short rise at the start, so that no sound begins with a click.
 double Attack(int i, int rate) { return std::min(1.0, i / (0.003 * rate)); }
 
@@ -39,9 +42,8 @@ class Resonator {
 }  // namespace
 
 Sound Noise(int rate, int ms, double from, double to, unsigned seed, double fade) {
-  Sound s{rate, {}};
-  const int n = Frames(rate, ms);
-  s.samples.resize(static_cast<std::size_t>(n));
+  Sound s = Blank(rate, ms);
+  const int n = static_cast<int>(s.samples.size());
   double low = 0.0;
   for (int i = 0; i < n; ++i) {
     seed = seed * 1103515245u + 12345u;
@@ -54,9 +56,8 @@ Sound Noise(int rate, int ms, double from, double to, unsigned seed, double fade
 }
 
 Sound Drop(int rate, int ms, double fromHz, double toHz) {
-  Sound s{rate, {}};
-  const int n = Frames(rate, ms);
-  s.samples.resize(static_cast<std::size_t>(n));
+  Sound s = Blank(rate, ms);
+  const int n = static_cast<int>(s.samples.size());
   double phase = 0.0;
   for (int i = 0; i < n; ++i) {
     const double t = static_cast<double>(i) / n;
@@ -67,9 +68,8 @@ Sound Drop(int rate, int ms, double fromHz, double toHz) {
 }
 
 Sound Ring(int rate, int ms, const std::vector<double>& partials, double decay) {
-  Sound s{rate, {}};
-  const int n = Frames(rate, ms);
-  s.samples.resize(static_cast<std::size_t>(n));
+  Sound s = Blank(rate, ms);
+  const int n = static_cast<int>(s.samples.size());
   for (int i = 0; i < n; ++i) {
     const double seconds = static_cast<double>(i) / rate;
     double v = 0.0;
@@ -83,9 +83,8 @@ Sound Ring(int rate, int ms, const std::vector<double>& partials, double decay) 
 }
 
 Sound Glide(int rate, int ms, double fromHz, double toHz, int harmonics, double wobbleHz) {
-  Sound s{rate, {}};
-  const int n = Frames(rate, ms);
-  s.samples.resize(static_cast<std::size_t>(n));
+  Sound s = Blank(rate, ms);
+  const int n = static_cast<int>(s.samples.size());
   double phase = 0.0;
   for (int i = 0; i < n; ++i) {
     const double t = static_cast<double>(i) / n;
