@@ -2,7 +2,8 @@
 // copy of its demo data: the game starts as its entry routine starts it and
 // is left on its title, whose time-out starts a demonstration battle, which
 // goes back to the title at its end, and so on, for VQ_SOAK_MINUTES minutes
-// (default 30; 5 gives a quicker look, with two or three battles).
+// (default 30; 5 gives a quicker look, with two or three battles). Every
+// demonstration is the same battle, so that one minute's work is another's.
 // - Vq3DemoSoak: first_minute_mb and last_minute_mb are the process's peak
 //   resident memory in the first and the last minute of the run (the kernel's
 //   peak, reset at each minute's start, so no short peak is missed);
@@ -27,6 +28,7 @@
 #include "platform/win/winuser.h"
 #include "virelquand/game/app/main_app.h"
 #include "virelquand/game/app/mode_factory.h"
+#include "virelquand4/engine/files/manage_random.h"
 #include "vq3_game_start.h"
 
 using namespace vq3;
@@ -35,6 +37,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using Seconds = std::chrono::duration<double>;
+
+// Where each demonstration starts in the random table.
+constexpr DWORD kDemonstrationSeed = 11;
 
 double SoakMinutes() {
   const char* text = std::getenv("VQ_SOAK_MINUTES");
@@ -113,6 +118,14 @@ class SoakApp : public CMainApp {
     }
     windows_.Sample(now);
     ++frames_;
+    // Every return to the title sets the random table to the same place,
+    // so that every demonstration is the same battle: which fighters and
+    // stage a minute loads moves its peak by more than 10 MB (116 to 130 MB
+    // in one run of the game's own picks), and the first and last minute
+    // are to differ only by what stays behind.
+    const bool inTitle = GetModeNumber() == kModeTitleMenu;
+    if (inTitle && !wasInTitle_ && g_pManageRandom) g_pManageRandom->Seed(kDemonstrationSeed);
+    wasInTitle_ = inTitle;
     const bool inBattle = GetModeNumber() == kModeBattle;
     if (inBattle && !wasInBattle_) ++battles_;
     wasInBattle_ = inBattle;
@@ -134,6 +147,7 @@ class SoakApp : public CMainApp {
   PeakWindows windows_;
   Clock::time_point start_;
   bool started_ = false;
+  bool wasInTitle_ = false;
   bool wasInBattle_ = false;
   bool closing_ = false;
   int battles_ = 0;

@@ -10,4 +10,6 @@ void ReturnLargeBlocksToSystem() {
   (void)set;
 }
 
+void ReturnFreeHeapToSystem() { malloc_trim(0); }
+
 }  // namespace platform

@@ -12,4 +12,10 @@ namespace platform {
 // with every battle. The graphics device calls it before any texture is made.
 void ReturnLargeBlocksToSystem();
 
+// Gives the pages the heap holds free back to the system, as the Windows
+// heap decommits freed pages by itself; glibc keeps them until asked, so a
+// program that has once loaded a large scene would hold that much for good.
+// Called where a program has just let one scene go and loads the next.
+void ReturnFreeHeapToSystem();
+
 }  // namespace platform

@@ -4,6 +4,7 @@
 // mode and builds it from its factory row.
 #include <cstdio>
 
+#include "platform/core/heap.h"
 #include "platform/win/winuser.h"
 #include "virelquand/battle/system/manage_game_system.h"
 #include "virelquand/engine/draw/manage_d3d.h"
@@ -99,6 +100,9 @@ HRESULT CMainApp::NextMode(int n) {
   // is deleted (the battle's figures are counted while it still exists).
   const HRESULT result = ChooseNextMode(n, outcome, &next);
   DeleteMode();
+  // The finished mode's data is gone and the next mode's is not loaded yet:
+  // the pages it held go back to the system rather than stay with the heap.
+  platform::ReturnFreeHeapToSystem();
   if (FAILED(result)) return E_FAIL;
   if (FAILED(ChangeMode(next))) {
     if (n == kModeTitleMenu) Silent("メイン：フレームシフト：各モードへの移行に失敗\n");
