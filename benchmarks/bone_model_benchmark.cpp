@@ -13,7 +13,7 @@
 #include "demo/writers/mesh_writers.h"
 #include "tests/support/scratch_dir.h"
 #include "virelquand/engine/mesh/d3d_bone_model.h"
-#include "virelquand4/engine/files/ext_file.h"
+#include "common/files/ext_file.h"
 
 using namespace vq3;
 

@@ -32,8 +32,8 @@
 #include "tests/support/free_ports.h"
 #include "platform/win/window_services.h"
 #include "platform/win/winuser.h"
-#include "virelquand4/engine/files/ext_file.h"
-#include "virelquand4/engine/files/manage_random.h"
+#include "common/files/ext_file.h"
+#include "common/files/manage_random.h"
 #include "virelquand4/game/app/main_app.h"
 
 using namespace vq4;

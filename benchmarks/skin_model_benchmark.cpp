@@ -12,7 +12,7 @@
 #include "demo/writers/mesh_writers.h"
 #include "tests/support/scratch_dir.h"
 #include "virelquand4/engine/mesh/d3d_skin_model.h"
-#include "virelquand4/engine/files/ext_file.h"
+#include "common/files/ext_file.h"
 
 using namespace vq4;
 

@@ -29,9 +29,9 @@
 #include "platform/dinput/focus.h"
 #include "platform/dinput/scripted_input.h"
 #include "platform/gl/gl_window.h"
-#include "virelquand4/engine/files/ext_file.h"
+#include "common/files/ext_file.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
-#include "virelquand4/engine/input/manage_input.h"
+#include "common/input/manage_input.h"
 #include "virelquand4/game/system/manage_system.h"
 #include "virelquand4/game/modes/mode_title_menu.h"
 

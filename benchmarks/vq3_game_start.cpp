@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "platform/core/mmtime.h"
-#include "virelquand4/engine/files/ext_file.h"
-#include "virelquand4/engine/files/manage_random.h"
+#include "common/files/ext_file.h"
+#include "common/files/manage_random.h"
 
 namespace vq3bench {
 

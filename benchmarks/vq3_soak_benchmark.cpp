@@ -28,7 +28,7 @@
 #include "platform/win/winuser.h"
 #include "virelquand/game/app/main_app.h"
 #include "virelquand/game/app/mode_factory.h"
-#include "virelquand4/engine/files/manage_random.h"
+#include "common/files/manage_random.h"
 #include "vq3_game_start.h"
 
 using namespace vq3;

@@ -1,9 +1,9 @@
-#include "virelquand4/engine/core/camera_motion.h"
+#include "common/core/camera_motion.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 
 namespace vq {
 namespace {

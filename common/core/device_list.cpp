@@ -1,4 +1,4 @@
-#include "virelquand4/engine/core/device_list.h"
+#include "common/core/device_list.h"
 
 namespace vq {
 

@@ -4,8 +4,8 @@
 // the projection on the environment, logging a failure). Each edition decides
 // in its Update when the projection is set and at which width-to-height ratio.
 #include "platform/d3dx/d3dx_math.h"
-#include "virelquand4/engine/core/camera_motion.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/camera_motion.h"
+#include "common/core/log.h"
 
 namespace vq {
 

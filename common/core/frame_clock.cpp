@@ -1,4 +1,4 @@
-#include "virelquand4/engine/core/frame_clock.h"
+#include "common/core/frame_clock.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -2,7 +2,7 @@
 // The textures an environment holds for the whole run, the same in both
 // editions: numbers from the edition's texture manager, given back together.
 #include "platform/core/win32_types.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 
 namespace vq {
 

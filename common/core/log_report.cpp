@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/core/messagebox.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 
 namespace vq {
 namespace {

@@ -1,4 +1,4 @@
-#include "virelquand4/engine/core/number_layout.h"
+#include "common/core/number_layout.h"
 
 namespace vq {
 

@@ -1,4 +1,4 @@
-#include "virelquand4/engine/core/screen_facing.h"
+#include "common/core/screen_facing.h"
 
 namespace vq {
 

@@ -5,7 +5,7 @@
 // target and field of view, computed on the CPU, never from the device, so
 // that a window, full screen and a headless run agree.
 #include "platform/d3dx/d3dx_math.h"
-#include "virelquand4/engine/core/camera_motion.h"
+#include "common/core/camera_motion.h"
 
 namespace vq {
 

@@ -1,9 +1,9 @@
-#include "virelquand4/engine/core/square_shape.h"
+#include "common/core/square_shape.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "virelquand4/engine/core/vertex_types.h"
+#include "common/core/vertex_types.h"
 
 namespace vq {
 

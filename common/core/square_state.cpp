@@ -1,9 +1,9 @@
-#include "virelquand4/engine/core/square_state.h"
+#include "common/core/square_state.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 
 namespace vq {
 

@@ -4,8 +4,8 @@
 // billboard flag, the colour and what is stale. The setters here only store and
 // mark; each edition's CD3DSquare brings itself up to date its own way.
 #include "platform/d3dx/d3dx_math.h"
-#include "virelquand4/engine/core/square_shape.h"
-#include "virelquand4/engine/core/vertex_types.h"
+#include "common/core/square_shape.h"
+#include "common/core/vertex_types.h"
 
 namespace vq {
 

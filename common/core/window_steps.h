@@ -5,7 +5,7 @@
 // maximize switched the display.
 #include "platform/core/win32_types.h"
 #include "platform/win/winuser.h"
-#include "virelquand4/engine/core/frame_clock.h"
+#include "common/core/frame_clock.h"
 
 namespace vq {
 

@@ -1,4 +1,4 @@
-#include "virelquand4/engine/core/wrap_angle.h"
+#include "common/core/wrap_angle.h"
 
 #include <cmath>
 

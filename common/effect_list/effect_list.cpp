@@ -1,4 +1,4 @@
-#include "virelquand4/effect/list/effect_list.h"
+#include "common/effect_list/effect_list.h"
 
 namespace vq {
 

@@ -5,7 +5,7 @@
 // managers share. It knows no numbers; Effect needs a public `Effect* next`,
 // virtual `Update()` and `Draw()` returning HRESULT, and a virtual destructor.
 #include "platform/core/win32_types.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 
 namespace vq {
 

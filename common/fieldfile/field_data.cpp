@@ -1,4 +1,4 @@
-#include "virelquand4/battle/fieldfile/field_data.h"
+#include "common/fieldfile/field_data.h"
 
 #include <cstring>
 

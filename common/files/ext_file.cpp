@@ -1,4 +1,4 @@
-#include "virelquand4/engine/files/ext_file.h"
+#include "common/files/ext_file.h"
 
 #include <strings.h>
 
@@ -8,7 +8,7 @@
 
 #include "platform/core/files.h"
 #include "platform/core/le_bytes.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 
 CExtFile* g_pExtFile = nullptr;
 

@@ -1,8 +1,8 @@
-#include "virelquand4/engine/files/manage_random.h"
+#include "common/files/manage_random.h"
 
 #include "platform/core/le_bytes.h"
-#include "virelquand4/engine/files/ext_file.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/files/ext_file.h"
+#include "common/core/log.h"
 
 CManageRandom* g_pManageRandom = nullptr;
 

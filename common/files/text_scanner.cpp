@@ -1,4 +1,4 @@
-#include "virelquand4/engine/files/text_scanner.h"
+#include "common/files/text_scanner.h"
 
 #include <cctype>
 #include <cstdarg>

@@ -1,4 +1,4 @@
-#include "virelquand4/engine/files/voice_table.h"
+#include "common/files/voice_table.h"
 
 #include "platform/core/le_bytes.h"
 

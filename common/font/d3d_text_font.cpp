@@ -1,11 +1,11 @@
-#include "virelquand4/engine/font/d3d_text_font.h"
+#include "common/font/d3d_text_font.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "platform/gdi/mbstring.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 
 CD3DTextFont::CD3DTextFont()
     : cellSize(28),

@@ -13,9 +13,9 @@
 
 #include "platform/d3d/d3d_types.h"
 #include "platform/gdi/gdi.h"
-#include "virelquand4/engine/core/log.h"
-#include "virelquand4/engine/files/ext_file.h"
-#include "virelquand4/engine/image/texture_pixels.h"
+#include "common/core/log.h"
+#include "common/files/ext_file.h"
+#include "common/image/texture_pixels.h"
 
 namespace vq {
 

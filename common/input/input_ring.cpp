@@ -1,4 +1,4 @@
-#include "virelquand4/engine/input/input_ring.h"
+#include "common/input/input_ring.h"
 
 CInputRing::CInputRing() : nodes_(new Node[kLength]), head_(&nodes_[0]) {
   for (int i = 0; i < kLength; ++i) {

@@ -1,8 +1,8 @@
-#include "virelquand4/engine/input/manage_input.h"
+#include "common/input/manage_input.h"
 
 #include <cstring>
 
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 
 namespace {
 

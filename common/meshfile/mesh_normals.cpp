@@ -1,4 +1,4 @@
-#include "virelquand4/engine/meshfile/mesh_normals.h"
+#include "common/meshfile/mesh_normals.h"
 
 #include <algorithm>
 #include <vector>

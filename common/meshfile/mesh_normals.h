@@ -1,6 +1,6 @@
 #pragma once
 // Vertex normals for meshes whose files give none we use (DirectX text).
-#include "virelquand4/engine/meshfile/mesh_geometry.h"
+#include "common/meshfile/mesh_geometry.h"
 
 // Sums the face normals normalize((B - A) × (C - B)) at each corner; with
 // shareSplitVertices (the later edition) vertices at exactly one position

@@ -1,4 +1,4 @@
-#include "virelquand4/engine/meshfile/mesh_vertices.h"
+#include "common/meshfile/mesh_vertices.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // The four mesh vertex types (0 to 3: position + normal, + uv, position only,
 // position + uv) as both editions pack them for their vertex buffers, and the
 // texture scrolling of a material's vertices.
-#include "virelquand4/engine/meshfile/mesh_geometry.h"
+#include "common/meshfile/mesh_geometry.h"
 
 // Bytes of one vertex of a mesh vertex type (0 to 3; 0 for others), its FVF
 // and its name as the log lines give it.

@@ -1,11 +1,11 @@
-#include "virelquand4/engine/meshfile/model_steps.h"
+#include "common/meshfile/model_steps.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "virelquand4/engine/files/ext_file.h"
-#include "virelquand4/engine/meshfile/mesh_vertices.h"
+#include "common/files/ext_file.h"
+#include "common/meshfile/mesh_vertices.h"
 
 HRESULT TextureAliases::Add(const char* source, const char* replacement) {
   if (count >= kMax) return 1;

@@ -7,9 +7,9 @@
 
 #include "platform/core/win32_types.h"
 #include "platform/d3dx/d3dx_math.h"
-#include "virelquand4/engine/core/log.h"
-#include "virelquand4/engine/meshfile/mesh_geometry.h"
-#include "virelquand4/engine/meshfile/nmd_mesh.h"
+#include "common/core/log.h"
+#include "common/meshfile/mesh_geometry.h"
+#include "common/meshfile/nmd_mesh.h"
 
 // The texture names a binary mesh's materials are given instead of their own.
 struct TextureAliases {

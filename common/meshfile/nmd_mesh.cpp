@@ -1,4 +1,4 @@
-#include "virelquand4/engine/meshfile/nmd_mesh.h"
+#include "common/meshfile/nmd_mesh.h"
 
 #include <strings.h>
 

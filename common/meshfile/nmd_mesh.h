@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "virelquand4/engine/meshfile/mesh_geometry.h"
+#include "common/meshfile/mesh_geometry.h"
 
 // Little-endian reads from a buffer; a read past the end yields zeros and
 // marks the cursor failed.

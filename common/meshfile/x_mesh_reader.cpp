@@ -1,9 +1,9 @@
-#include "virelquand4/engine/meshfile/x_mesh_reader.h"
+#include "common/meshfile/x_mesh_reader.h"
 
 #include <strings.h>
 
 #include "platform/core/files.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "virelquand4/game/shared/replay_list.h"
+#include "common/modes/replay_list.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "virelquand4/game/shared/win_message.h"
+#include "common/modes/win_message.h"
 
 #include <strings.h>
 

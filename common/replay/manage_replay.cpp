@@ -1,9 +1,9 @@
-#include "virelquand4/battle/replay/manage_replay.h"
+#include "common/replay/manage_replay.h"
 
 #include <cstring>
 
 #include "platform/core/files.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/core/win32_types.h"
-#include "virelquand4/battle/replay/replay_file.h"
+#include "common/replay/replay_file.h"
 
 // Where Save takes the local time of its file name from; true on success.
 using ReplayLocalTime = bool (*)(std::tm& out);

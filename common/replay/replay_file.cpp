@@ -1,4 +1,4 @@
-#include "virelquand4/battle/replay/replay_file.h"
+#include "common/replay/replay_file.h"
 
 #include <strings.h>
 

@@ -1,9 +1,9 @@
-#include "virelquand4/engine/sound/dsound_device.h"
+#include "common/sound/dsound_device.h"
 
 #include <new>
 
-#include "virelquand4/engine/sound/sound_buffer.h"
-#include "virelquand4/engine/sound/wave_reader.h"
+#include "common/sound/sound_buffer.h"
+#include "common/sound/wave_reader.h"
 
 CDSoundDevice::~CDSoundDevice() {
   if (directSound) directSound->Release();

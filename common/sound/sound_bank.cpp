@@ -1,12 +1,12 @@
-#include "virelquand4/engine/sound/sound_bank.h"
+#include "common/sound/sound_bank.h"
 
 #include <new>
 
-#include "virelquand4/engine/sound/dsound_device.h"
-#include "virelquand4/engine/files/ext_file.h"
-#include "virelquand4/engine/core/log.h"
-#include "virelquand4/engine/sound/sound_buffer.h"
-#include "virelquand4/engine/sound/wave_reader.h"
+#include "common/sound/dsound_device.h"
+#include "common/files/ext_file.h"
+#include "common/core/log.h"
+#include "common/sound/sound_buffer.h"
+#include "common/sound/wave_reader.h"
 
 CSoundBank::~CSoundBank() {
   while (head) RemoveNode(head);

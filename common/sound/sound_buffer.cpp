@@ -1,10 +1,10 @@
-#include "virelquand4/engine/sound/sound_buffer.h"
+#include "common/sound/sound_buffer.h"
 
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/core/mmtime.h"
-#include "virelquand4/engine/sound/wave_reader.h"
+#include "common/sound/wave_reader.h"
 
 CSoundBuffer::CSoundBuffer(LPDIRECTSOUNDBUFFER* buffers_, DWORD size_, DWORD count_, CWaveReader* reader_,
                            DWORD flags_)

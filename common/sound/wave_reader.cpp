@@ -1,4 +1,4 @@
-#include "virelquand4/engine/sound/wave_reader.h"
+#include "common/sound/wave_reader.h"
 
 #include <algorithm>
 #include <cstring>

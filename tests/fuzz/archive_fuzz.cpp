@@ -9,7 +9,7 @@
 
 #include "platform/core/le_bytes.h"
 #include "tests/fuzz/fuzz_support.h"
-#include "virelquand4/engine/files/ext_file.h"
+#include "common/files/ext_file.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "platform/core/messagebox.h"
-#include "virelquand4/engine/core/log.h"
-#include "virelquand4/engine/files/ext_file.h"
+#include "common/core/log.h"
+#include "common/files/ext_file.h"
 
 namespace fuzz {
 namespace {

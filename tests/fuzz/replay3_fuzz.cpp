@@ -6,7 +6,7 @@
 #include "tests/fuzz/fuzz_support.h"
 #include "virelquand/battle/replay/replay_manager.h"
 #include "virelquand/battle/replay/replay_setup.h"
-#include "virelquand4/battle/replay/manage_replay.h"
+#include "common/replay/manage_replay.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string path = fuzz::WriteInput("battle3.rep", data, size);

@@ -8,7 +8,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "tests/fuzz/fuzz_support.h"
-#include "virelquand4/engine/image/texture_pixels.h"
+#include "common/image/texture_pixels.h"
 
 namespace {
 

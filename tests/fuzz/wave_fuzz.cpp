@@ -4,8 +4,8 @@
 
 #include "platform/dsound/dsound.h"
 #include "tests/fuzz/fuzz_support.h"
-#include "virelquand4/engine/sound/sound_bank.h"
-#include "virelquand4/engine/sound/wave_reader.h"
+#include "common/sound/sound_bank.h"
+#include "common/sound/wave_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool manual = (platform::SetDirectSoundManualMixing(true), true);

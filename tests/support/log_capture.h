@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 
 namespace vq::test {
 

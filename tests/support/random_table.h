@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/win32_types.h"
-#include "virelquand4/engine/files/manage_random.h"
+#include "common/files/manage_random.h"
 
 namespace vq::test {
 

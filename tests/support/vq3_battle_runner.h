@@ -27,11 +27,11 @@
 #include "virelquand/engine/draw/manage_d3d.h"
 #include "virelquand/engine/sound/manage_music.h"
 #include "virelquand/game/modes/battle_info.h"
-#include "virelquand4/battle/replay/manage_replay.h"
-#include "virelquand4/engine/files/manage_random.h"
-#include "virelquand4/engine/input/manage_input.h"
-#include "virelquand4/engine/sound/sound_bank.h"
-#include "virelquand4/engine/sound/sound_buffer.h"
+#include "common/replay/manage_replay.h"
+#include "common/files/manage_random.h"
+#include "common/input/manage_input.h"
+#include "common/sound/sound_bank.h"
+#include "common/sound/sound_buffer.h"
 
 namespace vq3::test {
 

@@ -53,9 +53,9 @@
 #include "virelquand/game/story/files/story_data.h"
 #include "virelquand/game/system/fighter_data.h"
 #include "virelquand/game/system/record_file.h"
-#include "virelquand4/battle/fieldfile/field_data.h"
-#include "virelquand4/engine/image/texture_pixels.h"
-#include "virelquand4/engine/sound/wave_reader.h"
+#include "common/fieldfile/field_data.h"
+#include "common/image/texture_pixels.h"
+#include "common/sound/wave_reader.h"
 
 using namespace vq3;
 

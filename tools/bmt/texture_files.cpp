@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "tools/bmt/tool_shell.h"
-#include "virelquand4/engine/image/texture_pixels.h"
+#include "common/image/texture_pixels.h"
 
 namespace bmt {
 namespace {

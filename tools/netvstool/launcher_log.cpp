@@ -4,7 +4,7 @@
 
 #include "platform/core/files.h"
 #include "platform/core/messagebox.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 
 namespace netvstool {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/support/log_capture.h"
-#include "virelquand4/engine/core/kept_textures.h"
+#include "common/core/kept_textures.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Angle wrapping, which both editions share.
-#include "virelquand4/engine/core/wrap_angle.h"
+#include "common/core/wrap_angle.h"
 
 #include <gtest/gtest.h>
 

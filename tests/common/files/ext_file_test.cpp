@@ -1,4 +1,4 @@
-#include "virelquand4/engine/files/ext_file.h"
+#include "common/files/ext_file.h"
 
 #include <gtest/gtest.h>
 

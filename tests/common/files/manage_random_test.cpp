@@ -1,4 +1,4 @@
-#include "virelquand4/engine/files/manage_random.h"
+#include "common/files/manage_random.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "demo/writers/dat1_writer.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/log_capture.h"
-#include "virelquand4/engine/files/ext_file.h"
+#include "common/files/ext_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "virelquand4/engine/font/d3d_text_font.h"
+#include "common/font/d3d_text_font.h"
 
 #include <gtest/gtest.h>
 

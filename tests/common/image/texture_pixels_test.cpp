@@ -1,4 +1,4 @@
-#include "virelquand4/engine/image/texture_pixels.h"
+#include "common/image/texture_pixels.h"
 
 #include <gtest/gtest.h>
 

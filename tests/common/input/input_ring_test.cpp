@@ -1,4 +1,4 @@
-#include "virelquand4/engine/input/input_ring.h"
+#include "common/input/input_ring.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "virelquand4/engine/input/manage_input.h"
+#include "common/input/manage_input.h"
 
 #include <gtest/gtest.h>
 

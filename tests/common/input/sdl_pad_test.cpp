@@ -11,7 +11,7 @@
 #include "platform/dinput/input_source.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/virtual_pad.h"
-#include "virelquand4/engine/input/manage_input.h"
+#include "common/input/manage_input.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The replay list on a temporary folder: sub-folders, ".rep" anywhere in a
 // path or only as a file's ending, the order, the 1000 limit, and symbolic
 // links that are not followed.
-#include "virelquand4/game/shared/replay_list.h"
+#include "common/modes/replay_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The win messages: the grade at its boundaries, the entry chosen, the pair
 // drawn, and files that are cut short or hold lines too long.
-#include "virelquand4/game/shared/win_message.h"
+#include "common/modes/win_message.h"
 
 #include <gtest/gtest.h>
 

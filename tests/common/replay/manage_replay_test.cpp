@@ -1,4 +1,4 @@
-#include "virelquand4/battle/replay/manage_replay.h"
+#include "common/replay/manage_replay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "virelquand4/engine/sound/sound_bank.h"
+#include "common/sound/sound_bank.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,10 @@
 #include "demo/writers/sound_writers.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/sound_mix.h"
-#include "virelquand4/engine/sound/dsound_device.h"
-#include "virelquand4/engine/files/ext_file.h"
-#include "virelquand4/engine/sound/sound_buffer.h"
-#include "virelquand4/engine/sound/wave_reader.h"
+#include "common/sound/dsound_device.h"
+#include "common/files/ext_file.h"
+#include "common/sound/sound_buffer.h"
+#include "common/sound/wave_reader.h"
 
 namespace {
 

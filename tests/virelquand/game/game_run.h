@@ -31,7 +31,7 @@
 #include "tests/virelquand4/game/game_process.h"
 #include "virelquand/game/app/main_app.h"
 #include "virelquand/game/app/win_main.h"
-#include "virelquand4/engine/core/frame_clock.h"
+#include "common/core/frame_clock.h"
 
 namespace vq3::test {
 

@@ -30,8 +30,8 @@
 #include "virelquand/battle/system/manage_game_system.h"
 #include "virelquand/engine/sound/create_sound.h"
 #include "virelquand/game/system/config_file.h"
-#include "virelquand4/engine/sound/sound_bank.h"
-#include "virelquand4/engine/sound/sound_buffer.h"
+#include "common/sound/sound_bank.h"
+#include "common/sound/sound_buffer.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "platform/core/messagebox.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_archive.h"
-#include "virelquand4/battle/replay/manage_replay.h"
-#include "virelquand4/effect/list/effect_list.h"
-#include "virelquand4/engine/files/manage_random.h"
-#include "virelquand4/engine/input/input_ring.h"
+#include "common/replay/manage_replay.h"
+#include "common/effect_list/effect_list.h"
+#include "common/files/manage_random.h"
+#include "common/input/input_ring.h"
 
 namespace {
 

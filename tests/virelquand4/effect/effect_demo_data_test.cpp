@@ -13,7 +13,7 @@
 #include "virelquand4/effect/core/effect_numbers.h"
 #include "virelquand4/effect/core/manage_effect.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
-#include "virelquand4/engine/files/ext_file.h"
+#include "common/files/ext_file.h"
 
 using namespace vq4;
 

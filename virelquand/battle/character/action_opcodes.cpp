@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "virelquand/battle/character/character.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 
 namespace vq3 {
 

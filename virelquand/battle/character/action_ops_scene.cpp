@@ -6,7 +6,7 @@
 #include "virelquand/battle/character/character.h"
 #include "virelquand/battle/system/manage_game_system.h"
 #include "virelquand/engine/draw/manage_camera.h"
-#include "virelquand4/engine/files/manage_random.h"
+#include "common/files/manage_random.h"
 
 namespace vq3 {
 

@@ -4,7 +4,7 @@
 // written in; the interpreter then reads it word by word across frames.
 #include <cstdint>
 
-#include "virelquand4/engine/core/script_ring.h"
+#include "common/core/script_ring.h"
 
 namespace vq3 {
 

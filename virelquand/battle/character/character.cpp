@@ -8,8 +8,8 @@
 #include <string>
 
 #include "virelquand/engine/draw/d3d_square.h"
-#include "virelquand4/engine/core/log.h"
-#include "virelquand4/engine/files/ext_file.h"
+#include "common/core/log.h"
+#include "common/files/ext_file.h"
 
 namespace vq3 {
 

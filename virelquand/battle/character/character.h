@@ -22,8 +22,8 @@
 #include "virelquand/battle/character/character_data.h"
 #include "virelquand/engine/mesh/d3d_bone_model.h"
 #include "virelquand/engine/mesh/d3d_model.h"
-#include "virelquand4/battle/replay/round_stats.h"
-#include "virelquand4/engine/input/input_ring.h"
+#include "common/replay/round_stats.h"
+#include "common/input/input_ring.h"
 
 namespace vq3 {
 

@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-#include "virelquand4/engine/meshfile/nmd_mesh.h"
+#include "common/meshfile/nmd_mesh.h"
 
 namespace vq3 {
 

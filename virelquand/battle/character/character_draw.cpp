@@ -5,8 +5,8 @@
 #include "virelquand/battle/character/character.h"
 #include "virelquand/engine/draw/d3d_square.h"
 #include "virelquand/engine/draw/manage_d3d.h"
-#include "virelquand4/engine/core/log.h"
-#include "virelquand4/engine/core/vertex_types.h"
+#include "common/core/log.h"
+#include "common/core/vertex_types.h"
 
 namespace vq3 {
 

@@ -6,7 +6,7 @@
 #include "virelquand/effect/core/manage_effect.h"
 #include "virelquand/engine/base/vector_helpers.h"
 #include "virelquand/engine/draw/manage_camera.h"
-#include "virelquand4/engine/core/screen_facing.h"
+#include "common/core/screen_facing.h"
 
 namespace vq3 {
 

@@ -8,7 +8,7 @@
 #include "virelquand/battle/character/battle_links.h"
 #include "virelquand/battle/character/character.h"
 #include "virelquand/effect/core/manage_effect.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 
 namespace vq3 {
 

@@ -6,7 +6,7 @@
 #include "virelquand/battle/character/character.h"
 #include "virelquand/engine/base/vector_helpers.h"
 #include "virelquand/engine/draw/d3d_square.h"
-#include "virelquand4/engine/core/ground_friction.h"
+#include "common/core/ground_friction.h"
 
 namespace vq3 {
 

@@ -6,7 +6,7 @@
 
 #include "virelquand/battle/character/action_ops.h"
 #include "virelquand/battle/character/character.h"
-#include "virelquand4/engine/files/manage_random.h"
+#include "common/files/manage_random.h"
 
 namespace vq3 {
 

@@ -5,9 +5,9 @@
 
 #include "virelquand/engine/draw/manage_d3d.h"
 #include "virelquand/engine/mesh/d3d_model.h"
-#include "virelquand4/engine/core/log.h"
-#include "virelquand4/engine/core/vertex_types.h"
-#include "virelquand4/engine/files/ext_file.h"
+#include "common/core/log.h"
+#include "common/core/vertex_types.h"
+#include "common/files/ext_file.h"
 
 namespace vq3 {
 

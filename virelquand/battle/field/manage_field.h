@@ -12,7 +12,7 @@
 
 #include "platform/core/win32_types.h"
 #include "platform/d3dx/d3dx_math.h"
-#include "virelquand4/battle/fieldfile/field_data.h"
+#include "common/fieldfile/field_data.h"
 
 namespace vq3 {
 

@@ -6,9 +6,9 @@
 #include "virelquand/engine/draw/d3d_square.h"
 #include "virelquand/engine/draw/manage_d3d.h"
 #include "virelquand/engine/draw/manage_texture.h"
-#include "virelquand4/engine/core/log.h"
-#include "virelquand4/engine/core/vertex_types.h"
-#include "virelquand4/engine/input/manage_input.h"
+#include "common/core/log.h"
+#include "common/core/vertex_types.h"
+#include "common/input/manage_input.h"
 
 namespace vq3 {
 

@@ -3,8 +3,8 @@
 #include "virelquand/battle/attack/core/manage_attack.h"
 #include "virelquand/battle/character/character.h"
 #include "virelquand/battle/mode/mode_battle.h"
-#include "virelquand4/engine/core/state_digest.h"
-#include "virelquand4/engine/files/manage_random.h"
+#include "common/core/state_digest.h"
+#include "common/files/manage_random.h"
 
 namespace vq3 {
 

@@ -10,7 +10,7 @@
 #include "virelquand/battle/status/battle_status.h"
 #include "virelquand/battle/status/draw_number.h"
 #include "virelquand/engine/draw/d3d_square.h"
-#include "virelquand4/engine/input/manage_input.h"
+#include "common/input/manage_input.h"
 
 namespace vq3 {
 

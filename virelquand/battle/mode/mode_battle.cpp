@@ -23,10 +23,10 @@
 #include "virelquand/game/modes/mode_outcome.h"
 #include "virelquand/game/modes/mode_screen.h"
 #include "virelquand/game/system/record_file.h"
-#include "virelquand4/battle/replay/manage_replay.h"
-#include "virelquand4/engine/core/log.h"
-#include "virelquand4/engine/files/manage_random.h"
-#include "virelquand4/engine/input/manage_input.h"
+#include "common/replay/manage_replay.h"
+#include "common/core/log.h"
+#include "common/files/manage_random.h"
+#include "common/input/manage_input.h"
 
 namespace vq3 {
 

@@ -4,7 +4,7 @@
 // the five game types, bytes after the runs ignored. Its header keeps, where
 // the later edition keeps other values, each side's strength (set-up row 5)
 // and the life setting and rounds to win (the two battle-settings bytes).
-#include "virelquand4/battle/replay/replay_file.h"
+#include "common/replay/replay_file.h"
 
 namespace vq3 {
 

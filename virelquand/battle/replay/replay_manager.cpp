@@ -5,8 +5,8 @@
 #include "platform/core/files.h"
 #include "virelquand/battle/replay/replay_format.h"
 #include "virelquand/battle/replay/replay_setup.h"
-#include "virelquand4/battle/replay/manage_replay.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/replay/manage_replay.h"
+#include "common/core/log.h"
 
 namespace vq3 {
 

@@ -7,7 +7,7 @@
 // a damaged replay is played safely or reported, never trusted.
 #include <cstdint>
 
-#include "virelquand4/battle/replay/replay_file.h"
+#include "common/replay/replay_file.h"
 
 namespace vq3 {
 

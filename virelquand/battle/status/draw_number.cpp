@@ -4,9 +4,9 @@
 
 #include "virelquand/engine/draw/d3d_square.h"
 #include "virelquand/engine/draw/manage_d3d.h"
-#include "virelquand4/engine/core/log.h"
-#include "virelquand4/engine/core/number_layout.h"
-#include "virelquand4/engine/core/vertex_types.h"
+#include "common/core/log.h"
+#include "common/core/number_layout.h"
+#include "common/core/vertex_types.h"
 
 namespace vq3 {
 

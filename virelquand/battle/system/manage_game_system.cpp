@@ -8,9 +8,9 @@
 
 #include "platform/core/le_bytes.h"
 #include "virelquand/engine/sound/manage_music.h"
-#include "virelquand4/engine/core/log.h"
-#include "virelquand4/engine/files/ext_file.h"
-#include "virelquand4/engine/sound/sound_bank.h"
+#include "common/core/log.h"
+#include "common/files/ext_file.h"
+#include "common/sound/sound_bank.h"
 
 namespace vq3 {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "platform/core/win32_types.h"
-#include "virelquand4/engine/files/voice_table.h"
+#include "common/files/voice_table.h"
 
 class CSoundBank;
 

@@ -5,7 +5,7 @@
 // them, and reaches them by owner key for the attack that added them.
 #include "platform/core/win32_types.h"
 #include "virelquand/effect/core/effect.h"
-#include "virelquand4/effect/list/effect_list.h"
+#include "common/effect_list/effect_list.h"
 
 namespace vq3 {
 

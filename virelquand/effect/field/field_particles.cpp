@@ -6,9 +6,9 @@
 #include "virelquand/engine/base/vector_helpers.h"
 #include "virelquand/engine/draw/manage_d3d.h"
 #include "virelquand/engine/draw/manage_texture.h"
-#include "virelquand4/effect/list/effect_curves.h"
-#include "virelquand4/engine/core/log.h"
-#include "virelquand4/engine/core/vertex_types.h"
+#include "common/effect_list/effect_curves.h"
+#include "common/core/log.h"
+#include "common/core/vertex_types.h"
 
 namespace vq3 {
 

@@ -2,7 +2,7 @@
 
 #include "virelquand/effect/kit/draw_order.h"
 #include "virelquand/engine/draw/d3d_square.h"
-#include "virelquand4/engine/core/vertex_types.h"
+#include "common/core/vertex_types.h"
 
 namespace vq3 {
 

@@ -1,7 +1,7 @@
 #include "virelquand/effect/kit/effect_inputs.h"
 
 #include "platform/core/crt_rand.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 
 namespace vq3 {
 

@@ -3,7 +3,7 @@
 #include "virelquand/effect/kit/draw_order.h"
 #include "virelquand/effect/kit/timeline.h"
 #include "virelquand/engine/mesh/d3d_model.h"
-#include "virelquand4/engine/core/vertex_types.h"
+#include "common/core/vertex_types.h"
 
 namespace vq3 {
 

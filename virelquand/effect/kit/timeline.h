@@ -20,11 +20,11 @@
 // cycles in colour_cycle.h.
 #include <optional>
 
-#include "virelquand4/effect/list/effect_curves.h"
+#include "common/effect_list/effect_curves.h"
 
 namespace vq3 {
 
-// The curves both editions share (effect/list/effect_curves.h).
+// The curves both editions share (common/effect_list/effect_curves.h).
 using vq::CellGrid;
 using vq::CellRect;
 using vq::Colour4;

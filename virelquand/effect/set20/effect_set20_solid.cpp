@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "virelquand/effect/set20/effect_set20.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 
 namespace vq3 {
 

@@ -5,7 +5,7 @@
 // (v × M, the translation in the fourth row); angles are degrees, and a rotation
 // from three angles turns about z, then x, then y.
 #include "platform/d3dx/d3dx_math.h"
-#include "virelquand4/engine/core/wrap_angle.h"
+#include "common/core/wrap_angle.h"
 
 namespace vq3 {
 

@@ -1,6 +1,6 @@
 // The logging function of this edition: boxes captioned "Virelquand error" and
 // "Virelquand notice"; the answer of a shown box is returned.
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 
 int WriteLog(int show, int isError, const char* text) {
   return vq::ReportLog(show, isError, text, "Virelquand error", "Virelquand notice");

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "virelquand4/engine/core/wrap_angle.h"
+#include "common/core/wrap_angle.h"
 
 namespace vq3 {
 

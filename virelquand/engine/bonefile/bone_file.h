@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/d3dx/d3dx_math.h"
-#include "virelquand4/engine/meshfile/nmd_mesh.h"
+#include "common/meshfile/nmd_mesh.h"
 
 namespace vq3 {
 

@@ -6,7 +6,7 @@
 // and leaves the blend mode and the texture of stage 0 to the code that draws it.
 #include "platform/d3d8/d3d8.h"
 #include "platform/d3dx/d3dx_math.h"
-#include "virelquand4/engine/core/square_state.h"
+#include "common/core/square_state.h"
 
 namespace vq3 {
 

@@ -3,7 +3,7 @@
 // set on this edition's environment. Its projection uses the aspect height /
 // width (0.75), which the environment multiplies into the x scale, and follows
 // every step of a field-of-view change whether or not the view is applied.
-#include "virelquand4/engine/core/environment_camera.h"
+#include "common/core/environment_camera.h"
 
 namespace vq3 {
 

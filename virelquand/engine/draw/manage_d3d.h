@@ -7,8 +7,8 @@
 // with its own arithmetic), and carries the logical screen size.
 #include "platform/d3d8/d3d8.h"
 #include "platform/d3dx/d3dx_math.h"
-#include "virelquand4/engine/core/kept_textures.h"
-#include "virelquand4/engine/core/vertex_types.h"
+#include "common/core/kept_textures.h"
+#include "common/core/vertex_types.h"
 
 namespace vq3 {
 

@@ -5,7 +5,7 @@
 // texture stage 0 or 1. Names ending in "bmt" and "bma" are read through the
 // archive reader; any other name is taken for a 24-bit bitmap file on disk.
 #include "platform/d3d8/d3d8.h"
-#include "virelquand4/engine/image/texture_store.h"
+#include "common/image/texture_store.h"
 
 namespace vq3 {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/core/mmtime.h"
-#include "virelquand4/engine/core/frame_clock.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/frame_clock.h"
+#include "common/core/log.h"
 
 namespace vq3 {
 

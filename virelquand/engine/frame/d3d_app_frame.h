@@ -9,8 +9,8 @@
 
 #include "platform/d3d8/d3d8.h"
 #include "platform/win/winuser.h"
-#include "virelquand4/engine/core/device_list.h"
-#include "virelquand4/engine/core/window_steps.h"
+#include "common/core/device_list.h"
+#include "common/core/window_steps.h"
 
 namespace vq3 {
 

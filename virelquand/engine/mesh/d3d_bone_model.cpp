@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "virelquand4/engine/core/log.h"
-#include "virelquand4/engine/files/ext_file.h"
+#include "common/core/log.h"
+#include "common/files/ext_file.h"
 
 namespace vq3 {
 

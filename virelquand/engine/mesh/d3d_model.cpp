@@ -6,12 +6,12 @@
 #include "virelquand/engine/draw/manage_d3d.h"
 #include "virelquand/engine/draw/manage_texture.h"
 #include "virelquand/engine/draw/shader_constants.h"
-#include "virelquand4/engine/core/log.h"
-#include "virelquand4/engine/meshfile/mesh_normals.h"
-#include "virelquand4/engine/meshfile/mesh_vertices.h"
-#include "virelquand4/engine/meshfile/model_steps.h"
-#include "virelquand4/engine/meshfile/nmd_mesh.h"
-#include "virelquand4/engine/meshfile/x_mesh_reader.h"
+#include "common/core/log.h"
+#include "common/meshfile/mesh_normals.h"
+#include "common/meshfile/mesh_vertices.h"
+#include "common/meshfile/model_steps.h"
+#include "common/meshfile/nmd_mesh.h"
+#include "common/meshfile/x_mesh_reader.h"
 
 namespace vq3 {
 

@@ -10,8 +10,8 @@
 
 #include "platform/d3d8/d3d8.h"
 #include "platform/d3dx/d3dx_math.h"
-#include "virelquand4/engine/meshfile/mesh_geometry.h"
-#include "virelquand4/engine/meshfile/model_steps.h"
+#include "common/meshfile/mesh_geometry.h"
+#include "common/meshfile/model_steps.h"
 
 namespace vq3 {
 

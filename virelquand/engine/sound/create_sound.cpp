@@ -3,8 +3,8 @@
 #include <new>
 
 #include "virelquand/engine/sound/manage_music.h"
-#include "virelquand4/engine/core/log.h"
-#include "virelquand4/engine/sound/sound_bank.h"
+#include "common/core/log.h"
+#include "common/sound/sound_bank.h"
 
 namespace vq3 {
 

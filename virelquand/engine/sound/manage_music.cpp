@@ -7,7 +7,7 @@
 
 #include <new>
 
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 
 namespace vq3 {
 

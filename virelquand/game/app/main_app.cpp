@@ -15,13 +15,13 @@
 #include "virelquand/game/app/net_link.h"
 #include "virelquand/battle/replay/replay_manager.h"
 #include "virelquand/game/modes/mode_base.h"
-#include "virelquand4/battle/replay/manage_replay.h"
-#include "virelquand4/engine/core/log.h"
-#include "virelquand4/engine/core/window_steps.h"
-#include "virelquand4/engine/files/ext_file.h"
-#include "virelquand4/engine/files/manage_random.h"
-#include "virelquand4/engine/input/manage_input.h"
-#include "virelquand4/engine/sound/sound_bank.h"
+#include "common/replay/manage_replay.h"
+#include "common/core/log.h"
+#include "common/core/window_steps.h"
+#include "common/files/ext_file.h"
+#include "common/files/manage_random.h"
+#include "common/input/manage_input.h"
+#include "common/sound/sound_bank.h"
 
 namespace vq3 {
 

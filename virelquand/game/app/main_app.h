@@ -4,7 +4,7 @@
 // managers it carries (input, sound bank, music, Direct3D environment, game
 // system, replays), the one current mode and the transition table, the
 // settings, the records, BattleInfo and TrainingState, and the play clock.
-#include "virelquand4/engine/files/ext_file.h"
+#include "common/files/ext_file.h"
 #include "virelquand/engine/frame/d3d_app_frame.h"
 #include "virelquand/game/app/app_step.h"
 #include "virelquand/game/app/mode_factory.h"

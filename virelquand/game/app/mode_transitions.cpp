@@ -13,10 +13,10 @@
 #include "virelquand/game/modes/mode_base.h"
 #include "virelquand/game/modes/mode_outcome.h"
 #include "virelquand/game/system/fighter_data.h"
-#include "virelquand4/battle/replay/manage_replay.h"
-#include "virelquand4/engine/core/log.h"
-#include "virelquand4/engine/files/ext_file.h"
-#include "virelquand4/engine/files/manage_random.h"
+#include "common/replay/manage_replay.h"
+#include "common/core/log.h"
+#include "common/files/ext_file.h"
+#include "common/files/manage_random.h"
 
 namespace vq3 {
 

@@ -6,9 +6,9 @@
 #include "virelquand/game/app/main_app.h"
 #include "virelquand/game/app/start_hooks.h"
 #include "virelquand/game/net/net_messages.h"
-#include "virelquand4/engine/core/log.h"
-#include "virelquand4/engine/files/ext_file.h"
-#include "virelquand4/engine/files/manage_random.h"
+#include "common/core/log.h"
+#include "common/files/ext_file.h"
+#include "common/files/manage_random.h"
 
 using namespace vq3;
 

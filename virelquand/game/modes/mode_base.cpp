@@ -4,7 +4,7 @@
 
 #include "virelquand/effect/core/manage_effect.h"
 #include "virelquand/engine/draw/manage_d3d.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 
 namespace vq3 {
 

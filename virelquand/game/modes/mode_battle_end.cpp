@@ -14,11 +14,11 @@
 #include "virelquand/game/modes/mode_outcome.h"
 #include "virelquand/game/modes/mode_screen.h"
 #include "virelquand/game/modes/rules/mode_sheets.h"
-#include "virelquand4/engine/core/log.h"
-#include "virelquand4/engine/core/vertex_types.h"
-#include "virelquand4/engine/files/ext_file.h"
-#include "virelquand4/engine/font/d3d_text_font.h"
-#include "virelquand4/game/shared/win_message.h"
+#include "common/core/log.h"
+#include "common/core/vertex_types.h"
+#include "common/files/ext_file.h"
+#include "common/font/d3d_text_font.h"
+#include "common/modes/win_message.h"
 
 namespace vq3 {
 

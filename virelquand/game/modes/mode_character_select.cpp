@@ -14,10 +14,10 @@
 #include "virelquand/game/modes/mode_screen.h"
 #include "virelquand/game/modes/rules/mode_sheets.h"
 #include "virelquand/game/system/fighter_data.h"
-#include "virelquand4/engine/core/log.h"
-#include "virelquand4/engine/core/vertex_types.h"
-#include "virelquand4/engine/files/manage_random.h"
-#include "virelquand4/engine/input/manage_input.h"
+#include "common/core/log.h"
+#include "common/core/vertex_types.h"
+#include "common/files/manage_random.h"
+#include "common/input/manage_input.h"
 
 namespace vq3 {
 

@@ -2,7 +2,7 @@
 
 #include "virelquand/effect/core/manage_effect.h"
 #include "virelquand/game/modes/mode_screen.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 
 namespace vq3 {
 

@@ -14,9 +14,9 @@
 #include "virelquand/game/modes/mode_outcome.h"
 #include "virelquand/game/modes/mode_screen.h"
 #include "virelquand/game/modes/rules/mode_sheets.h"
-#include "virelquand4/battle/replay/manage_replay.h"
-#include "virelquand4/engine/core/log.h"
-#include "virelquand4/engine/core/vertex_types.h"
+#include "common/replay/manage_replay.h"
+#include "common/core/log.h"
+#include "common/core/vertex_types.h"
 
 namespace vq3 {
 

@@ -8,8 +8,8 @@
 
 #include "virelquand/game/modes/mode_base.h"
 #include "virelquand/game/modes/rules/record_pages.h"
-#include "virelquand4/battle/replay/replay_file.h"
-#include "virelquand4/game/shared/replay_list.h"
+#include "common/replay/replay_file.h"
+#include "common/modes/replay_list.h"
 
 class CManageReplay;
 

@@ -10,10 +10,10 @@
 #include "virelquand/engine/draw/manage_texture.h"
 #include "virelquand/engine/frame/d3d_app_frame.h"
 #include "virelquand/game/app/net_link.h"
-#include "virelquand4/engine/core/vertex_types.h"
-#include "virelquand4/engine/core/window_steps.h"
-#include "virelquand4/engine/files/ext_file.h"
-#include "virelquand4/engine/input/manage_input.h"
+#include "common/core/vertex_types.h"
+#include "common/core/window_steps.h"
+#include "common/files/ext_file.h"
+#include "common/input/manage_input.h"
 
 namespace vq3 {
 

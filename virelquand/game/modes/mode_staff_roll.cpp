@@ -11,9 +11,9 @@
 #include "virelquand/engine/draw/manage_texture.h"
 #include "virelquand/game/modes/mode_screen.h"
 #include "virelquand/game/modes/rules/mode_sheets.h"
-#include "virelquand4/engine/core/log.h"
-#include "virelquand4/engine/core/vertex_types.h"
-#include "virelquand4/engine/files/ext_file.h"
+#include "common/core/log.h"
+#include "common/core/vertex_types.h"
+#include "common/files/ext_file.h"
 
 namespace vq3 {
 

@@ -6,7 +6,7 @@
 #include "platform/core/files.h"
 #include "virelquand/game/net/net_stream.h"
 #include "virelquand/game/net/net_vs_info.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 
 namespace vq3 {
 

@@ -4,7 +4,7 @@
 
 #include "virelquand/battle/character/character_data.h"
 #include "virelquand/game/system/record_file.h"
-#include "virelquand4/engine/files/ext_file.h"
+#include "common/files/ext_file.h"
 
 namespace vq3 {
 

@@ -10,7 +10,7 @@
 #include "platform/core/le_bytes.h"
 #include "virelquand/game/modes/battle_info.h"
 #include "virelquand/game/system/code_point_hooks.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 
 namespace vq3 {
 

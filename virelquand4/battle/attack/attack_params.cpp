@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "virelquand4/engine/core/hit_levels.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/hit_levels.h"
+#include "common/core/log.h"
 
 namespace vq4 {
 

@@ -9,7 +9,7 @@
 
 #include "virelquand4/battle/attack/attack_numbers.h"
 #include "virelquand4/effect/core/manage_effect.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 #include "virelquand4/engine/draw/d3d_square.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
 

@@ -17,7 +17,7 @@
 
 #include "platform/core/win32_types.h"
 #include "virelquand4/battle/attack/attack.h"
-#include "virelquand4/effect/list/effect_list.h"
+#include "common/effect_list/effect_list.h"
 
 namespace vq4 {
 

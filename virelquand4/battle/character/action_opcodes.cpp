@@ -7,7 +7,7 @@
 
 #include "virelquand4/battle/character/action_ops.h"
 #include "virelquand4/battle/character/character.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 
 namespace vq4 {
 

@@ -4,7 +4,7 @@
 #include "virelquand4/battle/character/action_ops.h"
 #include "virelquand4/battle/character/character.h"
 #include "virelquand4/battle/character/character_links.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 #include "virelquand4/engine/draw/manage_camera.h"
 
 namespace vq4 {

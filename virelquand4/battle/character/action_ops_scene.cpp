@@ -4,7 +4,7 @@
 #include "virelquand4/battle/character/character.h"
 #include "virelquand4/battle/character/character_links.h"
 #include "virelquand4/engine/draw/manage_camera.h"
-#include "virelquand4/engine/files/manage_random.h"
+#include "common/files/manage_random.h"
 
 namespace vq4 {
 

@@ -5,7 +5,7 @@
 // a program that resumes where it stopped. Waits move the index back onto
 // themselves, and one mark with a repeat count makes loops.
 #include "platform/core/win32_types.h"
-#include "virelquand4/engine/core/script_ring.h"
+#include "common/core/script_ring.h"
 
 namespace vq4 {
 

@@ -7,11 +7,11 @@
 #include "platform/core/crt_rand.h"
 #include "virelquand4/battle/character/battle_sounds.h"
 #include "virelquand4/battle/character/character_links.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 #include "virelquand4/engine/base/vector_helpers.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
 #include "virelquand4/engine/draw/manage_texture.h"
-#include "virelquand4/engine/files/ext_file.h"
+#include "common/files/ext_file.h"
 
 namespace vq4 {
 

@@ -1,7 +1,7 @@
 // Drawing a character: weapons and body with their ground shadows, the hurt
 // spheres, and the trails. A headless character draws nothing.
 #include "virelquand4/battle/character/character.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
 
 namespace vq4 {

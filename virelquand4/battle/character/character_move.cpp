@@ -3,7 +3,7 @@
 // that makes bones, points, hurt spheres and weapons follow the body.
 #include "virelquand4/battle/character/character.h"
 #include "virelquand4/engine/base/vector_helpers.h"
-#include "virelquand4/engine/core/ground_friction.h"
+#include "common/core/ground_friction.h"
 
 namespace vq4 {
 

@@ -6,7 +6,7 @@
 
 #include "virelquand4/battle/character/character.h"
 #include "virelquand4/engine/base/vector_helpers.h"
-#include "virelquand4/engine/files/manage_random.h"
+#include "common/files/manage_random.h"
 
 namespace vq4 {
 

@@ -11,7 +11,7 @@
 #include "platform/core/win32_types.h"
 #include "platform/d3dx/d3dx_math.h"
 #include "virelquand4/battle/field/field_ambient.h"
-#include "virelquand4/battle/fieldfile/field_data.h"
+#include "common/fieldfile/field_data.h"
 #include "virelquand4/engine/mesh/d3d_model.h"
 
 namespace vq4 {

@@ -4,8 +4,8 @@
 // per frame, the input word made relative to the facing, the range checks of
 // a replay header, and the character classes by number.
 #include "platform/core/win32_types.h"
-#include "virelquand4/battle/replay/replay_file.h"
-#include "virelquand4/engine/core/screen_facing.h"
+#include "common/replay/replay_file.h"
+#include "common/core/screen_facing.h"
 
 namespace vq4 {
 

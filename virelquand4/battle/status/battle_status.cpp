@@ -5,7 +5,7 @@
 #include "virelquand4/battle/character/character.h"
 #include "virelquand4/battle/status/draw_number.h"
 #include "virelquand4/battle/status/status_layout.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 #include "virelquand4/engine/draw/d3d_square.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
 #include "virelquand4/game/net/manage_net.h"

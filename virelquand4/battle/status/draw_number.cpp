@@ -1,8 +1,8 @@
 #include "virelquand4/battle/status/draw_number.h"
 
-#include "virelquand4/engine/core/number_layout.h"
+#include "common/core/number_layout.h"
 #include "virelquand4/engine/draw/d3d_square.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
 
 namespace vq4 {

@@ -9,11 +9,11 @@
 
 #include "platform/core/d3dtypes.h"
 #include "virelquand4/effect/core/effect.h"
-#include "virelquand4/effect/list/effect_curves.h"
+#include "common/effect_list/effect_curves.h"
 
 namespace vq4 {
 
-// The shared curves, colours, cells and draws (effect/list/effect_curves.h)
+// The shared curves, colours, cells and draws (common/effect_list/effect_curves.h)
 // under this edition's names.
 using vq::CellGrid;
 using vq::CellRect;

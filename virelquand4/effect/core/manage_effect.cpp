@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "virelquand4/effect/core/effect_numbers.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 
 namespace vq4 {
 

@@ -7,7 +7,7 @@
 #include "platform/core/d3dtypes.h"
 #include "platform/core/win32_types.h"
 #include "virelquand4/effect/core/effect.h"
-#include "virelquand4/effect/list/effect_list.h"
+#include "common/effect_list/effect_list.h"
 
 namespace vq4 {
 

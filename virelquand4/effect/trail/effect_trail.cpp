@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 #include "virelquand4/engine/draw/manage_texture.h"
 
 namespace vq4 {

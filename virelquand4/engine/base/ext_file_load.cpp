@@ -1,6 +1,6 @@
 // CExtFile::LoadFile of this edition: a name that no archive holds is reported
 // with the name. The earlier edition's base library has its own texts.
-#include "virelquand4/engine/files/ext_file.h"
+#include "common/files/ext_file.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Rounding, rotation and projection helpers of the later edition. Angles are
 // degrees; every rotation of the game turns about z, then x, then y.
 #include "platform/d3dx/d3dx_math.h"
-#include "virelquand4/engine/core/wrap_angle.h"
+#include "common/core/wrap_angle.h"
 
 namespace vq4 {
 

@@ -1,4 +1,4 @@
 // The logging function of this edition: boxes captioned "Error" and "Notice".
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 
 int WriteLog(int show, int isError, const char* text) { return vq::ReportLog(show, isError, text, "Error", "Notice"); }

@@ -3,7 +3,7 @@
 // a world matrix, optionally turned to the camera) or on the logical screen
 // (given in pixels, drawn untransformed). Setters mark what is stale; Update
 // recomputes only that; Render draws a two-triangle fan.
-#include "virelquand4/engine/core/square_state.h"
+#include "common/core/square_state.h"
 #include "virelquand4/engine/draw/d3d_object.h"
 
 namespace vq4 {

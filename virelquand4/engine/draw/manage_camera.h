@@ -2,7 +2,7 @@
 // The camera ("カメラ管理クラス"): the motion both editions share (eye and target
 // moved over logic steps, turns, push and shake), set on this edition's
 // environment as the view and, while the field of view moves, the projection.
-#include "virelquand4/engine/core/environment_camera.h"
+#include "common/core/environment_camera.h"
 
 namespace vq4 {
 

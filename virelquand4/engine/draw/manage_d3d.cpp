@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/d3dx/d3dx_shader.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 #include "virelquand4/engine/draw/manage_texture.h"
 
 namespace vq4 {

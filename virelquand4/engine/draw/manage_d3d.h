@@ -7,8 +7,8 @@
 // carries the logical screen size of the 2D layout.
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3dx/d3dx_math.h"
-#include "virelquand4/engine/core/kept_textures.h"
-#include "virelquand4/engine/core/vertex_types.h"
+#include "common/core/kept_textures.h"
+#include "common/core/vertex_types.h"
 
 namespace vq4 {
 

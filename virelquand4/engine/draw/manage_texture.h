@@ -4,7 +4,7 @@
 // count, converted to the device's colour depth, and bound to texture stage 0
 // or 1. Names must end in "bmt", "bma" or "bmp".
 #include "platform/d3d9/d3d9.h"
-#include "virelquand4/engine/image/texture_store.h"
+#include "common/image/texture_store.h"
 
 namespace vq4 {
 

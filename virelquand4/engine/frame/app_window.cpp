@@ -1,6 +1,6 @@
 #include "virelquand4/engine/frame/app_window.h"
 
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 
 namespace vq4 {
 

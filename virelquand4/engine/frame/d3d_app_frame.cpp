@@ -4,8 +4,8 @@
 
 #include "platform/core/mmtime.h"
 #include "platform/win/window_services.h"
-#include "virelquand4/engine/core/frame_clock.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/frame_clock.h"
+#include "common/core/log.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
 #include "virelquand4/engine/draw/manage_texture.h"
 

@@ -4,7 +4,7 @@
 // whatever the drawing rate; each drawn frame is paced to the drawing rate; a
 // lost device is waited out and reset; F4 or the maximise box switches
 // between windowed and full-screen display.
-#include "virelquand4/engine/core/window_steps.h"
+#include "common/core/window_steps.h"
 #include "virelquand4/engine/frame/app_window.h"
 #include "virelquand4/engine/frame/d3d_device_base.h"
 

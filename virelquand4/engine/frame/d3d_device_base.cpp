@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/win/window_services.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 
 namespace vq4 {
 

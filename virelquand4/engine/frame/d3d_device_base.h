@@ -4,7 +4,7 @@
 // size, the choice among them, the device, and the start-up error boxes.
 #include "platform/d3d9/d3d9.h"
 #include "platform/win/winuser.h"
-#include "virelquand4/engine/core/device_list.h"
+#include "common/core/device_list.h"
 
 namespace vq4 {
 

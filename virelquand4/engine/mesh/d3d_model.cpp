@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
 #include "virelquand4/engine/draw/manage_texture.h"
 #include "virelquand4/engine/mesh/mesh_file.h"
-#include "virelquand4/engine/meshfile/mesh_normals.h"
-#include "virelquand4/engine/meshfile/mesh_vertices.h"
-#include "virelquand4/engine/meshfile/model_steps.h"
+#include "common/meshfile/mesh_normals.h"
+#include "common/meshfile/mesh_vertices.h"
+#include "common/meshfile/model_steps.h"
 #include "virelquand4/engine/base/vector_helpers.h"
-#include "virelquand4/engine/meshfile/x_mesh_reader.h"
+#include "common/meshfile/x_mesh_reader.h"
 
 namespace vq4 {
 

@@ -13,8 +13,8 @@
 
 #include "virelquand4/engine/draw/d3d_object.h"
 #include "virelquand4/engine/mesh/mesh_data.h"
-#include "virelquand4/engine/meshfile/mesh_vertices.h"
-#include "virelquand4/engine/meshfile/model_steps.h"
+#include "common/meshfile/mesh_vertices.h"
+#include "common/meshfile/model_steps.h"
 
 namespace vq4 {
 

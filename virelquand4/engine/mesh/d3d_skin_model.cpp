@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "virelquand4/engine/files/ext_file.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/files/ext_file.h"
+#include "common/core/log.h"
 #include "virelquand4/engine/mesh/mesh_file.h"
 #include "virelquand4/engine/mesh/x_skin_reader.h"
 

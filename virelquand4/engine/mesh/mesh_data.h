@@ -8,7 +8,7 @@
 
 #include "platform/core/win32_types.h"
 #include "platform/d3dx/d3dx_math.h"
-#include "virelquand4/engine/meshfile/mesh_geometry.h"
+#include "common/meshfile/mesh_geometry.h"
 
 struct IDirect3DIndexBuffer9;
 struct IDirect3DVertexBuffer9;

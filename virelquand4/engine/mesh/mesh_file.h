@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "virelquand4/engine/mesh/mesh_data.h"
-#include "virelquand4/engine/meshfile/nmd_mesh.h"
+#include "common/meshfile/nmd_mesh.h"
 
 namespace vq4 {
 

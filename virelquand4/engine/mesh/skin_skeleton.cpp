@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 #include "virelquand4/engine/base/vector_helpers.h"
 
 namespace vq4 {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "virelquand4/engine/mesh/mesh_file.h"
-#include "virelquand4/engine/meshfile/x_mesh_reader.h"
+#include "common/meshfile/x_mesh_reader.h"
 
 namespace vq4 {
 

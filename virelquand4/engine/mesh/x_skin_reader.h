@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "virelquand4/engine/mesh/mesh_data.h"
-#include "virelquand4/engine/files/text_scanner.h"
+#include "common/files/text_scanner.h"
 
 namespace vq4 {
 

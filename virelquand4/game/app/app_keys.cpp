@@ -1,7 +1,7 @@
 #include "virelquand4/game/app/app_keys.h"
 
 #include "platform/win/winuser.h"
-#include "virelquand4/engine/core/window_steps.h"
+#include "common/core/window_steps.h"
 #include "virelquand4/engine/frame/app_window.h"
 
 namespace vq4 {

@@ -5,7 +5,7 @@
 
 #include "platform/win/winuser.h"
 
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
 #include "virelquand4/game/app/app_keys.h"
 #include "virelquand4/game/app/game_version.h"

@@ -6,9 +6,9 @@
 
 #include "platform/win/winuser.h"
 #include "virelquand4/battle/mode/battle_setup.h"
-#include "virelquand4/battle/replay/manage_replay.h"
-#include "virelquand4/engine/core/log.h"
-#include "virelquand4/engine/files/manage_random.h"
+#include "common/replay/manage_replay.h"
+#include "common/core/log.h"
+#include "common/files/manage_random.h"
 #include "virelquand4/game/app/main_app.h"
 #include "virelquand4/game/modes/mode_base.h"
 #include "virelquand4/game/modes/mode_outcome.h"

@@ -3,9 +3,9 @@
 #include <new>
 
 #include "platform/core/mmtime.h"
-#include "virelquand4/engine/files/ext_file.h"
-#include "virelquand4/engine/core/log.h"
-#include "virelquand4/engine/files/manage_random.h"
+#include "common/files/ext_file.h"
+#include "common/core/log.h"
+#include "common/files/manage_random.h"
 #include "virelquand4/game/app/main_app.h"
 
 using namespace vq4;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "virelquand4/battle/character/battle_sounds.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 #include "virelquand4/engine/draw/d3d_square.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
 #include "virelquand4/game/modes/mode_helpers.h"

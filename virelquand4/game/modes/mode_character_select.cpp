@@ -4,10 +4,10 @@
 
 #include "platform/core/crt_rand.h"
 #include "virelquand4/effect/core/manage_effect.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 #include "virelquand4/engine/draw/d3d_square.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
-#include "virelquand4/engine/files/manage_random.h"
+#include "common/files/manage_random.h"
 #include "virelquand4/game/app/app_keys.h"
 #include "virelquand4/game/modes/mode_helpers.h"
 #include "virelquand4/game/modes/mode_outcome.h"

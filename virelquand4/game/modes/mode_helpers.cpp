@@ -6,8 +6,8 @@
 
 #include "virelquand4/engine/draw/d3d_square.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
-#include "virelquand4/engine/files/ext_file.h"
-#include "virelquand4/engine/input/manage_input.h"
+#include "common/files/ext_file.h"
+#include "common/input/manage_input.h"
 #include "virelquand4/game/system/manage_sound.h"
 #include "virelquand4/game/system/manage_system.h"
 

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "virelquand4/effect/core/manage_effect.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 #include "virelquand4/engine/draw/d3d_square.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
 #include "virelquand4/engine/draw/manage_texture.h"

@@ -2,7 +2,7 @@
 // What a finished mode leaves for the transition table: each mode fills its
 // own part (CModeBase::TellOutcome) before it is deleted, and the table reads
 // only this record, so that a row can be tried without building its mode.
-#include "virelquand4/battle/replay/round_stats.h"
+#include "common/replay/round_stats.h"
 #include "virelquand4/game/system/config_file.h"
 
 namespace vq4 {

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <new>
 
-#include "virelquand4/battle/replay/manage_replay.h"
+#include "common/replay/manage_replay.h"
 #include "virelquand4/battle/status/draw_number.h"
 #include "virelquand4/effect/core/manage_effect.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 #include "virelquand4/engine/draw/d3d_square.h"
-#include "virelquand4/engine/font/d3d_text_font.h"
+#include "common/font/d3d_text_font.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
 #include "virelquand4/game/modes/mode_helpers.h"
 #include "virelquand4/game/modes/mode_outcome.h"

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "platform/d3d9/d3d9.h"
-#include "virelquand4/battle/replay/replay_file.h"
+#include "common/replay/replay_file.h"
 #include "virelquand4/game/modes/mode_base.h"
-#include "virelquand4/game/shared/replay_list.h"
+#include "common/modes/replay_list.h"
 
 class CD3DTextFont;
 

@@ -6,10 +6,10 @@
 
 #include "virelquand4/effect/core/manage_effect.h"
 #include "virelquand4/engine/draw/d3d_square.h"
-#include "virelquand4/engine/font/d3d_text_font.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/font/d3d_text_font.h"
+#include "common/core/log.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
-#include "virelquand4/engine/input/manage_input.h"
+#include "common/input/manage_input.h"
 #include "virelquand4/game/app/app_keys.h"
 #include "virelquand4/game/app/game_version.h"
 #include "virelquand4/game/modes/mode_helpers.h"

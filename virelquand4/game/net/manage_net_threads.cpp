@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "platform/core/mmtime.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 #include "virelquand4/game/net/manage_net.h"
 
 namespace vq4 {

@@ -6,7 +6,7 @@
 
 #include "platform/core/files.h"
 #include "platform/core/le_bytes.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 
 namespace vq4 {
 

@@ -7,12 +7,12 @@
 #include <new>
 
 #include "platform/core/le_bytes.h"
-#include "virelquand4/engine/sound/dsound_device.h"
-#include "virelquand4/engine/files/ext_file.h"
-#include "virelquand4/engine/files/voice_table.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/sound/dsound_device.h"
+#include "common/files/ext_file.h"
+#include "common/files/voice_table.h"
+#include "common/core/log.h"
 #include "virelquand4/engine/sound/ogg_mem_source.h"
-#include "virelquand4/engine/sound/sound_bank.h"
+#include "common/sound/sound_bank.h"
 #include "virelquand4/engine/sound/stream_buffer.h"
 
 namespace vq4 {

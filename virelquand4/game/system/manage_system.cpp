@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/core/files.h"
-#include "virelquand4/battle/replay/manage_replay.h"
-#include "virelquand4/engine/core/log.h"
-#include "virelquand4/engine/input/manage_input.h"
+#include "common/replay/manage_replay.h"
+#include "common/core/log.h"
+#include "common/input/manage_input.h"
 #include "virelquand4/game/system/manage_sound.h"
 #include "virelquand4/game/system/roster.h"
 

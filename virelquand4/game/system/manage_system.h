@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/core/win32_types.h"
-#include "virelquand4/battle/replay/round_stats.h"
+#include "common/replay/round_stats.h"
 #include "virelquand4/game/system/config_file.h"
 #include "virelquand4/game/net/manage_net.h"
 #include "virelquand4/game/system/record_file.h"

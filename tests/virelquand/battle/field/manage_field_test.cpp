@@ -21,7 +21,7 @@
 #include "virelquand/engine/draw/manage_camera.h"
 #include "virelquand/engine/draw/manage_d3d.h"
 #include "virelquand/engine/mesh/d3d_model.h"
-#include "virelquand4/engine/core/vertex_types.h"
+#include "common/core/vertex_types.h"
 
 using namespace vq3;
 

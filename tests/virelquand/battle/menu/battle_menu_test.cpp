@@ -17,7 +17,7 @@
 #include "tests/support/pixels.h"
 #include "virelquand/engine/draw/d3d_square.h"
 #include "virelquand/engine/draw/manage_d3d.h"
-#include "virelquand4/engine/input/manage_input.h"
+#include "common/input/manage_input.h"
 
 using namespace vq3;
 using namespace vq3::battle_menu;

@@ -22,7 +22,7 @@
 #include "tests/support/scratch_dir.h"
 #include "virelquand/battle/replay/replay_format.h"
 #include "virelquand/battle/replay/replay_setup.h"
-#include "virelquand4/battle/replay/manage_replay.h"
+#include "common/replay/manage_replay.h"
 
 using namespace vq3;
 

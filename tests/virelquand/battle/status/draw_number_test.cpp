@@ -14,7 +14,7 @@
 #include "tests/support/d3d8_test_env.h"
 #include "virelquand/engine/draw/d3d_square.h"
 #include "virelquand/engine/draw/manage_d3d.h"
-#include "virelquand4/engine/core/number_layout.h"
+#include "common/core/number_layout.h"
 
 using namespace vq3;
 

@@ -12,8 +12,8 @@
 #include "tests/support/pixels.h"
 #include "tests/support/vq3_battle_runner.h"
 #include "virelquand/battle/mode/battle_hooks.h"
-#include "virelquand4/engine/files/ext_file.h"
-#include "virelquand4/engine/image/texture_pixels.h"
+#include "common/files/ext_file.h"
+#include "common/image/texture_pixels.h"
 
 using namespace vq3;
 

@@ -16,8 +16,8 @@
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_archive.h"
 #include "virelquand/engine/sound/manage_music.h"
-#include "virelquand4/engine/sound/sound_bank.h"
-#include "virelquand4/engine/sound/sound_buffer.h"
+#include "common/sound/sound_bank.h"
+#include "common/sound/sound_buffer.h"
 
 using namespace vq3;
 

@@ -8,7 +8,7 @@
 #include "demo/writers/dat1_writer.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scratch_dir.h"
-#include "virelquand4/engine/files/ext_file.h"
+#include "common/files/ext_file.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/sample_models.h"
 #include "tests/support/scratch_dir.h"
-#include "virelquand4/engine/files/ext_file.h"
+#include "common/files/ext_file.h"
 
 using namespace vq3;
 

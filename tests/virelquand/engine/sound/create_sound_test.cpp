@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "virelquand/engine/sound/manage_music.h"
-#include "virelquand4/engine/sound/sound_bank.h"
+#include "common/sound/sound_bank.h"
 #include "tests/support/log_capture.h"
 
 using namespace vq3;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/log_capture.h"
-#include "virelquand4/engine/sound/sound_bank.h"
+#include "common/sound/sound_bank.h"
 
 namespace {
 

@@ -28,9 +28,9 @@
 #include "virelquand/game/app/win_main.h"
 #include "virelquand/engine/draw/manage_d3d.h"
 #include "virelquand/engine/draw/manage_texture.h"
-#include "virelquand4/engine/files/ext_file.h"
-#include "virelquand4/engine/files/manage_random.h"
-#include "virelquand4/engine/input/manage_input.h"
+#include "common/files/ext_file.h"
+#include "common/files/manage_random.h"
+#include "common/input/manage_input.h"
 
 using namespace vq3;
 

@@ -10,8 +10,8 @@
 #include "platform/dinput/scripted_input.h"
 #include "platform/win/window_table.h"
 #include "platform/win/winuser.h"
-#include "virelquand4/engine/files/manage_random.h"
-#include "virelquand4/engine/input/manage_input.h"
+#include "common/files/manage_random.h"
+#include "common/input/manage_input.h"
 
 namespace {
 

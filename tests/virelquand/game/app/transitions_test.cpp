@@ -14,8 +14,8 @@
 #include "virelquand/game/app/main_app.h"
 #include "virelquand/game/modes/mode_base.h"
 #include "virelquand/game/modes/mode_outcome.h"
-#include "virelquand4/battle/replay/manage_replay.h"
-#include "virelquand4/engine/files/manage_random.h"
+#include "common/replay/manage_replay.h"
+#include "common/files/manage_random.h"
 
 using namespace vq3;
 

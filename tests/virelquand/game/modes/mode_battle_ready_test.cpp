@@ -14,7 +14,7 @@
 #include "tests/support/pixels.h"
 #include "tests/virelquand/game/modes/modes_fixture.h"
 #include "virelquand/game/modes/rules/battle_ready_tables.h"
-#include "virelquand4/engine/sound/sound_bank.h"
+#include "common/sound/sound_bank.h"
 
 using namespace vq3;
 

@@ -39,10 +39,10 @@
 #include "virelquand/game/modes/mode_base.h"
 #include "virelquand/game/system/config_file.h"
 #include "virelquand/game/system/record_file.h"
-#include "virelquand4/battle/replay/manage_replay.h"
-#include "virelquand4/engine/input/manage_input.h"
-#include "virelquand4/engine/sound/sound_bank.h"
-#include "virelquand4/engine/sound/sound_buffer.h"
+#include "common/replay/manage_replay.h"
+#include "common/input/manage_input.h"
+#include "common/sound/sound_bank.h"
+#include "common/sound/sound_buffer.h"
 
 namespace vq3::test {
 

@@ -34,8 +34,8 @@
 #include "virelquand/game/story/modes/mode_novel.h"
 #include "virelquand/game/story/modes/mode_novel_defeat.h"
 #include "virelquand/game/story/modes/novel_menu.h"
-#include "virelquand4/engine/files/ext_file.h"
-#include "virelquand4/engine/files/manage_random.h"
+#include "common/files/ext_file.h"
+#include "common/files/manage_random.h"
 
 using namespace vq3;
 

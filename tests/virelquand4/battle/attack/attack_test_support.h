@@ -25,7 +25,7 @@
 #include "virelquand4/effect/core/effect_numbers.h"
 #include "virelquand4/effect/core/manage_effect.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
-#include "virelquand4/engine/files/manage_random.h"
+#include "common/files/manage_random.h"
 #include "virelquand4/game/system/manage_sound.h"
 
 // Test code names the later edition's classes as the game does.

@@ -22,7 +22,7 @@
 #include "virelquand4/effect/core/effect_numbers.h"
 #include "virelquand4/effect/core/manage_effect.h"
 #include "virelquand4/engine/draw/manage_camera.h"
-#include "virelquand4/engine/files/manage_random.h"
+#include "common/files/manage_random.h"
 
 // Test code names the later edition's classes as the game does.
 using namespace vq4;

@@ -20,8 +20,8 @@
 #include "virelquand4/battle/character/character.h"
 #include "virelquand4/engine/draw/manage_camera.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
-#include "virelquand4/engine/files/ext_file.h"
-#include "virelquand4/engine/files/manage_random.h"
+#include "common/files/ext_file.h"
+#include "common/files/manage_random.h"
 
 using namespace vq4;
 

@@ -20,7 +20,7 @@
 #include "tests/support/drawn_quads.h"
 #include "virelquand4/engine/draw/d3d_square.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
-#include "virelquand4/engine/input/manage_input.h"
+#include "common/input/manage_input.h"
 
 using namespace vq4;
 

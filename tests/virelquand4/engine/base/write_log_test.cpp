@@ -6,7 +6,7 @@
 
 #include "platform/core/messagebox.h"
 #include "tests/support/log_capture.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 
 namespace {
 

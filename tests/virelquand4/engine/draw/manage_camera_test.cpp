@@ -8,7 +8,7 @@
 
 #include "platform/d3d9/d3d9_test_surface.h"
 #include "tests/support/d3d_test_env.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
 
 using namespace vq4;

@@ -12,7 +12,7 @@
 #include "demo/writers/texture_writers.h"
 #include "tests/support/d3d_test_env.h"
 #include "virelquand4/engine/draw/d3d_square.h"
-#include "virelquand4/engine/font/d3d_text_font.h"
+#include "common/font/d3d_text_font.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
 
 using namespace vq4;

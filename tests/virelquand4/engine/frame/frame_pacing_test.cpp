@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/core/mmtime.h"
-#include "virelquand4/engine/core/frame_clock.h"
+#include "common/core/frame_clock.h"
 #include "virelquand4/engine/frame/d3d_app_frame.h"
 
 using namespace vq4;

@@ -15,7 +15,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/sample_models.h"
 #include "virelquand4/engine/mesh/d3d_skin_model.h"
-#include "virelquand4/engine/files/ext_file.h"
+#include "common/files/ext_file.h"
 
 using namespace vq4;
 

@@ -1,4 +1,4 @@
-#include "virelquand4/engine/meshfile/x_mesh_reader.h"
+#include "common/meshfile/x_mesh_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/sample_models.h"
 #include "tests/support/scratch_dir.h"
-#include "virelquand4/engine/meshfile/mesh_normals.h"
+#include "common/meshfile/mesh_normals.h"
 #include "virelquand4/engine/mesh/x_skin_reader.h"
 
 using namespace vq4;

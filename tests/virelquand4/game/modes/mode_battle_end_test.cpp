@@ -13,7 +13,7 @@
 #include "tests/support/scratch_dir.h"
 #include "tests/virelquand4/game/mode_fixture.h"
 #include "virelquand4/engine/draw/d3d_square.h"
-#include "virelquand4/engine/sound/sound_bank.h"
+#include "common/sound/sound_bank.h"
 #include "virelquand4/game/modes/mode_outcome.h"
 
 using namespace vq4;

@@ -7,7 +7,7 @@
 
 #include "tests/virelquand4/game/mode_fixture.h"
 #include "virelquand4/engine/draw/d3d_square.h"
-#include "virelquand4/engine/sound/sound_bank.h"
+#include "common/sound/sound_bank.h"
 
 using namespace vq4;
 

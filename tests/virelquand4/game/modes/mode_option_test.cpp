@@ -7,8 +7,8 @@
 
 #include "tests/virelquand4/game/mode_fixture.h"
 #include "virelquand4/engine/draw/manage_texture.h"
-#include "virelquand4/engine/sound/sound_bank.h"
-#include "virelquand4/engine/sound/sound_buffer.h"
+#include "common/sound/sound_bank.h"
+#include "common/sound/sound_buffer.h"
 #include "virelquand4/game/modes/mode_outcome.h"
 
 using namespace vq4;

@@ -13,8 +13,8 @@
 #include "demo/writers/sound_writers.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/sound_mix.h"
-#include "virelquand4/engine/files/ext_file.h"
-#include "virelquand4/engine/sound/sound_bank.h"
+#include "common/files/ext_file.h"
+#include "common/sound/sound_bank.h"
 #include "virelquand4/engine/sound/stream_buffer.h"
 
 using namespace vq4;

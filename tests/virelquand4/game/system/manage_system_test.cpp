@@ -23,8 +23,8 @@
 #include "tests/support/scratch_dir.h"
 #include "demo/writers/sound_writers.h"
 #include "tests/support/log_capture.h"
-#include "virelquand4/engine/files/ext_file.h"
-#include "virelquand4/engine/input/manage_input.h"
+#include "common/files/ext_file.h"
+#include "common/input/manage_input.h"
 #include "virelquand4/game/system/manage_sound.h"
 
 using namespace vq4;

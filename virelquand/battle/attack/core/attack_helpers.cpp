@@ -6,7 +6,7 @@
 #include "virelquand/battle/system/manage_game_system.h"
 #include "virelquand/effect/core/manage_effect.h"
 #include "virelquand/engine/base/vector_helpers.h"
-#include "virelquand4/engine/files/manage_random.h"
+#include "common/files/manage_random.h"
 
 namespace vq3 {
 

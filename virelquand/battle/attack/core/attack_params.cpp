@@ -1,6 +1,6 @@
 #include "virelquand/battle/attack/core/attack_params.h"
 
-#include "virelquand4/engine/core/hit_levels.h"
+#include "common/core/hit_levels.h"
 
 namespace vq3 {
 

@@ -22,7 +22,7 @@
 #include "platform/core/win32_types.h"
 #include "platform/d3dx/d3dx_math.h"
 #include "virelquand/battle/attack/core/attack.h"
-#include "virelquand4/effect/list/effect_list.h"
+#include "common/effect_list/effect_list.h"
 
 namespace vq3 {
 

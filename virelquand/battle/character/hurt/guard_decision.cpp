@@ -4,7 +4,7 @@
 #include "virelquand/battle/character/hurt/guard_decision.h"
 
 #include "virelquand/battle/character/hurt/reaction_script.h"
-#include "virelquand4/engine/files/manage_random.h"
+#include "common/files/manage_random.h"
 
 namespace vq3 {
 

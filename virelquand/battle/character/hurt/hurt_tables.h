@@ -2,7 +2,7 @@
 // What the hurt judgement and hit processing take from a hit level (0 to 5)
 // and a juggle level (0 to 4), beside the tables both editions share
 // (hit_levels.h). Every index is clamped to its table first.
-#include "virelquand4/engine/core/hit_levels.h"
+#include "common/core/hit_levels.h"
 
 namespace vq3 {
 

@@ -7,7 +7,7 @@
 #include "virelquand/battle/character/subclasses/gauge_planes.h"
 #include "virelquand/effect/core/manage_effect.h"
 #include "virelquand/engine/draw/d3d_square.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 
 namespace vq3 {
 

@@ -2,7 +2,7 @@
 // up by itself every 30 frames in gauge modes 1 and 4.
 #include "virelquand/battle/character/subclasses/gauge_planes.h"
 #include "virelquand/engine/draw/d3d_square.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 
 namespace vq3 {
 

@@ -3,8 +3,8 @@
 
 #include "virelquand/battle/character/subclasses/character_subclasses.h"
 #include "virelquand/engine/draw/manage_d3d.h"
-#include "virelquand4/engine/core/log.h"
-#include "virelquand4/engine/core/vertex_types.h"
+#include "common/core/log.h"
+#include "common/core/vertex_types.h"
 
 namespace vq3 {
 

@@ -3,7 +3,7 @@
 // rings.
 #include "virelquand/battle/character/subclasses/gauge_planes.h"
 #include "virelquand/engine/draw/d3d_square.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 
 namespace vq3 {
 

@@ -1,6 +1,6 @@
 #include "virelquand/game/modes/rules/battle_end_layout.h"
 
-#include "virelquand4/game/shared/win_message.h"
+#include "common/modes/win_message.h"
 
 namespace vq3 {
 

@@ -6,8 +6,8 @@
 #include "virelquand/engine/draw/d3d_square.h"
 #include "virelquand/engine/draw/manage_d3d.h"
 #include "virelquand/engine/draw/manage_texture.h"
-#include "virelquand4/engine/core/vertex_types.h"
-#include "virelquand4/engine/files/ext_file.h"
+#include "common/core/vertex_types.h"
+#include "common/files/ext_file.h"
 
 namespace vq3 {
 

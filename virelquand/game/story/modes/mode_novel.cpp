@@ -10,10 +10,10 @@
 #include "virelquand/engine/draw/manage_texture.h"
 #include "virelquand/game/modes/mode_outcome.h"
 #include "virelquand/game/story/modes/novel_menu.h"
-#include "virelquand4/engine/core/log.h"
-#include "virelquand4/engine/core/vertex_types.h"
-#include "virelquand4/engine/files/ext_file.h"
-#include "virelquand4/engine/font/d3d_text_font.h"
+#include "common/core/log.h"
+#include "common/core/vertex_types.h"
+#include "common/files/ext_file.h"
+#include "common/font/d3d_text_font.h"
 
 namespace vq3 {
 

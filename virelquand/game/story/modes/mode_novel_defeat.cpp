@@ -9,9 +9,9 @@
 #include "virelquand/engine/draw/manage_texture.h"
 #include "virelquand/game/modes/mode_outcome.h"
 #include "virelquand/game/modes/rules/mode_sheets.h"
-#include "virelquand4/engine/core/log.h"
-#include "virelquand4/engine/core/vertex_types.h"
-#include "virelquand4/engine/input/manage_input.h"
+#include "common/core/log.h"
+#include "common/core/vertex_types.h"
+#include "common/input/manage_input.h"
 
 namespace vq3 {
 

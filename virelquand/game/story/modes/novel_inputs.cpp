@@ -1,7 +1,7 @@
 #include "virelquand/game/story/modes/novel_inputs.h"
 
 #include "platform/win/winuser.h"
-#include "virelquand4/engine/input/manage_input.h"
+#include "common/input/manage_input.h"
 
 namespace vq3 {
 

@@ -4,7 +4,7 @@
 
 #include "virelquand/battle/system/manage_game_system.h"
 #include "virelquand/engine/sound/manage_music.h"
-#include "virelquand4/engine/sound/sound_bank.h"
+#include "common/sound/sound_bank.h"
 
 namespace vq3 {
 

@@ -4,7 +4,7 @@
 
 #include "platform/core/crt_rand.h"
 #include "virelquand/game/story/text/novel_text.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 
 namespace vq3 {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "virelquand/engine/draw/manage_d3d.h"
-#include "virelquand4/engine/font/d3d_text_font.h"
+#include "common/font/d3d_text_font.h"
 
 namespace vq3 {
 

@@ -1,7 +1,7 @@
 #include "virelquand4/battle/attack/classes/attack_volley.h"
 
 #include "virelquand4/battle/attack/classes/attack_common.h"
-#include "virelquand4/engine/files/manage_random.h"
+#include "common/files/manage_random.h"
 
 namespace vq4 {
 

@@ -1,6 +1,6 @@
 #include "virelquand4/battle/character/hurt/guard_choice.h"
 
-#include "virelquand4/engine/files/manage_random.h"
+#include "common/files/manage_random.h"
 
 namespace vq4 {
 

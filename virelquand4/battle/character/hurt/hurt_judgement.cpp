@@ -16,7 +16,7 @@
 #include "virelquand4/battle/character/character_links.h"
 #include "virelquand4/battle/character/hurt/guard_choice.h"
 #include "virelquand4/battle/character/hurt/reaction_script.h"
-#include "virelquand4/engine/core/hit_levels.h"
+#include "common/core/hit_levels.h"
 #include "virelquand4/engine/draw/manage_camera.h"
 
 namespace vq4 {

@@ -3,7 +3,7 @@
 // Screen coordinates of the 800 x 600 logical screen; the side is the
 // descriptor's side number.
 #include "virelquand4/battle/character/subclasses/character_subclasses.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 #include "virelquand4/engine/draw/d3d_square.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/core/crt_rand.h"
 #include "virelquand4/battle/character/character_links.h"
-#include "virelquand4/engine/core/log.h"
+#include "common/core/log.h"
 
 namespace vq4 {
 

@@ -17,8 +17,8 @@
 #include "virelquand/battle/attack/core/manage_attack.h"
 #include "virelquand/battle/character/hurt/reaction_script.h"
 #include "virelquand/engine/sound/manage_music.h"
-#include "virelquand4/engine/sound/sound_bank.h"
-#include "virelquand4/engine/sound/sound_buffer.h"
+#include "common/sound/sound_bank.h"
+#include "common/sound/sound_buffer.h"
 
 namespace fighter3 {
 

@@ -14,7 +14,7 @@
 #include "tests/virelquand/battle/character/battle_order_step.h"
 #include "tests/virelquand/battle/character/fighter_fixture.h"
 #include "virelquand/battle/character/subclasses/character_subclasses.h"
-#include "virelquand4/engine/files/manage_random.h"
+#include "common/files/manage_random.h"
 
 #ifndef VQ3_DEMO_DATA_DIR
 #error "the demo data folder is given by the build"

@@ -18,7 +18,7 @@
 #include "virelquand/battle/system/manage_game_system.h"
 #include "virelquand/game/story/modes/novel_menu.h"
 #include "virelquand/game/story/modes/novel_sounds.h"
-#include "virelquand4/engine/sound/sound_bank.h"
+#include "common/sound/sound_bank.h"
 
 using namespace vq3;
 using story_test::Pressed;

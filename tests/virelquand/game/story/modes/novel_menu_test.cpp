@@ -11,7 +11,7 @@
 
 #include "platform/core/files.h"
 #include "tests/virelquand/game/story/modes/story_fixture.h"
-#include "virelquand4/engine/font/d3d_text_font.h"
+#include "common/font/d3d_text_font.h"
 
 using namespace vq3;
 using story_test::Pressed;

@@ -5,8 +5,8 @@
 #include "virelquand/battle/attack/core/attack_helpers.h"
 #include "virelquand/effect/core/manage_effect.h"
 #include "virelquand/engine/draw/manage_d3d.h"
-#include "virelquand4/engine/core/log.h"
-#include "virelquand4/engine/core/vertex_types.h"
+#include "common/core/log.h"
+#include "common/core/vertex_types.h"
 
 namespace vq3 {
 
