@@ -16,8 +16,8 @@ endfunction()
 # One static library for a folder and all its sub-folders: a layer whose
 # classes call each other (a character adds attacks, an attack reads its
 # owner) is grouped by concern into sub-folders but linked as one. Sub-folders
-# named after EXCLUDE are libraries of their own (pieces the earlier edition
-# links too) and are left out.
+# named after EXCLUDE are libraries of their own (pieces a tool or the fuzz
+# targets link without the rest) and are left out.
 function(vq_module_tree name dir)
   cmake_parse_arguments(PARSE_ARGV 2 _tree "" "" "EXCLUDE")
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)

@@ -1,6 +1,6 @@
-// The pieces the earlier edition runs unchanged are the later edition's own
-// libraries, linked here with the earlier edition's base: they report through
-// this edition's WriteLog and read files through its LoadFile.
+// The pieces both editions run (common/), linked here with the earlier
+// edition's base: they report through this edition's WriteLog and read files
+// through its LoadFile.
 #include <gtest/gtest.h>
 
 #include <string>
