@@ -200,7 +200,9 @@ TEST_F(GameSystemTest, OnlyNumbersInsideTheRangesSound) {
       if (CSoundBuffer* s = bank_.FindSound(id)) s->Stop();
     EXPECT_EQ(c.voice ? system.PlayVoice(c.number) : system.PlaySe(c.number), S_OK) << c.number;
     for (int id : {1, 999, 1001, 3999}) EXPECT_EQ(Playing(id), id == c.soundId) << c.voice << " " << c.number << " " << id;
-    if (c.soundId >= 0) EXPECT_EQ(PlayingLevel(bank_.FindSound(c.soundId)), c.level) << c.voice << " " << c.number;
+    if (c.soundId >= 0) {
+      EXPECT_EQ(PlayingLevel(bank_.FindSound(c.soundId)), c.level) << c.voice << " " << c.number;
+    }
   }
 }
 
