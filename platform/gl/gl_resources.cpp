@@ -88,7 +88,6 @@ void Texture::Describe(CapturedTexture* out) const {
   out->levels = levels_;
 }
 
-
 Buffer::Buffer(Device& device, std::uint32_t size, Kind kind) : device_(device), kind_(kind), copy_(size, 0) {
   if (size == 0) return;
   device_.MakeCurrent();

@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/posix_loopback.h"
 #include "tests/tools/netvstool/launcher_test_util.h"
 #include "tests/virelquand4/game/game_process.h"
 
@@ -299,7 +300,7 @@ class Relay {
  public:
   Relay() {
     listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a = Loopback(0);
+    sockaddr_in a = vq::test::PosixLoopbackAddress(0);
     socklen_t length = sizeof a;
     if (listener_ >= 0 && ::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
         ::listen(listener_, 1) == 0 && ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &length) == 0)
@@ -326,13 +327,6 @@ class Relay {
   const std::vector<std::uint8_t>& ToServer() const { return toServer_; }
 
  private:
-  static sockaddr_in Loopback(int port) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<std::uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return a;
-  }
   static bool SendAll(int fd, const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
       const ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL);
@@ -350,7 +344,7 @@ class Relay {
     }
     while (!stop_ && client >= 0 && server < 0) {
       server = ::socket(AF_INET, SOCK_STREAM, 0);
-      sockaddr_in a = Loopback(serverPort);
+      sockaddr_in a = vq::test::PosixLoopbackAddress(serverPort);
       if (::connect(server, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) break;
       ::close(server);
       server = -1;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/support/free_ports.h"
+#include "tests/support/posix_loopback.h"
 #include "virelquand/game/net/net_vs_info.h"
 
 namespace nvtest {
@@ -46,7 +47,7 @@ class RawPeer {
     listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
     const int on = 1;
     ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in a = Loopback(port);
+    sockaddr_in a = vq::test::PosixLoopbackAddress(port);
     return ::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(listener_, 4) == 0;
   }
   // Waits up to `ms` for a connection.
@@ -62,7 +63,7 @@ class RawPeer {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < until) {
       fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-      sockaddr_in a = Loopback(port);
+      sockaddr_in a = vq::test::PosixLoopbackAddress(port);
       if (::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
         NoDelay();
         return true;
@@ -112,13 +113,6 @@ class RawPeer {
   }
 
  private:
-  static sockaddr_in Loopback(int port) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<std::uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return a;
-  }
   // Each byte of a split write leaves in a segment of its own.
   void NoDelay() {
     const int on = 1;
