@@ -2,9 +2,9 @@
 # The layers' rule of dependency, read from the include lines of the sources:
 # platform/ includes nothing else of ours, common/ only the platform, each
 # edition the platform, common/ and its own folder and never the other
-# edition's. The tools take the platform, common/ and their own folder and, of
-# the earlier edition, only the network battle's files and the code points
-# (game/net, game/pilot) that netvstool and netpilot are made to drive.
+# edition's. The tools take the platform, common/ and their own folder: what
+# netvstool and netpilot must agree on with the game they drive ("netvs.dat",
+# the battle's stream, the code points) lives in common/ too.
 # Usage: check_layers.sh [source tree]; prints each include that breaks it.
 set -u
 root=${1:-.}
@@ -27,6 +27,6 @@ check platform 'platform/'
 check common 'platform/|common/'
 check virelquand4 'platform/|common/|virelquand4/'
 check virelquand 'platform/|common/|virelquand/'
-check tools 'platform/|common/|tools/|virelquand/game/(net|pilot)/'
+check tools 'platform/|common/|tools/'
 [ $status -eq 0 ] && echo "every include keeps to the layers' rule"
 exit $status

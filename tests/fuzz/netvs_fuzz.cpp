@@ -2,8 +2,8 @@
 // holds every field, and writing it again gives the same fields.
 #include <cstring>
 
+#include "common/netvs/net_vs_info.h"
 #include "tests/fuzz/fuzz_support.h"
-#include "virelquand/game/net/net_vs_info.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Run run(size, 4, 1 << 16);

@@ -1,6 +1,6 @@
 #pragma once
 // CGameManage runs the game as a traced child and takes over its six code
-// points (virelquand/game/pilot/code_points.h): the host's settings replace
+// points (common/pilot/code_points.h): the host's settings replace
 // the guest's at the first three, both players' inputs are exchanged at the
 // fourth, and the last two keep both games' random tables in step. At each
 // stop it acts on the arguments and returns from the function on the game's

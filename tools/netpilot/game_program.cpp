@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "common/pilot/code_points.h"
 #include "tools/netpilot/failure.h"
-#include "virelquand/game/pilot/code_points.h"
 
 namespace netpilot {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The game program netpilot drives, checked before anything starts: a whole
 // 64-bit x86-64 ELF program that carries this revision's marker and the six
-// code points (virelquand/game/pilot/code_points.h), found by name in its
+// code points (common/pilot/code_points.h), found by name in its
 // symbol table or, for a stripped program, its dynamic one.
 //
 // The marker, not the file's size, says "the build netpilot drives": sizes

@@ -6,12 +6,12 @@
 #include <cstring>
 #include <vector>
 
+#include "common/netvs/net_stream.h"
+#include "common/netvs/net_vs_info.h"
 #include "platform/core/files.h"
 #include "platform/core/messagebox.h"
 #include "tools/netvstool/launcher_log.h"
 #include "tools/netvstool/name_text.h"
-#include "virelquand/game/net/net_stream.h"
-#include "virelquand/game/net/net_vs_info.h"
 
 extern char** environ;
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "common/pilot/code_points.h"
 #include "tests/support/scratch_dir.h"
 #include "tools/netpilot/failure.h"
-#include "virelquand/game/pilot/code_points.h"
 
 namespace netpilot {
 namespace {

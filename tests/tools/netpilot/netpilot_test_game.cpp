@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "virelquand/game/pilot/code_points.h"
+#include "common/pilot/code_points.h"
 
 // A traced program cannot run the leak check at exit (it traces itself).
 extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options() {

@@ -3,7 +3,7 @@
 # type and its flags, and the netpilot tests that start it or netpilot itself.
 foreach(_game netpilot_test_game netpilot_test_game_pie)
   add_executable(${_game} ${CMAKE_CURRENT_LIST_DIR}/netpilot_test_game.cpp)
-  target_link_libraries(${_game} PRIVATE vq3_code_points)
+  target_link_libraries(${_game} PRIVATE vq_common_pilot)
 endforeach()
 set_target_properties(netpilot_test_game PROPERTIES POSITION_INDEPENDENT_CODE OFF)
 target_link_options(netpilot_test_game PRIVATE -no-pie)

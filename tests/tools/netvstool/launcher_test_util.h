@@ -13,11 +13,11 @@
 #include <thread>
 #include <vector>
 
+#include "common/netvs/net_vs_info.h"
 #include "platform/core/messagebox.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/virelquand/game/net/net_test_peer.h"
 #include "tools/netvstool/launcher.h"
-#include "virelquand/game/net/net_vs_info.h"
 
 namespace nvtool {
 

@@ -1,10 +1,10 @@
 // The program entry on Linux: hands the game its network battle and the
 // controller's code points (GameStartHooks), then its entry routine.
+#include "common/pilot/code_points.h"
 #include "platform/win/entry.h"
 #include "virelquand/game/app/net_battle_link.h"
 #include "virelquand/game/app/start_hooks.h"
 #include "virelquand/game/app/win_main.h"
-#include "virelquand/game/pilot/code_points.h"
 
 int main(int argc, char** argv) {
   vq3::StartHooks& hooks = vq3::GameStartHooks();

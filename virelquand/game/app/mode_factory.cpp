@@ -6,9 +6,8 @@
 
 namespace vq3 {
 
-// A mode that lands writes its maker (a function that builds the mode with
-// new (std::nothrow) and calls its Init with the context's arguments) in
-// place of the nullptr of its row.
+// Each maker builds its mode with new (std::nothrow) and calls its Init with
+// the context's arguments.
 CModeFactory::CModeFactory()
     : rows_{
           {kModeTitleMenu, &MakeTitleMenu, "メイン：モード移行：タイトルメニュークラスの初期化に失敗\n",

@@ -1,10 +1,10 @@
 #pragma once
 // The modes the application can build, one row per mode number: how to make
 // and initialise the object, and the lines logged when its initialisation,
-// step or drawing fails. A row without a maker names a mode not built yet:
-// changing to it goes back to the title menu (or, while that is not built
-// either, shows a black screen with a log line). Building a mode fills in
-// its row's maker in mode_factory.cpp; tests replace rows with their own.
+// step or drawing fails. Every mode of the program has its maker; tests
+// replace rows with their own. A row without a maker (a test's) makes the
+// change go back to the title menu, or, when the title menu has none either,
+// show a black screen with a log line.
 #include <vector>
 
 #include "platform/core/win32_types.h"

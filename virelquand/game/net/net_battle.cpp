@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/core/files.h"
-#include "virelquand/game/net/net_stream.h"
-#include "virelquand/game/net/net_vs_info.h"
 #include "common/core/log.h"
+#include "common/netvs/net_stream.h"
+#include "common/netvs/net_vs_info.h"
+#include "platform/core/files.h"
 
 namespace vq3 {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The modes the application can build, one row per mode number: how to make
-// the object and the line logged when its Init fails. A row without a maker
-// names a mode this program does not have yet: changing to it goes back to
-// the title menu. Tests replace rows with modes of their own.
+// the object and the line logged when its Init fails. Tests replace rows with
+// modes of their own; a row without a maker (a test's) makes the change go
+// back to the title menu.
 #include <vector>
 
 namespace vq4 {

@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include "common/netvs/net_vs_info.h"
 #include "tests/support/free_ports.h"
 #include "tests/support/posix_loopback.h"
-#include "virelquand/game/net/net_vs_info.h"
 
 namespace nvtest {
 

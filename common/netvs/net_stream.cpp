@@ -1,4 +1,4 @@
-#include "virelquand/game/net/net_stream.h"
+#include "common/netvs/net_stream.h"
 
 #include <arpa/inet.h>
 #include <errno.h>

@@ -1,4 +1,4 @@
-#include "virelquand/game/net/net_vs_info.h"
+#include "common/netvs/net_vs_info.h"
 
 #include <algorithm>
 #include <cctype>

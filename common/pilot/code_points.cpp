@@ -1,4 +1,4 @@
-#include "virelquand/game/pilot/code_points.h"
+#include "common/pilot/code_points.h"
 
 // Out of line, exported, kept: netpilot finds each by name and stops on its
 // first byte. The empty asm with a memory clobber tells the compiler the body

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "virelquand/game/net/net_vs_info.h"
+#include "common/netvs/net_vs_info.h"
 
 namespace {
 
