@@ -5,9 +5,9 @@
 #include <string>
 #include <system_error>
 
-#include "platform/core/mmtime.h"
 #include "common/files/ext_file.h"
 #include "common/files/manage_random.h"
+#include "platform/core/mmtime.h"
 
 namespace vq3bench {
 

@@ -25,10 +25,10 @@
 #include <string>
 #include <vector>
 
+#include "common/files/manage_random.h"
 #include "platform/win/winuser.h"
 #include "virelquand/game/app/main_app.h"
 #include "virelquand/game/app/mode_factory.h"
-#include "common/files/manage_random.h"
 #include "vq3_game_start.h"
 
 using namespace vq3;

@@ -3,9 +3,9 @@
 // CManageCamera do alike (keep the settings at Create, set the drawn view and
 // the projection on the environment, logging a failure). Each edition decides
 // in its Update when the projection is set and at which width-to-height ratio.
-#include "platform/d3dx/d3dx_math.h"
 #include "common/core/camera_motion.h"
 #include "common/core/log.h"
+#include "platform/d3dx/d3dx_math.h"
 
 namespace vq {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The textures an environment holds for the whole run, the same in both
 // editions: numbers from the edition's texture manager, given back together.
-#include "platform/core/win32_types.h"
 #include "common/core/log.h"
+#include "platform/core/win32_types.h"
 
 namespace vq {
 

@@ -2,8 +2,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/core/messagebox.h"
 #include "common/core/log.h"
+#include "platform/core/messagebox.h"
 
 namespace vq {
 namespace {

@@ -4,8 +4,8 @@
 // forward this way each step. The answer comes from the camera's own eye,
 // target and field of view, computed on the CPU, never from the device, so
 // that a window, full screen and a headless run agree.
-#include "platform/d3dx/d3dx_math.h"
 #include "common/core/camera_motion.h"
+#include "platform/d3dx/d3dx_math.h"
 
 namespace vq {
 

@@ -3,9 +3,9 @@
 // shape, the vertex type, the screen it is placed on, the world matrix, the
 // billboard flag, the colour and what is stale. The setters here only store and
 // mark; each edition's CD3DSquare brings itself up to date its own way.
-#include "platform/d3dx/d3dx_math.h"
 #include "common/core/square_shape.h"
 #include "common/core/vertex_types.h"
+#include "platform/d3dx/d3dx_math.h"
 
 namespace vq {
 

@@ -3,9 +3,9 @@
 // commands a full-screen display swallows, the activation WM_ACTIVATE gives,
 // the cursor the device draws following the mouse, and the wait after a
 // maximize switched the display.
+#include "common/core/frame_clock.h"
 #include "platform/core/win32_types.h"
 #include "platform/win/winuser.h"
-#include "common/core/frame_clock.h"
 
 namespace vq {
 

@@ -4,8 +4,8 @@
 // added, with the delete, update and draw walks and the destruction that the
 // managers share. It knows no numbers; Effect needs a public `Effect* next`,
 // virtual `Update()` and `Draw()` returning HRESULT, and a virtual destructor.
-#include "platform/core/win32_types.h"
 #include "common/core/log.h"
+#include "platform/core/win32_types.h"
 
 namespace vq {
 

@@ -6,9 +6,9 @@
 #include <new>
 #include <string>
 
+#include "common/core/log.h"
 #include "platform/core/files.h"
 #include "platform/core/le_bytes.h"
-#include "common/core/log.h"
 
 CExtFile* g_pExtFile = nullptr;
 

@@ -1,8 +1,8 @@
 #include "common/files/manage_random.h"
 
-#include "platform/core/le_bytes.h"
-#include "common/files/ext_file.h"
 #include "common/core/log.h"
+#include "common/files/ext_file.h"
+#include "platform/core/le_bytes.h"
 
 CManageRandom* g_pManageRandom = nullptr;
 

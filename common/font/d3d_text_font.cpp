@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/gdi/mbstring.h"
 #include "common/core/log.h"
+#include "platform/gdi/mbstring.h"
 
 CD3DTextFont::CD3DTextFont()
     : cellSize(28),

@@ -11,11 +11,11 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/d3d/d3d_types.h"
-#include "platform/gdi/gdi.h"
 #include "common/core/log.h"
 #include "common/files/ext_file.h"
 #include "common/image/texture_pixels.h"
+#include "platform/d3d/d3d_types.h"
+#include "platform/gdi/gdi.h"
 
 namespace vq {
 

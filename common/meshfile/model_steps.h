@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/win32_types.h"
-#include "platform/d3dx/d3dx_math.h"
 #include "common/core/log.h"
 #include "common/meshfile/mesh_geometry.h"
 #include "common/meshfile/nmd_mesh.h"
+#include "platform/core/win32_types.h"
+#include "platform/d3dx/d3dx_math.h"
 
 // The texture names a binary mesh's materials are given instead of their own.
 struct TextureAliases {

@@ -2,8 +2,8 @@
 
 #include <strings.h>
 
-#include "platform/core/files.h"
 #include "common/core/log.h"
+#include "platform/core/files.h"
 
 namespace {
 

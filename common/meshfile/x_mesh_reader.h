@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common/meshfile/mesh_geometry.h"
 #include "common/files/text_scanner.h"
+#include "common/meshfile/mesh_geometry.h"
 
 // Reads a plain file; logs and returns E_FAIL on any failure, else S_OK.
 // Normals are left 0 (the model computes them). noMaterialList is the text

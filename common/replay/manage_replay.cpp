@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform/core/files.h"
 #include "common/core/log.h"
+#include "platform/core/files.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/win32_types.h"
 #include "common/replay/replay_file.h"
+#include "platform/core/win32_types.h"
 
 // Where Save takes the local time of its file name from; true on success.
 using ReplayLocalTime = bool (*)(std::tm& out);

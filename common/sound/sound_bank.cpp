@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "common/sound/dsound_device.h"
-#include "common/files/ext_file.h"
 #include "common/core/log.h"
+#include "common/files/ext_file.h"
+#include "common/sound/dsound_device.h"
 #include "common/sound/sound_buffer.h"
 #include "common/sound/wave_reader.h"
 

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/core/mmtime.h"
 #include "common/sound/wave_reader.h"
+#include "platform/core/mmtime.h"
 
 CSoundBuffer::CSoundBuffer(LPDIRECTSOUNDBUFFER* buffers_, DWORD size_, DWORD count_, CWaveReader* reader_,
                            DWORD flags_)

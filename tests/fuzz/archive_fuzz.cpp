@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "common/files/ext_file.h"
 #include "platform/core/le_bytes.h"
 #include "tests/fuzz/fuzz_support.h"
-#include "common/files/ext_file.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // "dat/field.dat" as both editions read it: the rows a battle may ask for,
 // one past them and one far beyond, each read only as far as the file goes.
-#include "tests/fuzz/fuzz_support.h"
 #include "common/fieldfile/field_data.h"
+#include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Run run(size, 16, 64 * 1024);

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/core/messagebox.h"
 #include "common/core/log.h"
 #include "common/files/ext_file.h"
+#include "platform/core/messagebox.h"
 
 namespace fuzz {
 namespace {

@@ -1,8 +1,8 @@
 // "dat/random.dat", served from an archive as the game serves it.
-#include "demo/writers/dat1_writer.h"
-#include "tests/fuzz/fuzz_support.h"
 #include "common/files/ext_file.h"
 #include "common/files/manage_random.h"
+#include "demo/writers/dat1_writer.h"
+#include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const fuzz::Bytes archive = writers::BuildDat1({{"dat/random.dat", fuzz::Bytes(data, data + size)}});

@@ -3,10 +3,10 @@
 // clamped), then playback with every step's training settings word clamped.
 #include <memory>
 
+#include "common/replay/manage_replay.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "virelquand/battle/replay/replay_manager.h"
 #include "virelquand/battle/replay/replay_setup.h"
-#include "common/replay/manage_replay.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string path = fuzz::WriteInput("battle3.rep", data, size);

@@ -1,8 +1,8 @@
 // Replay files: the record viewer's header read and the whole file loaded
 // for playback, then played for a while.
-#include "tests/fuzz/fuzz_support.h"
 #include "common/replay/manage_replay.h"
 #include "common/replay/replay_file.h"
+#include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string path = fuzz::WriteInput("battle.rep", data, size);

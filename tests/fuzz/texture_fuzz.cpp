@@ -6,9 +6,9 @@
 
 #include <vector>
 
+#include "common/image/texture_pixels.h"
 #include "platform/gdi/gdi.h"
 #include "tests/fuzz/fuzz_support.h"
-#include "common/image/texture_pixels.h"
 
 namespace {
 

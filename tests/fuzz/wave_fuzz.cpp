@@ -2,10 +2,10 @@
 // and mixed, the way the game plays its sound effects and voices.
 #include <vector>
 
-#include "platform/dsound/dsound.h"
-#include "tests/fuzz/fuzz_support.h"
 #include "common/sound/sound_bank.h"
 #include "common/sound/wave_reader.h"
+#include "platform/dsound/dsound.h"
+#include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool manual = (platform::SetDirectSoundManualMixing(true), true);

@@ -1,7 +1,7 @@
 // The win messages "dat/msg_chr%02d.dat": a pair chosen for every grade, for
 // a listed opponent and for one the file does not name.
-#include "tests/fuzz/fuzz_support.h"
 #include "common/modes/win_message.h"
+#include "tests/fuzz/fuzz_support.h"
 
 using namespace vq;
 

@@ -12,16 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "common/files/ext_file.h"
+#include "common/files/manage_random.h"
+#include "common/input/manage_input.h"
+#include "common/replay/manage_replay.h"
 #include "platform/core/crt_rand.h"
 #include "tests/support/d3d_test_env.h"
 #include "virelquand4/battle/mode/battle_digest.h"
 #include "virelquand4/battle/mode/battle_setup.h"
 #include "virelquand4/battle/mode/mode_battle.h"
-#include "common/replay/manage_replay.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
-#include "common/files/ext_file.h"
-#include "common/files/manage_random.h"
-#include "common/input/manage_input.h"
 #include "virelquand4/game/system/manage_system.h"
 
 // Test code names the later edition's classes as the game does.

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/win32_types.h"
 #include "common/files/manage_random.h"
+#include "platform/core/win32_types.h"
 
 namespace vq::test {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "common/files/ext_file.h"
 #include "demo/writers/dat1_writer.h"
 #include "tests/support/scratch_dir.h"
-#include "common/files/ext_file.h"
 
 namespace vq::test {
 

@@ -14,6 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "common/files/manage_random.h"
+#include "common/input/manage_input.h"
+#include "common/replay/manage_replay.h"
+#include "common/sound/sound_bank.h"
+#include "common/sound/sound_buffer.h"
 #include "platform/core/crt_rand.h"
 #include "platform/dsound/dsound.h"
 #include "tests/support/d3d8_test_env.h"
@@ -27,11 +32,6 @@
 #include "virelquand/engine/draw/manage_d3d.h"
 #include "virelquand/engine/sound/manage_music.h"
 #include "virelquand/game/modes/battle_info.h"
-#include "common/replay/manage_replay.h"
-#include "common/files/manage_random.h"
-#include "common/input/manage_input.h"
-#include "common/sound/sound_bank.h"
-#include "common/sound/sound_buffer.h"
 
 namespace vq3::test {
 

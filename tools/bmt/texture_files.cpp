@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "tools/bmt/tool_shell.h"
 #include "common/image/texture_pixels.h"
+#include "tools/bmt/tool_shell.h"
 
 namespace bmt {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "common/core/log.h"
 #include "platform/core/files.h"
 #include "platform/core/messagebox.h"
-#include "common/core/log.h"
 
 namespace netvstool {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/log_capture.h"
 #include "common/core/kept_textures.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // shown line becomes one box with the edition's caption, a silent one none.
 #include <gtest/gtest.h>
 
+#include "common/core/log.h"
 #include "platform/core/messagebox.h"
 #include "tests/support/log_capture.h"
-#include "common/core/log.h"
 
 namespace {
 

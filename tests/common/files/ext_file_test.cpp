@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "demo/writers/dat1_writer.h"
-#include "tests/support/scratch_dir.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "demo/writers/dat1_writer.h"
-#include "tests/support/scratch_dir.h"
-#include "tests/support/log_capture.h"
 #include "common/files/ext_file.h"
+#include "demo/writers/dat1_writer.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <memory>
 
+#include "common/input/manage_input.h"
 #include "platform/core/messagebox.h"
 #include "platform/dinput/focus.h"
 #include "platform/dinput/input_source.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/virtual_pad.h"
-#include "common/input/manage_input.h"
 
 namespace {
 

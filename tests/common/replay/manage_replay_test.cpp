@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/files.h"
-#include "platform/core/messagebox.h"
 #include "demo/writers/byte_io.h"
 #include "demo/writers/replay_writer.h"
-#include "tests/support/scratch_dir.h"
+#include "platform/core/files.h"
+#include "platform/core/messagebox.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/scratch_dir.h"
 
 namespace fs = std::filesystem;
 

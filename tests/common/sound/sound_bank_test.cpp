@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/mmtime.h"
-#include "platform/dsound/dsound.h"
-#include "demo/writers/dat1_writer.h"
-#include "tests/support/scratch_dir.h"
-#include "demo/writers/sound_writers.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/sound_mix.h"
-#include "common/sound/dsound_device.h"
 #include "common/files/ext_file.h"
+#include "common/sound/dsound_device.h"
 #include "common/sound/sound_buffer.h"
 #include "common/sound/wave_reader.h"
+#include "demo/writers/dat1_writer.h"
+#include "demo/writers/sound_writers.h"
+#include "platform/core/mmtime.h"
+#include "platform/dsound/dsound.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/sound_mix.h"
 
 namespace {
 

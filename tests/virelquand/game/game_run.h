@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/core/frame_clock.h"
 #include "platform/core/messagebox.h"
 #include "platform/core/mmtime.h"
 #include "platform/dinput/input_source.h"
@@ -31,7 +32,6 @@
 #include "tests/virelquand4/game/game_process.h"
 #include "virelquand/game/app/main_app.h"
 #include "virelquand/game/app/win_main.h"
-#include "common/core/frame_clock.h"
 
 namespace vq3::test {
 

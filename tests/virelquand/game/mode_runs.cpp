@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "common/sound/sound_bank.h"
+#include "common/sound/sound_buffer.h"
 #include "demo/earlier/sounds.h"
 #include "demo/writers/byte_io.h"
 #include "demo/writers/dat1_writer.h"
@@ -30,8 +32,6 @@
 #include "virelquand/battle/system/manage_game_system.h"
 #include "virelquand/engine/sound/create_sound.h"
 #include "virelquand/game/system/config_file.h"
-#include "common/sound/sound_bank.h"
-#include "common/sound/sound_buffer.h"
 
 namespace {
 

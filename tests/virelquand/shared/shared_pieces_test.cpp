@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "common/effect_list/effect_list.h"
+#include "common/files/manage_random.h"
+#include "common/input/input_ring.h"
+#include "common/replay/manage_replay.h"
 #include "demo/writers/dat1_writer.h"
 #include "platform/core/messagebox.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_archive.h"
-#include "common/replay/manage_replay.h"
-#include "common/effect_list/effect_list.h"
-#include "common/files/manage_random.h"
-#include "common/input/input_ring.h"
 
 namespace {
 

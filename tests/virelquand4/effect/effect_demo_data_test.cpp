@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/files/ext_file.h"
 #include "platform/gl/gl_device.h"
 #include "tests/support/d3d_test_env.h"
 #include "tests/support/log_capture.h"
@@ -13,7 +14,6 @@
 #include "virelquand4/effect/core/effect_numbers.h"
 #include "virelquand4/effect/core/manage_effect.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
-#include "common/files/ext_file.h"
 
 using namespace vq4;
 

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "common/files/manage_random.h"
+#include "common/input/manage_input.h"
+#include "common/replay/manage_replay.h"
 #include "demo/writers/config_writer.h"
 #include "demo/writers/message_writer.h"
 #include "demo/writers/sound_writers.h"
@@ -26,11 +29,8 @@
 #include "platform/win/winuser.h"
 #include "tests/support/d3d_test_env.h"
 #include "tests/support/drawn_quads.h"
-#include "common/replay/manage_replay.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
-#include "common/files/manage_random.h"
 #include "virelquand4/engine/frame/app_window.h"
-#include "common/input/manage_input.h"
 #include "virelquand4/game/modes/mode_base.h"
 #include "virelquand4/game/system/config_file.h"
 #include "virelquand4/game/system/manage_sound.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "virelquand/battle/character/character.h"
 #include "common/core/log.h"
+#include "virelquand/battle/character/character.h"
 
 namespace vq3 {
 

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/core/log.h"
 #include "virelquand/battle/character/action_ops.h"
 #include "virelquand/battle/character/battle_links.h"
 #include "virelquand/battle/character/character.h"
 #include "virelquand/effect/core/manage_effect.h"
 #include "virelquand/engine/base/vector_helpers.h"
 #include "virelquand/engine/draw/manage_camera.h"
-#include "common/core/log.h"
 
 namespace vq3 {
 

@@ -1,12 +1,12 @@
 // Camera, field and sound opcodes: the fixed camera's shots, shakes and
 // turns, the field's display switches, sound effects and voices.
+#include "common/files/manage_random.h"
 #include "platform/core/crt_rand.h"
 #include "virelquand/battle/character/action_ops.h"
 #include "virelquand/battle/character/battle_links.h"
 #include "virelquand/battle/character/character.h"
 #include "virelquand/battle/system/manage_game_system.h"
 #include "virelquand/engine/draw/manage_camera.h"
-#include "common/files/manage_random.h"
 
 namespace vq3 {
 

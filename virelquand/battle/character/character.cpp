@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <string>
 
-#include "virelquand/engine/draw/d3d_square.h"
 #include "common/core/log.h"
 #include "common/files/ext_file.h"
+#include "virelquand/engine/draw/d3d_square.h"
 
 namespace vq3 {
 

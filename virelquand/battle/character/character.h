@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "common/input/input_ring.h"
+#include "common/replay/round_stats.h"
 #include "platform/d3dx/d3dx_math.h"
 #include "virelquand/battle/character/action_stream.h"
 #include "virelquand/battle/character/character_data.h"
 #include "virelquand/engine/mesh/d3d_bone_model.h"
 #include "virelquand/engine/mesh/d3d_model.h"
-#include "common/replay/round_stats.h"
-#include "common/input/input_ring.h"
 
 namespace vq3 {
 

@@ -2,11 +2,11 @@
 // and weapons, its shadow (the mesh's own or the plane on the ground), and
 // the hurt-range display. The battle sets the camera and, for the shadow
 // plane and the hurt ranges, the texture and depth states first.
+#include "common/core/log.h"
+#include "common/core/vertex_types.h"
 #include "virelquand/battle/character/character.h"
 #include "virelquand/engine/draw/d3d_square.h"
 #include "virelquand/engine/draw/manage_d3d.h"
-#include "common/core/log.h"
-#include "common/core/vertex_types.h"
 
 namespace vq3 {
 

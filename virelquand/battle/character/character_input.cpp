@@ -1,12 +1,12 @@
 // Command input: the input history, the command table in order with its
 // cancel classes and condition flags, the automatic action, and the screen
 // facing the battle shapes each player's word with.
+#include "common/core/screen_facing.h"
 #include "virelquand/battle/character/character.h"
 #include "virelquand/battle/character/input_shaping.h"
 #include "virelquand/effect/core/manage_effect.h"
 #include "virelquand/engine/base/vector_helpers.h"
 #include "virelquand/engine/draw/manage_camera.h"
-#include "common/core/screen_facing.h"
 
 namespace vq3 {
 

@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/core/log.h"
 #include "virelquand/battle/character/character.h"
 #include "virelquand/battle/system/battle_sounds.h"
 #include "virelquand/battle/system/manage_game_system.h"
 #include "virelquand/effect/core/manage_effect.h"
 #include "virelquand/engine/base/vector_helpers.h"
 #include "virelquand/engine/draw/manage_camera.h"
-#include "common/core/log.h"
 
 namespace vq3 {
 

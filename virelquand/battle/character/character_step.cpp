@@ -3,12 +3,12 @@
 // script's words until an opcode ends the frame.
 #include <cstdio>
 
+#include "common/core/log.h"
 #include "platform/core/crt_rand.h"
 #include "virelquand/battle/character/action_opcodes.h"
 #include "virelquand/battle/character/battle_links.h"
 #include "virelquand/battle/character/character.h"
 #include "virelquand/effect/core/manage_effect.h"
-#include "common/core/log.h"
 
 namespace vq3 {
 

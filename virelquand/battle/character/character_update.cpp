@@ -3,10 +3,10 @@
 // point; then the coordinate adjustment ("キャラクター追随オブジェクトの補正")
 // that brings the point table, the shadow, the mesh and the weapons into
 // line with it.
+#include "common/core/ground_friction.h"
 #include "virelquand/battle/character/character.h"
 #include "virelquand/engine/base/vector_helpers.h"
 #include "virelquand/engine/draw/d3d_square.h"
-#include "common/core/ground_friction.h"
 
 namespace vq3 {
 

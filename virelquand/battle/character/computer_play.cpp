@@ -4,9 +4,9 @@
 #include <climits>
 #include <cmath>
 
+#include "common/files/manage_random.h"
 #include "virelquand/battle/character/action_ops.h"
 #include "virelquand/battle/character/character.h"
-#include "common/files/manage_random.h"
 
 namespace vq3 {
 

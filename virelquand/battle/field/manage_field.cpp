@@ -3,11 +3,11 @@
 #include <new>
 #include <string>
 
-#include "virelquand/engine/draw/manage_d3d.h"
-#include "virelquand/engine/mesh/d3d_model.h"
 #include "common/core/log.h"
 #include "common/core/vertex_types.h"
 #include "common/files/ext_file.h"
+#include "virelquand/engine/draw/manage_d3d.h"
+#include "virelquand/engine/mesh/d3d_model.h"
 
 namespace vq3 {
 

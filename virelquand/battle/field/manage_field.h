@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include "common/fieldfile/field_data.h"
 #include "platform/core/win32_types.h"
 #include "platform/d3dx/d3dx_math.h"
-#include "common/fieldfile/field_data.h"
 
 namespace vq3 {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "virelquand/engine/draw/d3d_square.h"
-#include "virelquand/engine/draw/manage_d3d.h"
-#include "virelquand/engine/draw/manage_texture.h"
 #include "common/core/log.h"
 #include "common/core/vertex_types.h"
 #include "common/input/manage_input.h"
+#include "virelquand/engine/draw/d3d_square.h"
+#include "virelquand/engine/draw/manage_d3d.h"
+#include "virelquand/engine/draw/manage_texture.h"
 
 namespace vq3 {
 

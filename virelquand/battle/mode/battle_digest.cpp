@@ -1,10 +1,10 @@
 #include "virelquand/battle/mode/battle_digest.h"
 
+#include "common/core/state_digest.h"
+#include "common/files/manage_random.h"
 #include "virelquand/battle/attack/core/manage_attack.h"
 #include "virelquand/battle/character/character.h"
 #include "virelquand/battle/mode/mode_battle.h"
-#include "common/core/state_digest.h"
-#include "common/files/manage_random.h"
 
 namespace vq3 {
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "common/input/manage_input.h"
 #include "virelquand/battle/character/character.h"
 #include "virelquand/battle/character/subclasses/character_subclasses.h"
 #include "virelquand/battle/menu/battle_menu.h"
@@ -10,7 +11,6 @@
 #include "virelquand/battle/status/battle_status.h"
 #include "virelquand/battle/status/draw_number.h"
 #include "virelquand/engine/draw/d3d_square.h"
-#include "common/input/manage_input.h"
 
 namespace vq3 {
 

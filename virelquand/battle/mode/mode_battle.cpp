@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <new>
 
+#include "common/core/log.h"
+#include "common/files/manage_random.h"
+#include "common/input/manage_input.h"
+#include "common/replay/manage_replay.h"
 #include "platform/core/crt_rand.h"
 #include "platform/core/files.h"
 #include "virelquand/battle/attack/core/manage_attack.h"
@@ -23,10 +27,6 @@
 #include "virelquand/game/modes/mode_outcome.h"
 #include "virelquand/game/modes/mode_screen.h"
 #include "virelquand/game/system/record_file.h"
-#include "common/replay/manage_replay.h"
-#include "common/core/log.h"
-#include "common/files/manage_random.h"
-#include "common/input/manage_input.h"
 
 namespace vq3 {
 

@@ -3,6 +3,7 @@
 // through their hooks (battle_hooks.h).
 #include <algorithm>
 
+#include "common/core/log.h"
 #include "platform/d3d8/d3d8.h"
 #include "virelquand/battle/attack/core/manage_attack.h"
 #include "virelquand/battle/character/character.h"
@@ -13,7 +14,6 @@
 #include "virelquand/engine/draw/d3d_square.h"
 #include "virelquand/engine/draw/manage_d3d.h"
 #include "virelquand/engine/draw/manage_texture.h"
-#include "common/core/log.h"
 
 namespace vq3 {
 

@@ -2,11 +2,11 @@
 
 #include <new>
 
+#include "common/core/log.h"
+#include "common/replay/manage_replay.h"
 #include "platform/core/files.h"
 #include "virelquand/battle/replay/replay_format.h"
 #include "virelquand/battle/replay/replay_setup.h"
-#include "common/replay/manage_replay.h"
-#include "common/core/log.h"
 
 namespace vq3 {
 

@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <new>
 
+#include "common/core/log.h"
+#include "common/core/vertex_types.h"
 #include "virelquand/battle/character/character.h"
 #include "virelquand/battle/status/draw_number.h"
 #include "virelquand/engine/draw/d3d_square.h"
 #include "virelquand/engine/draw/manage_d3d.h"
 #include "virelquand/engine/draw/manage_texture.h"
-#include "common/core/log.h"
-#include "common/core/vertex_types.h"
 
 namespace vq3 {
 

@@ -2,11 +2,11 @@
 
 #include <new>
 
-#include "virelquand/engine/draw/d3d_square.h"
-#include "virelquand/engine/draw/manage_d3d.h"
 #include "common/core/log.h"
 #include "common/core/number_layout.h"
 #include "common/core/vertex_types.h"
+#include "virelquand/engine/draw/d3d_square.h"
+#include "virelquand/engine/draw/manage_d3d.h"
 
 namespace vq3 {
 

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <cwchar>
 
-#include "platform/core/le_bytes.h"
-#include "virelquand/engine/sound/manage_music.h"
 #include "common/core/log.h"
 #include "common/files/ext_file.h"
 #include "common/sound/sound_bank.h"
+#include "platform/core/le_bytes.h"
+#include "virelquand/engine/sound/manage_music.h"
 
 namespace vq3 {
 

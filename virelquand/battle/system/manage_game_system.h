@@ -5,8 +5,8 @@
 // "dat/system.dat", and plays through the sound bank and the music manager.
 #include <cstddef>
 
-#include "platform/core/win32_types.h"
 #include "common/files/voice_table.h"
+#include "platform/core/win32_types.h"
 
 class CSoundBank;
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "virelquand/effect/core/effect_numbers.h"
 #include "common/core/log.h"
+#include "virelquand/effect/core/effect_numbers.h"
 
 namespace vq3 {
 

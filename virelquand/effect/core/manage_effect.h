@@ -3,9 +3,9 @@
 // number with a running key, keeps them in one owned list in the order they
 // were added (the list code both editions share), steps, draws and deletes
 // them, and reaches them by owner key for the attack that added them.
+#include "common/effect_list/effect_list.h"
 #include "platform/core/win32_types.h"
 #include "virelquand/effect/core/effect.h"
-#include "common/effect_list/effect_list.h"
 
 namespace vq3 {
 

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/core/log.h"
+#include "common/core/vertex_types.h"
+#include "common/effect_list/effect_curves.h"
 #include "virelquand/engine/base/vector_helpers.h"
 #include "virelquand/engine/draw/manage_d3d.h"
 #include "virelquand/engine/draw/manage_texture.h"
-#include "common/effect_list/effect_curves.h"
-#include "common/core/log.h"
-#include "common/core/vertex_types.h"
 
 namespace vq3 {
 

@@ -1,8 +1,8 @@
 #include "virelquand/effect/kit/colour_flash.h"
 
+#include "common/core/vertex_types.h"
 #include "virelquand/effect/kit/draw_order.h"
 #include "virelquand/engine/draw/d3d_square.h"
-#include "common/core/vertex_types.h"
 
 namespace vq3 {
 

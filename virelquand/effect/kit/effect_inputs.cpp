@@ -1,7 +1,7 @@
 #include "virelquand/effect/kit/effect_inputs.h"
 
-#include "platform/core/crt_rand.h"
 #include "common/core/log.h"
+#include "platform/core/crt_rand.h"
 
 namespace vq3 {
 

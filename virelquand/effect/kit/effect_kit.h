@@ -58,6 +58,7 @@
 // held effect keeps its picture. The rules the character sets share (their
 // states, passes, detail layers, followed points) are told in
 // set11/effect_set11.h.
+#include "common/core/vertex_types.h"
 #include "virelquand/effect/kit/beam_flash.h"
 #include "virelquand/effect/kit/colour_cycle.h"
 #include "virelquand/effect/kit/colour_flash.h"
@@ -71,4 +72,3 @@
 #include "virelquand/engine/draw/d3d_square.h"
 #include "virelquand/engine/draw/manage_d3d.h"
 #include "virelquand/engine/mesh/d3d_model.h"
-#include "common/core/vertex_types.h"

@@ -6,9 +6,9 @@
 //
 //   ring_ = MakePlane("ring", Billboard("obj/tex_sys53.bmt").Uv(0, 0.25f, 1, 1).Angle(RandMod(360)));
 //   mesh_ = MakeMesh("mesh", Mesh("obj/mod_sys006.nmd").Colour(0.25f, 0.75f, 1, 1));
-#include "platform/d3dx/d3dx_math.h"
-#include "common/effect_list/effect_curves.h"
 #include "common/core/vertex_types.h"
+#include "common/effect_list/effect_curves.h"
+#include "platform/d3dx/d3dx_math.h"
 
 namespace vq3 {
 

@@ -1,9 +1,9 @@
 #include "virelquand/effect/kit/solid_mesh.h"
 
+#include "common/core/vertex_types.h"
 #include "virelquand/effect/kit/draw_order.h"
 #include "virelquand/effect/kit/timeline.h"
 #include "virelquand/engine/mesh/d3d_model.h"
-#include "common/core/vertex_types.h"
 
 namespace vq3 {
 

@@ -1,8 +1,8 @@
 // The solid mesh (2010) and the rising ribbon (2007) of set 20.
 #include <algorithm>
 
-#include "virelquand/effect/set20/effect_set20.h"
 #include "common/core/log.h"
+#include "virelquand/effect/set20/effect_set20.h"
 
 namespace vq3 {
 

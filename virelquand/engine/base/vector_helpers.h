@@ -4,8 +4,8 @@
 // inverse and 4-vector normalisation). Matrices are row-major with row vectors
 // (v × M, the translation in the fourth row); angles are degrees, and a rotation
 // from three angles turns about z, then x, then y.
-#include "platform/d3dx/d3dx_math.h"
 #include "common/core/wrap_angle.h"
+#include "platform/d3dx/d3dx_math.h"
 
 namespace vq3 {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/d3dx/d3dx_math.h"
 #include "common/meshfile/nmd_mesh.h"
+#include "platform/d3dx/d3dx_math.h"
 
 namespace vq3 {
 

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "common/core/log.h"
 #include "virelquand/engine/base/vector_helpers.h"
 #include "virelquand/engine/draw/manage_d3d.h"
 #include "virelquand/engine/draw/manage_texture.h"
 #include "virelquand/engine/draw/shader_constants.h"
-#include "common/core/log.h"
 
 namespace vq3 {
 

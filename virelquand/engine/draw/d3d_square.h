@@ -4,9 +4,9 @@
 // on the logical screen (given in pixels, drawn untransformed), with the
 // geometry both editions share. It brings itself up to date when it is drawn,
 // and leaves the blend mode and the texture of stage 0 to the code that draws it.
+#include "common/core/square_state.h"
 #include "platform/d3d8/d3d8.h"
 #include "platform/d3dx/d3dx_math.h"
-#include "common/core/square_state.h"
 
 namespace vq3 {
 

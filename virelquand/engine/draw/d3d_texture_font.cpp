@@ -4,12 +4,12 @@
 #include <cstring>
 #include <vector>
 
+#include "common/core/log.h"
+#include "common/core/vertex_types.h"
 #include "platform/gdi/mbstring.h"
 #include "virelquand/engine/draw/d3d_square.h"
 #include "virelquand/engine/draw/manage_d3d.h"
 #include "virelquand/engine/draw/manage_texture.h"
-#include "common/core/log.h"
-#include "common/core/vertex_types.h"
 
 namespace vq3 {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/core/log.h"
 #include "platform/d3dx/d3dx_shader.h"
 #include "virelquand/engine/base/vector_helpers.h"
 #include "virelquand/engine/draw/manage_texture.h"
-#include "common/core/log.h"
 
 namespace vq3 {
 

@@ -5,10 +5,10 @@
 // into blend states, owns the texture manager and the nine vertex shaders of
 // the vertex types, keeps the light and the view and projection matrices (made
 // with its own arithmetic), and carries the logical screen size.
-#include "platform/d3d8/d3d8.h"
-#include "platform/d3dx/d3dx_math.h"
 #include "common/core/kept_textures.h"
 #include "common/core/vertex_types.h"
+#include "platform/d3d8/d3d8.h"
+#include "platform/d3dx/d3dx_math.h"
 
 namespace vq3 {
 

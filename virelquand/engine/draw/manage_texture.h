@@ -4,8 +4,8 @@
 // with a reference count, converted to the device's colour depth, and bound to
 // texture stage 0 or 1. Names ending in "bmt" and "bma" are read through the
 // archive reader; any other name is taken for a 24-bit bitmap file on disk.
-#include "platform/d3d8/d3d8.h"
 #include "common/image/texture_store.h"
+#include "platform/d3d8/d3d8.h"
 
 namespace vq3 {
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/core/mmtime.h"
 #include "common/core/frame_clock.h"
 #include "common/core/log.h"
+#include "platform/core/mmtime.h"
 
 namespace vq3 {
 

@@ -7,10 +7,10 @@
 // operations; the frame presents what the application's Draw renders.
 #include <cstddef>
 
-#include "platform/d3d8/d3d8.h"
-#include "platform/win/winuser.h"
 #include "common/core/device_list.h"
 #include "common/core/window_steps.h"
+#include "platform/d3d8/d3d8.h"
+#include "platform/win/winuser.h"
 
 namespace vq3 {
 

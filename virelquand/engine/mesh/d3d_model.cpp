@@ -2,16 +2,16 @@
 
 #include <cstring>
 
-#include "virelquand/engine/base/vector_helpers.h"
-#include "virelquand/engine/draw/manage_d3d.h"
-#include "virelquand/engine/draw/manage_texture.h"
-#include "virelquand/engine/draw/shader_constants.h"
 #include "common/core/log.h"
 #include "common/meshfile/mesh_normals.h"
 #include "common/meshfile/mesh_vertices.h"
 #include "common/meshfile/model_steps.h"
 #include "common/meshfile/nmd_mesh.h"
 #include "common/meshfile/x_mesh_reader.h"
+#include "virelquand/engine/base/vector_helpers.h"
+#include "virelquand/engine/draw/manage_d3d.h"
+#include "virelquand/engine/draw/manage_texture.h"
+#include "virelquand/engine/draw/shader_constants.h"
 
 namespace vq3 {
 

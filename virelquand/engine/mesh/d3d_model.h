@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/d3d8/d3d8.h"
-#include "platform/d3dx/d3dx_math.h"
 #include "common/meshfile/mesh_geometry.h"
 #include "common/meshfile/model_steps.h"
+#include "platform/d3d8/d3d8.h"
+#include "platform/d3dx/d3dx_math.h"
 
 namespace vq3 {
 

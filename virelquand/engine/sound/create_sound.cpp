@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "virelquand/engine/sound/manage_music.h"
 #include "common/core/log.h"
 #include "common/sound/sound_bank.h"
+#include "virelquand/engine/sound/manage_music.h"
 
 namespace vq3 {
 

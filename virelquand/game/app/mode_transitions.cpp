@@ -4,6 +4,10 @@
 // mode and builds it from its factory row.
 #include <cstdio>
 
+#include "common/core/log.h"
+#include "common/files/ext_file.h"
+#include "common/files/manage_random.h"
+#include "common/replay/manage_replay.h"
 #include "platform/core/heap.h"
 #include "platform/win/winuser.h"
 #include "virelquand/battle/system/manage_game_system.h"
@@ -13,10 +17,6 @@
 #include "virelquand/game/modes/mode_base.h"
 #include "virelquand/game/modes/mode_outcome.h"
 #include "virelquand/game/system/fighter_data.h"
-#include "common/replay/manage_replay.h"
-#include "common/core/log.h"
-#include "common/files/ext_file.h"
-#include "common/files/manage_random.h"
 
 namespace vq3 {
 

@@ -2,13 +2,13 @@
 
 #include <new>
 
+#include "common/core/log.h"
+#include "common/files/ext_file.h"
+#include "common/files/manage_random.h"
 #include "platform/core/mmtime.h"
 #include "virelquand/game/app/main_app.h"
 #include "virelquand/game/app/start_hooks.h"
 #include "virelquand/game/net/net_messages.h"
-#include "common/core/log.h"
-#include "common/files/ext_file.h"
-#include "common/files/manage_random.h"
 
 using namespace vq3;
 

@@ -2,9 +2,9 @@
 
 #include <new>
 
+#include "common/core/log.h"
 #include "virelquand/effect/core/manage_effect.h"
 #include "virelquand/engine/draw/manage_d3d.h"
-#include "common/core/log.h"
 
 namespace vq3 {
 

@@ -4,6 +4,11 @@
 #include <cstring>
 #include <new>
 
+#include "common/core/log.h"
+#include "common/core/vertex_types.h"
+#include "common/files/ext_file.h"
+#include "common/font/d3d_text_font.h"
+#include "common/modes/win_message.h"
 #include "platform/core/crt_rand.h"
 #include "virelquand/battle/status/draw_number.h"
 #include "virelquand/battle/system/manage_game_system.h"
@@ -14,11 +19,6 @@
 #include "virelquand/game/modes/mode_outcome.h"
 #include "virelquand/game/modes/mode_screen.h"
 #include "virelquand/game/modes/rules/mode_sheets.h"
-#include "common/core/log.h"
-#include "common/core/vertex_types.h"
-#include "common/files/ext_file.h"
-#include "common/font/d3d_text_font.h"
-#include "common/modes/win_message.h"
 
 namespace vq3 {
 

@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <string>
 
+#include "common/core/log.h"
+#include "common/core/vertex_types.h"
+#include "common/files/manage_random.h"
+#include "common/input/manage_input.h"
 #include "platform/core/crt_rand.h"
 #include "virelquand/battle/system/manage_game_system.h"
 #include "virelquand/effect/core/manage_effect.h"
@@ -14,10 +18,6 @@
 #include "virelquand/game/modes/mode_screen.h"
 #include "virelquand/game/modes/rules/mode_sheets.h"
 #include "virelquand/game/system/fighter_data.h"
-#include "common/core/log.h"
-#include "common/core/vertex_types.h"
-#include "common/files/manage_random.h"
-#include "common/input/manage_input.h"
 
 namespace vq3 {
 

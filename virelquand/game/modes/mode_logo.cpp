@@ -1,8 +1,8 @@
 #include "virelquand/game/modes/mode_logo.h"
 
+#include "common/core/log.h"
 #include "virelquand/effect/core/manage_effect.h"
 #include "virelquand/game/modes/mode_screen.h"
-#include "common/core/log.h"
 
 namespace vq3 {
 

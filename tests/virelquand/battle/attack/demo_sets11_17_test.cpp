@@ -12,6 +12,7 @@
 #include <set>
 #include <vector>
 
+#include "common/files/manage_random.h"
 #include "demo/earlier/fighter_sets11_17.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_archive.h"
@@ -23,7 +24,6 @@
 #include "virelquand/effect/core/effect_numbers.h"
 #include "virelquand/effect/core/manage_effect.h"
 #include "virelquand/engine/draw/manage_camera.h"
-#include "common/files/manage_random.h"
 
 #ifndef VQ3_DEMO_DATA_DIR
 #error "the demo data folder is given by the build"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/core/vertex_types.h"
 #include "demo/writers/byte_io.h"
 #include "demo/writers/field_writer.h"
 #include "demo/writers/mesh_writers.h"
@@ -21,7 +22,6 @@
 #include "virelquand/engine/draw/manage_camera.h"
 #include "virelquand/engine/draw/manage_d3d.h"
 #include "virelquand/engine/mesh/d3d_model.h"
-#include "common/core/vertex_types.h"
 
 using namespace vq3;
 

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "common/input/manage_input.h"
 #include "demo/writers/texture_writers.h"
 #include "platform/core/messagebox.h"
 #include "tests/support/d3d8_test_env.h"
 #include "tests/support/pixels.h"
 #include "virelquand/engine/draw/d3d_square.h"
 #include "virelquand/engine/draw/manage_d3d.h"
-#include "common/input/manage_input.h"
 
 using namespace vq3;
 using namespace vq3::battle_menu;

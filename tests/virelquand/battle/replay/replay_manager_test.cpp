@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/replay/manage_replay.h"
 #include "demo/writers/byte_io.h"
 #include "demo/writers/replay3_writer.h"
 #include "platform/core/files.h"
@@ -22,7 +23,6 @@
 #include "tests/support/scratch_dir.h"
 #include "virelquand/battle/replay/replay_format.h"
 #include "virelquand/battle/replay/replay_setup.h"
-#include "common/replay/manage_replay.h"
 
 using namespace vq3;
 

@@ -9,12 +9,12 @@
 #include <climits>
 #include <vector>
 
+#include "common/core/number_layout.h"
 #include "demo/writers/texture_writers.h"
 #include "platform/core/messagebox.h"
 #include "tests/support/d3d8_test_env.h"
 #include "virelquand/engine/draw/d3d_square.h"
 #include "virelquand/engine/draw/manage_d3d.h"
-#include "common/core/number_layout.h"
 
 using namespace vq3;
 

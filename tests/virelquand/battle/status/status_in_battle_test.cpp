@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "common/files/ext_file.h"
+#include "common/image/texture_pixels.h"
 #include "tests/support/pixels.h"
 #include "tests/support/vq3_battle_runner.h"
 #include "virelquand/battle/mode/battle_hooks.h"
-#include "common/files/ext_file.h"
-#include "common/image/texture_pixels.h"
 
 using namespace vq3;
 

@@ -10,14 +10,14 @@
 #include <fstream>
 #include <vector>
 
+#include "common/sound/sound_bank.h"
+#include "common/sound/sound_buffer.h"
 #include "demo/writers/sound_writers.h"
 #include "platform/core/files.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_archive.h"
 #include "virelquand/engine/sound/manage_music.h"
-#include "common/sound/sound_bank.h"
-#include "common/sound/sound_buffer.h"
 
 using namespace vq3;
 

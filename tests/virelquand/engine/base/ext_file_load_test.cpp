@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "common/files/ext_file.h"
 #include "demo/writers/dat1_writer.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scratch_dir.h"
-#include "common/files/ext_file.h"
 
 namespace {
 

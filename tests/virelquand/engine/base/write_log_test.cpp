@@ -2,9 +2,9 @@
 // "Virelquand error" and "Virelquand notice", and a shown box's answer is returned.
 #include <gtest/gtest.h>
 
+#include "common/core/log.h"
 #include "platform/core/messagebox.h"
 #include "tests/support/log_capture.h"
-#include "common/core/log.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The earlier edition's texture font: cell and line sizes from the font size,
 // bytes per texture line, the texels it writes, and the row of quads it draws.
-#include "virelquand/engine/draw/d3d_texture_font.h"
 #include "common/font/d3d_text_font.h"
+#include "virelquand/engine/draw/d3d_texture_font.h"
 
 #include <gtest/gtest.h>
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "common/files/ext_file.h"
 #include "demo/writers/dat1_writer.h"
 #include "demo/writers/mesh_writers.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/sample_models.h"
 #include "tests/support/scratch_dir.h"
-#include "common/files/ext_file.h"
 
 using namespace vq3;
 

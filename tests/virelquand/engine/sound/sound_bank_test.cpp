@@ -3,8 +3,8 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
-#include "tests/support/log_capture.h"
 #include "common/sound/sound_bank.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 

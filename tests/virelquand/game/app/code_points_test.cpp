@@ -6,12 +6,12 @@
 
 #include <vector>
 
+#include "common/files/manage_random.h"
+#include "common/input/manage_input.h"
 #include "platform/dinput/input_source.h"
 #include "platform/dinput/scripted_input.h"
 #include "platform/win/window_table.h"
 #include "platform/win/winuser.h"
-#include "common/files/manage_random.h"
-#include "common/input/manage_input.h"
 
 namespace {
 

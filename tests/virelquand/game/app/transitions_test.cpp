@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "common/files/manage_random.h"
+#include "common/replay/manage_replay.h"
 #include "platform/core/files.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scratch_dir.h"
@@ -14,8 +16,6 @@
 #include "virelquand/game/app/main_app.h"
 #include "virelquand/game/modes/mode_base.h"
 #include "virelquand/game/modes/mode_outcome.h"
-#include "common/replay/manage_replay.h"
-#include "common/files/manage_random.h"
 
 using namespace vq3;
 

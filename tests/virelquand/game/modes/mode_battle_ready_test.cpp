@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "common/sound/sound_bank.h"
 #include "tests/support/pixels.h"
 #include "tests/virelquand/game/modes/modes_fixture.h"
 #include "virelquand/game/modes/rules/battle_ready_tables.h"
-#include "common/sound/sound_bank.h"
 
 using namespace vq3;
 

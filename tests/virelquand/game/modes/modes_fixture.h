@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "common/input/manage_input.h"
+#include "common/replay/manage_replay.h"
+#include "common/sound/sound_bank.h"
+#include "common/sound/sound_buffer.h"
 #include "demo/writers/message_writer.h"
 #include "demo/writers/sound_writers.h"
 #include "demo/writers/staff_roll_writer.h"
@@ -39,10 +43,6 @@
 #include "virelquand/game/modes/mode_base.h"
 #include "virelquand/game/system/config_file.h"
 #include "virelquand/game/system/record_file.h"
-#include "common/replay/manage_replay.h"
-#include "common/input/manage_input.h"
-#include "common/sound/sound_bank.h"
-#include "common/sound/sound_buffer.h"
 
 namespace vq3::test {
 

@@ -14,6 +14,8 @@
 #include <functional>
 #include <string>
 
+#include "common/files/ext_file.h"
+#include "common/files/manage_random.h"
 #include "demo/writers/byte_io.h"
 #include "demo/writers/config_writer.h"
 #include "platform/core/mmtime.h"
@@ -34,8 +36,6 @@
 #include "virelquand/game/story/modes/mode_novel.h"
 #include "virelquand/game/story/modes/mode_novel_defeat.h"
 #include "virelquand/game/story/modes/novel_menu.h"
-#include "common/files/ext_file.h"
-#include "common/files/manage_random.h"
 
 using namespace vq3;
 

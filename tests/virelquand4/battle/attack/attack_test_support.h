@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/files/manage_random.h"
 #include "demo/writers/sound_writers.h"
 #include "platform/dsound/dsound.h"
 #include "tests/support/d3d_test_env.h"
@@ -25,7 +26,6 @@
 #include "virelquand4/effect/core/effect_numbers.h"
 #include "virelquand4/effect/core/manage_effect.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
-#include "common/files/manage_random.h"
 #include "virelquand4/game/system/manage_sound.h"
 
 // Test code names the later edition's classes as the game does.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/files/manage_random.h"
 #include "demo/writers/action_script.h"
 #include "demo/writers/character_writer.h"
 #include "demo/writers/mesh_writers.h"
@@ -22,7 +23,6 @@
 #include "virelquand4/effect/core/effect_numbers.h"
 #include "virelquand4/effect/core/manage_effect.h"
 #include "virelquand4/engine/draw/manage_camera.h"
-#include "common/files/manage_random.h"
 
 // Test code names the later edition's classes as the game does.
 using namespace vq4;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "common/files/ext_file.h"
+#include "common/files/manage_random.h"
 #include "tests/support/d3d_test_env.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/random_table.h"
@@ -21,8 +23,6 @@
 #include "virelquand4/battle/character/subclasses/character_subclasses.h"
 #include "virelquand4/engine/draw/manage_camera.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
-#include "common/files/ext_file.h"
-#include "common/files/manage_random.h"
 
 // Test code names the later edition's classes as the game does.
 using namespace vq4;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "common/files/ext_file.h"
+#include "common/files/manage_random.h"
 #include "platform/core/crt_rand.h"
 #include "tests/support/d3d_test_env.h"
 #include "tests/support/log_capture.h"
@@ -20,8 +22,6 @@
 #include "virelquand4/battle/character/character.h"
 #include "virelquand4/engine/draw/manage_camera.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
-#include "common/files/ext_file.h"
-#include "common/files/manage_random.h"
 
 using namespace vq4;
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/input/manage_input.h"
 #include "demo/writers/texture_writers.h"
 #include "platform/core/messagebox.h"
 #include "platform/dinput/dik_codes.h"
@@ -20,7 +21,6 @@
 #include "tests/support/drawn_quads.h"
 #include "virelquand4/engine/draw/d3d_square.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
-#include "common/input/manage_input.h"
 
 using namespace vq4;
 

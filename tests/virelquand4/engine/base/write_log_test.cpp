@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "common/core/log.h"
 #include "platform/core/messagebox.h"
 #include "tests/support/log_capture.h"
-#include "common/core/log.h"
 
 namespace {
 

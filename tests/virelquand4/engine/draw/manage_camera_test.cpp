@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "common/core/log.h"
 #include "platform/d3d9/d3d9_test_surface.h"
 #include "tests/support/d3d_test_env.h"
-#include "common/core/log.h"
 #include "virelquand4/engine/draw/manage_d3d.h"
 
 using namespace vq4;

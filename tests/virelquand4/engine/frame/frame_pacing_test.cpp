@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/core/mmtime.h"
 #include "common/core/frame_clock.h"
+#include "platform/core/mmtime.h"
 #include "virelquand4/engine/frame/d3d_app_frame.h"
 
 using namespace vq4;

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "common/files/manage_random.h"
+#include "common/replay/manage_replay.h"
+#include "common/replay/round_stats.h"
 #include "platform/core/files.h"
 #include "platform/core/messagebox.h"
 #include "platform/win/window_services.h"
@@ -18,9 +21,6 @@
 #include "tests/support/scratch_dir.h"
 #include "tests/virelquand4/game/mode_fixture.h"
 #include "tests/virelquand4/game/net/net_test_util.h"
-#include "common/replay/manage_replay.h"
-#include "common/replay/round_stats.h"
-#include "common/files/manage_random.h"
 #include "virelquand4/game/app/main_app.h"
 #include "virelquand4/game/modes/mode_outcome.h"
 #include "virelquand4/game/modes/mode_title_menu.h"

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/sound/sound_bank.h"
 #include "tests/virelquand4/game/mode_fixture.h"
 #include "virelquand4/engine/draw/d3d_square.h"
-#include "common/sound/sound_bank.h"
 
 using namespace vq4;
 

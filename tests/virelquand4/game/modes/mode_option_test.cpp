@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/virelquand4/game/mode_fixture.h"
-#include "virelquand4/engine/draw/manage_texture.h"
 #include "common/sound/sound_bank.h"
 #include "common/sound/sound_buffer.h"
+#include "tests/virelquand4/game/mode_fixture.h"
+#include "virelquand4/engine/draw/manage_texture.h"
 #include "virelquand4/game/modes/mode_outcome.h"
 
 using namespace vq4;

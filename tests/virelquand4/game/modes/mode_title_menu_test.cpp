@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
+#include "common/sound/sound_bank.h"
+#include "common/sound/sound_buffer.h"
 #include "platform/dinput/dik_codes.h"
 #include "tests/virelquand4/game/mode_fixture.h"
 #include "virelquand4/effect/core/manage_effect.h"
-#include "common/sound/sound_bank.h"
-#include "common/sound/sound_buffer.h"
 #include "virelquand4/game/system/manage_sound.h"
 #include "virelquand4/game/system/manage_system.h"
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "common/files/manage_random.h"
 #include "platform/core/crt_rand.h"
 #include "virelquand/battle/system/manage_game_system.h"
 #include "virelquand/effect/core/manage_effect.h"
 #include "virelquand/engine/base/vector_helpers.h"
-#include "common/files/manage_random.h"
 
 namespace vq3 {
 

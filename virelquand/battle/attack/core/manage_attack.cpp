@@ -6,12 +6,12 @@
 #include <cstring>
 #include <new>
 
+#include "common/core/log.h"
 #include "virelquand/battle/attack/core/attack_numbers.h"
 #include "virelquand/effect/core/manage_effect.h"
 #include "virelquand/engine/draw/d3d_square.h"
 #include "virelquand/engine/draw/manage_d3d.h"
 #include "virelquand/engine/draw/manage_texture.h"
-#include "common/core/log.h"
 
 namespace vq3 {
 

@@ -19,10 +19,10 @@
 #include <memory>
 #include <vector>
 
+#include "common/effect_list/effect_list.h"
 #include "platform/core/win32_types.h"
 #include "platform/d3dx/d3dx_math.h"
 #include "virelquand/battle/attack/core/attack.h"
-#include "common/effect_list/effect_list.h"
 
 namespace vq3 {
 

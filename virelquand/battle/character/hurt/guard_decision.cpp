@@ -3,8 +3,8 @@
 // keep.
 #include "virelquand/battle/character/hurt/guard_decision.h"
 
-#include "virelquand/battle/character/hurt/reaction_script.h"
 #include "common/files/manage_random.h"
+#include "virelquand/battle/character/hurt/reaction_script.h"
 
 namespace vq3 {
 

@@ -3,11 +3,11 @@
 // lock commands, and their gauge, icons and rings.
 #include <cstdio>
 
+#include "common/core/log.h"
 #include "platform/core/crt_rand.h"
 #include "virelquand/battle/character/subclasses/gauge_planes.h"
 #include "virelquand/effect/core/manage_effect.h"
 #include "virelquand/engine/draw/d3d_square.h"
-#include "common/core/log.h"
 
 namespace vq3 {
 

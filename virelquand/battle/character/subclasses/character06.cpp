@@ -1,8 +1,8 @@
 // Character 6: pips for S0, S1 and S2 beside the status display; S2 stocks
 // up by itself every 30 frames in gauge modes 1 and 4.
+#include "common/core/log.h"
 #include "virelquand/battle/character/subclasses/gauge_planes.h"
 #include "virelquand/engine/draw/d3d_square.h"
-#include "common/core/log.h"
 
 namespace vq3 {
 

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/core/log.h"
 #include "virelquand/battle/attack/core/manage_attack.h"
 #include "virelquand/battle/character/subclasses/gauge_planes.h"
 #include "virelquand/engine/base/vector_helpers.h"
 #include "virelquand/engine/draw/d3d_square.h"
-#include "common/core/log.h"
 
 namespace vq3 {
 

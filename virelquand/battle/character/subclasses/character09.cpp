@@ -2,11 +2,11 @@
 // sparks at random points below weapon 0's bone.
 #include <cstdio>
 
+#include "common/core/log.h"
 #include "platform/core/crt_rand.h"
 #include "virelquand/battle/character/subclasses/gauge_planes.h"
 #include "virelquand/effect/core/manage_effect.h"
 #include "virelquand/engine/base/vector_helpers.h"
-#include "common/core/log.h"
 
 namespace vq3 {
 

@@ -1,10 +1,10 @@
 // Character 10: a pulsing additive halo over the body.
 #include <cmath>
 
-#include "virelquand/battle/character/subclasses/character_subclasses.h"
-#include "virelquand/engine/draw/manage_d3d.h"
 #include "common/core/log.h"
 #include "common/core/vertex_types.h"
+#include "virelquand/battle/character/subclasses/character_subclasses.h"
+#include "virelquand/engine/draw/manage_d3d.h"
 
 namespace vq3 {
 

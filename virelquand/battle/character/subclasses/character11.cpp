@@ -1,11 +1,11 @@
 // Character 11: a charge in S4 shown as levels 1 to 3 in S1, S2 and S3; a
 // full charge discharges (S0 = 1) one per frame. Dust on the ground and an
 // aura in the level's colour that fades with the body.
+#include "common/core/log.h"
 #include "platform/core/crt_rand.h"
 #include "virelquand/battle/character/subclasses/gauge_planes.h"
 #include "virelquand/effect/core/manage_effect.h"
 #include "virelquand/engine/draw/d3d_square.h"
-#include "common/core/log.h"
 
 namespace vq3 {
 

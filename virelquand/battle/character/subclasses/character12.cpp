@@ -1,9 +1,9 @@
 // Character 12: a stock of bars in S3 shown while S2 > 0, and three
 // countdowns that lock the commands of S0, S1 and S2, shown as icons with
 // rings.
+#include "common/core/log.h"
 #include "virelquand/battle/character/subclasses/gauge_planes.h"
 #include "virelquand/engine/draw/d3d_square.h"
-#include "common/core/log.h"
 
 namespace vq3 {
 

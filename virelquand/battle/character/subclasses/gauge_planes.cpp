@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include "common/core/vertex_types.h"
 #include "virelquand/engine/draw/d3d_square.h"
 #include "virelquand/engine/draw/manage_d3d.h"
 #include "virelquand/engine/draw/manage_texture.h"
-#include "common/core/vertex_types.h"
 
 namespace vq3 {
 

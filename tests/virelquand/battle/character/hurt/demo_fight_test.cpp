@@ -5,10 +5,10 @@
 
 #include <memory>
 
+#include "common/files/manage_random.h"
 #include "tests/support/test_archive.h"
 #include "tests/virelquand/battle/character/battle_order_step.h"
 #include "tests/virelquand/battle/character/hurt/hurt_fixture.h"
-#include "common/files/manage_random.h"
 
 #ifndef VQ3_DEMO_DATA_DIR
 #error "the demo data folder is given by the build"

@@ -11,14 +11,14 @@
 #include <set>
 #include <vector>
 
+#include "common/sound/sound_bank.h"
+#include "common/sound/sound_buffer.h"
 #include "demo/writers/sound_writers.h"
 #include "platform/dsound/dsound.h"
 #include "tests/virelquand/battle/character/fighter_fixture.h"
 #include "virelquand/battle/attack/core/manage_attack.h"
 #include "virelquand/battle/character/hurt/reaction_script.h"
 #include "virelquand/engine/sound/manage_music.h"
-#include "common/sound/sound_bank.h"
-#include "common/sound/sound_buffer.h"
 
 namespace fighter3 {
 

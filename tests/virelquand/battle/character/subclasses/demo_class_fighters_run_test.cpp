@@ -9,12 +9,12 @@
 #include <cmath>
 #include <functional>
 
+#include "common/files/manage_random.h"
 #include "platform/core/crt_rand.h"
 #include "tests/support/test_archive.h"
 #include "tests/virelquand/battle/character/battle_order_step.h"
 #include "tests/virelquand/battle/character/fighter_fixture.h"
 #include "virelquand/battle/character/subclasses/character_subclasses.h"
-#include "common/files/manage_random.h"
 
 #ifndef VQ3_DEMO_DATA_DIR
 #error "the demo data folder is given by the build"

@@ -9,9 +9,9 @@
 
 #include <cstring>
 
+#include "common/font/d3d_text_font.h"
 #include "platform/core/files.h"
 #include "tests/virelquand/game/story/modes/story_fixture.h"
-#include "common/font/d3d_text_font.h"
 
 using namespace vq3;
 using story_test::Pressed;

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "common/font/d3d_text_font.h"
 #include "tests/support/d3d8_test_env.h"
 #include "tests/support/texels.h"
 #include "virelquand/engine/draw/manage_d3d.h"
-#include "common/font/d3d_text_font.h"
 
 using namespace vq3;
 

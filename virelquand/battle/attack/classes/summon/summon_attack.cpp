@@ -2,11 +2,11 @@
 
 #include <new>
 
+#include "common/core/log.h"
+#include "common/core/vertex_types.h"
 #include "virelquand/battle/attack/core/attack_helpers.h"
 #include "virelquand/effect/core/manage_effect.h"
 #include "virelquand/engine/draw/manage_d3d.h"
-#include "common/core/log.h"
-#include "common/core/vertex_types.h"
 
 namespace vq3 {
 
