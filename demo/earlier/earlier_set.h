@@ -4,6 +4,7 @@
 // is missing; each concern of this folder adds its files through
 // VQ_DEMO_CONTRIBUTOR (demo/demo_set.h), one source file per concern.
 #include <cstdint>
+#include <numbers>
 #include <vector>
 
 #include "demo/demo_set.h"
@@ -14,6 +15,9 @@ constexpr const char* kObj2 = "vsobj2.dat";  // the sheets of the game's screens
 constexpr const char* kDat = "vsdat.dat";    // tables: random.dat, system.dat
 constexpr const char* kObj = "vsobj.dat";    // textures and meshes of fighters, stages, effects
 constexpr const char* kWav = "vswav.dat";    // sound effects and voices
+
+// The shapes and surfaces of the pictures and meshes go round in radians.
+inline constexpr double kPi = std::numbers::pi;
 
 // A 512 x 256 (or any) picture, ARGB, and its BMT file.
 struct Sheet {

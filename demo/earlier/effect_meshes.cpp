@@ -13,8 +13,6 @@ namespace demo::earlier {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 void Put(float* out, double x, double y, double z) {
   out[0] = static_cast<float>(x);
   out[1] = static_cast<float>(y);

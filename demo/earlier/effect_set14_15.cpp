@@ -14,8 +14,6 @@ namespace demo::earlier {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 // Light that runs in bands along v (a skin whose scrolling shows).
 Light Bands(int count) {
   return [count](double u, double v) { return (0.5 + 0.5 * std::sin(v * kPi * count)) * (1.0 - 0.5 * u * u); };

@@ -14,8 +14,6 @@ namespace demo::earlier {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 Light Rings(int count) {
   return [count](double u, double v) { return 0.4 + 0.4 * std::cos(v * kPi * count) * (1.0 - 0.3 * u * u); };
 }

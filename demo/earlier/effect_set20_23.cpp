@@ -22,8 +22,6 @@ namespace demo::earlier {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 // Four quarters, each its own light and tint (left to right, top to bottom).
 Bytes Quarters(const Light (&lights)[4], const std::uint32_t (&tints)[4], int half = 64) {
   Sheet sheet(2 * half, 2 * half, 0);

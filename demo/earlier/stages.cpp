@@ -114,7 +114,6 @@ std::vector<std::uint8_t> FloorMesh(const std::string& texture) {
 std::vector<std::uint8_t> RingMesh(const std::string& name, const std::string& texture, float radius, float height,
                                    bool hills, std::array<float, 4> diffuse = {1, 1, 1, 1}) {
   constexpr int kSides = 48;
-  constexpr double kPi = 3.14159265358979323846;
   writers::NmdMesh m;
   m.name = name;
   for (int i = 0; i <= kSides; ++i) {
