@@ -128,10 +128,6 @@ class FrameCapture {
   int ProgramIndex(GLuint program, bool* made);
   int TextureIndex(GLuint texture, bool* made);
   int BufferIndex(GLuint buffer, bool* made);
-  // Whether the GL object was seen: uploads to objects the frame never used
-  // before are kept only as the object's first contents.
-  bool Seen(GLuint buffer) const { return bufferIndex_.count(buffer) != 0; }
-  bool SeenTexture(GLuint texture) const { return textureIndex_.count(texture) != 0; }
 
   void Add(CapturedDraw draw);
   void Add(CapturedClear clear);
