@@ -15,6 +15,8 @@
 #include <set>
 #include <vector>
 
+#include "tests/support/posix_loopback.h"
+
 namespace {
 
 using vq::test::ClaimFreePorts;
@@ -23,11 +25,8 @@ using vq::test::ClaimFreePortsFrom;
 // A TCP socket bound on 127.0.0.1:port, or -1.
 int BoundTcp(int port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(static_cast<uint16_t>(port));
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return fd;
+  const sockaddr_in a = vq::test::PosixLoopbackAddress(port);
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0) return fd;
   ::close(fd);
   return -1;
 }

@@ -8,6 +8,7 @@
 
 #include "platform/core/files.h"
 #include "platform/gdi/mbstring.h"
+#include "tests/support/posix_loopback.h"
 #include "tests/tools/netvstool/launcher_test_util.h"
 
 namespace {
@@ -346,11 +347,8 @@ TEST_F(LauncherPair, ConnectionOnItsWayLeavesTheDialogFree) {
   // A server whose queue is full: the client's connection can neither be
   // made nor refused for as long as the system keeps trying.
   const int full = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(static_cast<std::uint16_t>(port));
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(full, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  const sockaddr_in a = vq::test::PosixLoopbackAddress(port);
+  ASSERT_EQ(::bind(full, reinterpret_cast<const sockaddr*>(&a), sizeof a), 0);
   ASSERT_EQ(::listen(full, 0), 0);
   nvtest::RawPeer first;
   ASSERT_TRUE(first.Connect(port));
