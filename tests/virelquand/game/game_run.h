@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -184,22 +183,20 @@ class GameRun {
   }
 
  private:
-  // Aborts the program when the run outlives its limit: a game that never
-  // quits would otherwise hold the test until its time-out. The limit must
-  // have passed on the clock and in the processor time the program had since
-  // the start (a busy machine gives it less and only makes the run take
-  // longer), or three times over on the clock.
+  // Aborts the program when the run outlives its limit (a RunLimit on this
+  // process): a game that never quits would otherwise hold the test until
+  // its time-out.
   class Watchdog {
    public:
     explicit Watchdog(std::chrono::seconds limit)
         : thread_([this, limit] {
-            const double start = ProcessorSeconds();
+            const vq::test::RunLimit runLimit = vq::test::RunLimit::OfThisProcess(limit);
             std::unique_lock<std::mutex> lock(mutex_);
-            if (done_.wait_for(lock, limit, [this] { return finished_; })) return;
-            for (int waited = 1; waited < 3 && ProcessorSeconds() - start < limit.count(); ++waited)
-              if (done_.wait_for(lock, limit, [this] { return finished_; })) return;
-            std::fputs("the game run did not end within its time limit\n", stderr);
-            std::abort();
+            while (!done_.wait_for(lock, std::chrono::milliseconds(250), [this] { return finished_; })) {
+              if (!runLimit.Over()) continue;
+              std::fputs("the game run did not end within its time limit\n", stderr);
+              std::abort();
+            }
           }) {}
     ~Watchdog() {
       {
@@ -213,12 +210,6 @@ class GameRun {
     Watchdog& operator=(const Watchdog&) = delete;
 
    private:
-    static double ProcessorSeconds() {
-      timespec t{};
-      ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-      return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-    }
-
     std::mutex mutex_;
     std::condition_variable done_;
     bool finished_ = false;

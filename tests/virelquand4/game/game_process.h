@@ -15,10 +15,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
-#include <iterator>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -251,29 +252,44 @@ class RunLimit {
  public:
   static constexpr int kClockFactor = 3;
   RunLimit(std::chrono::steady_clock::duration limit, std::initializer_list<const GameProcess*> programs)
-      : end_(std::chrono::steady_clock::now() + limit),
-        last_(std::chrono::steady_clock::now() + kClockFactor * limit),
-        seconds_(std::chrono::duration<double>(limit).count()),
-        programs_(programs) {
-    for (const GameProcess* p : programs_) start_.push_back(p->ProcessorTime());
+      : RunLimit(limit, ClocksOf(programs)) {}
+  // The same limit on this process's own processor time (all its threads),
+  // for a program run inside the test.
+  static RunLimit OfThisProcess(std::chrono::steady_clock::duration limit) {
+    return RunLimit(limit, {[] { return ProcessorSeconds(::getpid()); }});
   }
+
   bool Over() const {
     const auto now = std::chrono::steady_clock::now();
     if (now < end_) return false;
     if (now >= last_) return true;
     double used = 0.0;
-    for (std::size_t i = 0; i < programs_.size(); ++i) {
-      const double now = programs_[i]->ProcessorTime();
+    for (std::size_t i = 0; i < clocks_.size(); ++i) {
+      const double now = clocks_[i]();
       if (now > start_[i]) used += now - start_[i];
     }
     return used >= seconds_;
   }
 
  private:
+  using ProcessorClock = std::function<double()>;
+  RunLimit(std::chrono::steady_clock::duration limit, std::vector<ProcessorClock> clocks)
+      : end_(std::chrono::steady_clock::now() + limit),
+        last_(std::chrono::steady_clock::now() + kClockFactor * limit),
+        seconds_(std::chrono::duration<double>(limit).count()),
+        clocks_(std::move(clocks)) {
+    for (const ProcessorClock& clock : clocks_) start_.push_back(clock());
+  }
+  static std::vector<ProcessorClock> ClocksOf(std::initializer_list<const GameProcess*> programs) {
+    std::vector<ProcessorClock> clocks;
+    for (const GameProcess* p : programs) clocks.push_back([p] { return p->ProcessorTime(); });
+    return clocks;
+  }
+
   std::chrono::steady_clock::time_point end_;
   std::chrono::steady_clock::time_point last_;
   double seconds_;
-  std::vector<const GameProcess*> programs_;
+  std::vector<ProcessorClock> clocks_;
   std::vector<double> start_;
 };
 
