@@ -143,7 +143,7 @@ SavedReplay ReadSavedReplay(const Player& p) {
 TEST(NetpilotMatch, TwoGamesPlayOneBattleToItsEndInStep) {
   const std::string refusal = test::PtraceRefusal();
   if (!refusal.empty()) GTEST_SKIP() << "two netpilots cannot run their games: " << refusal;
-  const int port = Port();
+  const int port = vq::test::ClaimFreePort();
   ASSERT_NE(port, 0);
   Player host("netpilot_match_host"), guest("netpilot_match_guest");
   // The host's rules are played: one round, half life. The guest's own

@@ -119,7 +119,4 @@ inline bool Listening(const Player& player) {
   return true;
 }
 
-// The host's port, this test's alone.
-inline int Port() { return vq::test::ClaimFreePort(); }
-
 }  // namespace netpilot::test

@@ -54,7 +54,7 @@ void OwnFiles(Player& p, int32_t rounds) {
 TEST(NetpilotRun, HostPlaysATestGuest) {
   const std::string refusal = test::PtraceRefusal();
   if (!refusal.empty()) GTEST_SKIP() << refusal;
-  const int port = Port();
+  const int port = vq::test::ClaimFreePort();
   ASSERT_NE(port, 0);
   Player host("netpilot_host");
   OwnFiles(host, 3);
@@ -102,7 +102,7 @@ TEST(NetpilotRun, HostPlaysATestGuest) {
 TEST(NetpilotRun, GuestPlaysATestHostWithTheHostsSettings) {
   const std::string refusal = test::PtraceRefusal();
   if (!refusal.empty()) GTEST_SKIP() << refusal;
-  const int port = Port();
+  const int port = vq::test::ClaimFreePort();
   ASSERT_NE(port, 0);
   ThreadMessageQueue messages;
   NetworkOptions options;
@@ -139,7 +139,7 @@ TEST(NetpilotRun, GuestPlaysATestHostWithTheHostsSettings) {
 TEST(NetpilotRun, TwoNetpilotsPlayOneMatchInStep) {
   const std::string refusal = test::PtraceRefusal();
   if (!refusal.empty()) GTEST_SKIP() << refusal;
-  const int port = Port();
+  const int port = vq::test::ClaimFreePort();
   ASSERT_NE(port, 0);
   Player host("netpilot_host"), guest("netpilot_guest");
   OwnFiles(host, 3);

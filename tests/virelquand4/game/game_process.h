@@ -38,9 +38,6 @@ extern char** environ;
 
 namespace vq::test {
 
-// A port of this test's own, inside the range the game accepts.
-inline int FreePort() { return ClaimFreePort(); }
-
 inline std::string ReadText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;

@@ -13,9 +13,6 @@
 
 namespace vq::test {
 
-// Two distinct ports of the range the game accepts, this test's own.
-inline std::vector<int> TwoFreePorts() { return ClaimFreePorts(2); }
-
 inline void WriteNetTxt(const std::filesystem::path& dir, const std::string& name, int port, int peerPort) {
   std::ofstream(dir / "net.txt") << "NAME=" << name << "\nPORT=" << port << "\nCOMMENT=" << name
                                  << " here\nBOOST=0\n127.0.0.1:" << peerPort << " the other game\n";

@@ -157,7 +157,7 @@ class NetMatchRun : public testing::Test {
     // sweep of /tmp by other programs to matter.
     GameFolder challenger(VQ_DEMO_DATA_DIR, fs::current_path()), challenged(VQ_DEMO_DATA_DIR, fs::current_path());
     ASSERT_TRUE(challenger.ok() && challenged.ok());
-    const std::vector<int> ports = vq::test::TwoFreePorts();
+    const std::vector<int> ports = vq::test::ClaimFreePorts(2);
     ASSERT_EQ(ports.size(), 2u);
     for (GameFolder* f : {&challenger, &challenged}) {
       WriteQuickConfig(f->path());

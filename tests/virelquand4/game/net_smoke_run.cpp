@@ -29,7 +29,7 @@ using vq::test::WriteNetTxt;
 TEST(NetSmokeRunTest, TwoGamesFindEachOtherAndChooseTheirFightersInLockStep) {
   GameFolder challenger(VQ_DEMO_DATA_DIR), challenged(VQ_DEMO_DATA_DIR);
   ASSERT_TRUE(challenger.ok() && challenged.ok());
-  const std::vector<int> ports = vq::test::TwoFreePorts();
+  const std::vector<int> ports = vq::test::ClaimFreePorts(2);
   ASSERT_EQ(ports.size(), 2u);
   WriteNetTxt(challenger.path(), "Alice", ports[0], ports[1]);
   WriteNetTxt(challenged.path(), "Bob", ports[1], ports[0]);

@@ -80,7 +80,7 @@ class PlayRunTest : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(folder_.ok());
     dir_ = folder_.path();
-    std::ofstream(dir_ / "net.txt") << "NAME=play\nPORT=" << vq::test::FreePort() << "\nCOMMENT=play run\nBOOST=0\n";
+    std::ofstream(dir_ / "net.txt") << "NAME=play\nPORT=" << vq::test::ClaimFreePort() << "\nCOMMENT=play run\nBOOST=0\n";
     ASSERT_TRUE(writers::WriteConfigFile((dir_ / "config.dat").string(), ShortMatchConfig()));
   }
   // Kept after a failure, or when VQ_KEEP_RUNS is set, to be looked at.

@@ -29,14 +29,14 @@ using vq::test::ReadText;
 using vq::test::RunResult;
 using vq::test::Script;
 
-using vq::test::FreePort;
+using vq::test::ClaimFreePort;
 
 class SmokeRunTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(folder_.ok());
     dir_ = folder_.path();
-    std::ofstream(dir_ / "net.txt") << "NAME=smoke\nPORT=" << FreePort() << "\nCOMMENT=smoke run\nBOOST=0\n";
+    std::ofstream(dir_ / "net.txt") << "NAME=smoke\nPORT=" << ClaimFreePort() << "\nCOMMENT=smoke run\nBOOST=0\n";
   }
   void TearDown() override { folder_.keep = HasFailure(); }
 
@@ -155,7 +155,7 @@ TEST_F(SmokeRunTest, DamagedRecordIsReportedAndKept) {
 // Another program holds the game's UDP port: the game starts all the same,
 // with networking off, and its lobby says which port is in use.
 TEST_F(SmokeRunTest, APortInUseStartsTheGameOfflineAndTheLobbySaysSo) {
-  const int port = FreePort();
+  const int port = ClaimFreePort();
   const int holder = ::socket(AF_INET, SOCK_DGRAM, 0);
   ASSERT_GE(holder, 0);
   sockaddr_in address{};

@@ -180,7 +180,7 @@ class MainAppTransitionTest : public testing::TestWithParam<TitleRow> {
     ASSERT_EQ(system_->input->Create(kWindow, kInstance, 0, 1), S_OK);
     ASSERT_EQ(system_->input->Update(0), S_OK);
     // The lobby's network manager, on 127.0.0.1 with no peers.
-    const std::vector<int> ports = nettest::FreePorts(1);
+    const std::vector<int> ports = vq::test::ClaimFreePorts(1);
     ASSERT_EQ(ports.size(), 1u);
     ASSERT_TRUE(netDir_.ok());
     nettest::WriteNetTxt(netDir_.File("net.txt"), "me", ports[0], "", {});

@@ -614,7 +614,7 @@ TEST_F(ModeChangeTest, ARowWithoutAMakerGoesBackToTheTitleMenu) {
 }
 
 TEST_F(ModeChangeTest, TheLobbyRowBuildsTheLobbyOverTheNetworkManager) {
-  const std::vector<int> ports = nettest::FreePorts(1);
+  const std::vector<int> ports = vq::test::ClaimFreePorts(1);
   ASSERT_EQ(ports.size(), 1u);
   nettest::WriteNetTxt("net.txt", "Alice", ports[0], "here", {});
   system_.net = new CManageNet;  // the system manager deletes it

@@ -32,7 +32,7 @@ class LobbyTest : public vq::test::ModeFixture {
  protected:
   void SetUp() override {
     ModeFixture::SetUp();
-    ports_ = nettest::FreePorts(2);
+    ports_ = vq::test::ClaimFreePorts(2);
     ASSERT_EQ(ports_.size(), 2u);
     ASSERT_TRUE(dir_.ok());
     system_.rules.gameSpeed = 2;

@@ -27,7 +27,7 @@ using nettest::WaitFor;
 class NetLoopback : public ::testing::Test {
  protected:
   void SetUp() override {
-    ports = nettest::FreePorts(3);
+    ports = vq::test::ClaimFreePorts(3);
     ASSERT_EQ(ports.size(), 3u);
     ASSERT_TRUE(dir.ok());
     nettest::WriteNetTxt(dir.File("a.txt"), "Alice", ports[0], "from A",

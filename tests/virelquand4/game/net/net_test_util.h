@@ -18,9 +18,6 @@ using namespace vq4;
 
 namespace nettest {
 
-// `count` ports in the range net.txt accepts, this test's own.
-inline std::vector<int> FreePorts(int count) { return vq::test::ClaimFreePorts(count); }
-
 struct PeerLine {
   int port;
   std::string label;

@@ -65,7 +65,7 @@ class SystemTest : public ::testing::Test {
     ASSERT_EQ(ext->AddArchive("vswav.dat"), S_OK);
     g_pExtFile = ext.get();
     SetDefaultConfig(config);
-    ports = nettest::FreePorts(2);
+    ports = vq::test::ClaimFreePorts(2);
     ASSERT_EQ(ports.size(), 2u);
     nettest::WriteNetTxt("a.txt", "Alice", ports[0], "from A", {{ports[1], " b"}});
     nettest::WriteNetTxt("b.txt", "Bob", ports[1], "from B", {{ports[0], " a"}});
