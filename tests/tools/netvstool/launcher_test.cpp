@@ -272,6 +272,7 @@ TEST_F(LauncherPair, ClientStartsOnExactlyTheFiveBytesOfStart) {
       {"another word ending in it", {"restart"}, false},
       {"the tail of a longer name", {"_restart"}, false},
       {"another message of its size", {"START"}, false},
+      {"its first four letters and another", {"stary"}, false},
   };
   nvtest::RawPeer peer;
   ASSERT_TRUE(peer.Listen(port));
