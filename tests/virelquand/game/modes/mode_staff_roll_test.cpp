@@ -190,6 +190,9 @@ TEST(StaffRollPlan, ALookForEachStateAndCounter) {
 class StaffRollTest : public vq3::test::ModesFixture {
  protected:
   void Start(const std::vector<StaffRollEntry>& entries, unsigned courseTime = 0) {
+    // The archive in use goes first: each puts back the reader it replaced.
+    mode_.reset();
+    archive_.reset();
     archive_ = std::make_unique<vq::test::TestArchive>(vq3::test::ModeFiles(writers::BuildStaffRollSection(entries)));
     mode_ = std::make_unique<CModeStaffRoll>();
     ASSERT_EQ(mode_->Init(&environment_, &system_), S_OK);
@@ -286,6 +289,28 @@ TEST_F(StaffRollTest, Button1SkipsTheCourseTimeAndHeldHurriesThePauses) {
   EXPECT_EQ(mode_->GetFrameCounter(), 0u);
   ASSERT_EQ(Step(), S_OK);
   EXPECT_EQ(mode_->IsFast(), 0);
+}
+
+// One press of button 1 in a pause of 60 steps: three steps more up to its
+// 30th step (the press's own step counted), at once to the end after it.
+TEST_F(StaffRollTest, APressHurriesAPauseUpToItsThirtiethStepAndEndsItAfter) {
+  struct Case {
+    unsigned idle;     // steps of the pause before the press
+    unsigned counter;  // the pause's counter after the press
+    unsigned length;   // the pause then running (90: the next one)
+  };
+  const Case cases[] = {{0, 4, 60}, {28, 32, 60}, {29, 33, 60}, {30, 0, 90}, {45, 0, 90}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.idle);
+    Start(Roll());
+    Idle(50 + 180);
+    ASSERT_EQ(mode_->GetPhase(), CModeStaffRoll::kPhaseRoll);
+    Idle(static_cast<int>(c.idle));
+    ASSERT_EQ(mode_->GetFrameCounter(), c.idle);
+    ASSERT_EQ(Step({kKeys[0].b1}), S_OK);
+    EXPECT_EQ(mode_->GetFrameCounter(), c.counter);
+    EXPECT_EQ(mode_->GetLength(), c.length);
+  }
 }
 
 TEST_F(StaffRollTest, ASectionOfOneEntryEndsRightAfterTheCourseTime) {
