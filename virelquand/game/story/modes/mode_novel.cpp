@@ -335,8 +335,7 @@ HRESULT CModeNovel::StepMenu(NovelInputs& in, bool& frameEnds) {
     script.ClearRequest();
     return 1;
   }
-  // A backlog asked for with no page before the one on the screen stays closed.
-  if (variables.backlogPage >= 1 && ShowBacklogPage(variables.backlogPage) != S_OK) variables.backlogPage = 0;
+  if (variables.backlogPage >= 1 && FAILED(text.OpenBacklog())) return E_FAIL;
   UpdateWindowPlane();
   return S_OK;
 }
@@ -406,11 +405,9 @@ HRESULT CModeNovel::Step(NovelInputs& in) {
     }
     if (in.Take(kNovelUp) || in.wheel > 0) {
       v.autoMode = 0;
-      // With no page before the one on the screen the backlog stays closed.
-      if (ShowBacklogPage(1) == S_OK) {
-        v.backlogPage = 1;
-        soundOut->PlaySe(kSeConfirm);
-      }
+      if (FAILED(text.OpenBacklog())) return E_FAIL;
+      v.backlogPage = 1;
+      soundOut->PlaySe(kSeConfirm);
     }
     if (in.Take(kNovelButton2) || in.wheel < 0) {
       v.autoMode = 0;

@@ -210,6 +210,13 @@ HRESULT CNovelText::ShowBacklogPage(int page) {
   return S_OK;
 }
 
+HRESULT CNovelText::OpenBacklog() {
+  const HRESULT r = ShowBacklogPage(1);
+  if (r != 1) return r;
+  backlogPen = NovelPen{};
+  return backlogCanvas ? backlogCanvas->Clear() : S_OK;
+}
+
 HRESULT CNovelText::PutBacklogGlyph(std::size_t at) {
   const WORD word = history.At(at);
   float x, y;

@@ -100,6 +100,9 @@ class CNovelText {
 
   // 0 shown; 1 when the history holds no such page (nothing changes).
   HRESULT ShowBacklogPage(int page);
+  // Opening the backlog: its newest page, or an empty backlog while the page
+  // on the screen is the first (never an older opening's page).
+  HRESULT OpenBacklog();
 
   // The wait icon: texture rectangle, alpha and centre for the current wait,
   // animated by the mode's frame counter.

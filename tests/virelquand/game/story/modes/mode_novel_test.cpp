@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/core/files.h"
@@ -134,12 +135,31 @@ TEST_F(NovelModeTest, AHiddenWindowComesBackAndOnlyAClickAlsoEndsTheWait) {
   EXPECT_EQ(mode_->Text().WaitKind(), kNovelNoWait) << "the click also ends the wait";
 }
 
-TEST_F(NovelModeTest, TheBacklogOpensOnlyOnAPageBeforeTheOneOnTheScreen) {
+// Whether the backlog texture holds any texel of a glyph.
+bool BacklogDrawn(const CModeNovel& mode) {
+  const std::vector<DWORD> texels = vq::test::ReadTexels(mode.BacklogTexture().GetTexture(), 2);
+  return std::any_of(texels.begin(), texels.end(), [](DWORD t) { return t != 0; });
+}
+
+TEST_F(NovelModeTest, TheBacklogOpensOnThePageBeforeTheOneOnTheScreenAndEmptyOnTheFirstPage) {
   ASSERT_EQ(Start(), S_OK);
   RunToWait();
+  const std::uint32_t firstWait = mode_->Script().Position();
+  // On the first page: up opens an empty backlog, ends auto mode and confirms.
+  mode_->MenuVariables().autoMode = 1;
   ASSERT_EQ(Frame(Pressed({kNovelUp})), S_OK);
-  EXPECT_EQ(mode_->MenuVariables().backlogPage, 0) << "the first page is the one on the screen";
-  EXPECT_TRUE(sounds_.calls.empty());
+  EXPECT_EQ(mode_->MenuVariables().backlogPage, 1);
+  EXPECT_EQ(mode_->MenuVariables().autoMode, 0);
+  EXPECT_EQ(sounds_.calls, std::vector<std::string>{"PlaySe(1)"});
+  EXPECT_FALSE(BacklogDrawn(*mode_)) << "no page before the first";
+  ASSERT_EQ(Frame(Pressed({kNovelUp})), S_OK);
+  EXPECT_EQ(mode_->MenuVariables().backlogPage, 1) << "no older page";
+  EXPECT_EQ(sounds_.calls.size(), 1u);
+  ASSERT_EQ(Frame(Pressed({kNovelButton2})), S_OK);
+  EXPECT_EQ(mode_->MenuVariables().backlogPage, 0);
+  EXPECT_EQ(sounds_.calls.back(), "PlaySe(3)");
+  EXPECT_EQ(mode_->Text().WaitKind(), kNovelLineWait) << "the wait is still the player's";
+
   ASSERT_EQ(Frame(Pressed({kNovelButton1})), S_OK);
   RunToWait();
   ASSERT_EQ(Frame(Pressed({kNovelButton1})), S_OK);  // the first page wait
@@ -150,6 +170,7 @@ TEST_F(NovelModeTest, TheBacklogOpensOnlyOnAPageBeforeTheOneOnTheScreen) {
   ASSERT_EQ(Frame(wheel), S_OK);
   EXPECT_EQ(mode_->MenuVariables().backlogPage, 1);
   EXPECT_EQ(sounds_.calls.back(), "PlaySe(1)");
+  EXPECT_TRUE(BacklogDrawn(*mode_)) << "the first page";
   const std::uint32_t position = mode_->Script().Position();
   ASSERT_EQ(Frame(Pressed({kNovelUp})), S_OK);
   EXPECT_EQ(mode_->MenuVariables().backlogPage, 1) << "no older page";
@@ -159,6 +180,20 @@ TEST_F(NovelModeTest, TheBacklogOpensOnlyOnAPageBeforeTheOneOnTheScreen) {
   ASSERT_EQ(Frame(Pressed({kNovelButton2})), S_OK);
   EXPECT_EQ(mode_->MenuVariables().backlogPage, 0);
   EXPECT_EQ(sounds_.calls.back(), "PlaySe(3)");
+
+  // Back at the first line by a saved position: the backlog is empty again,
+  // not the page shown before.
+  NovelSaveRecord first{};
+  first.kind = 2;
+  first.scenario = 1;
+  first.position = static_cast<std::int32_t>(firstWait);
+  ASSERT_EQ(mode_->RestoreSavedPosition(&first), S_OK);
+  ASSERT_EQ(Frame(), S_OK);
+  ASSERT_EQ(mode_->Script().Position(), firstWait);
+  ASSERT_EQ(Frame(Pressed({kNovelUp})), S_OK);
+  EXPECT_EQ(mode_->MenuVariables().backlogPage, 1);
+  EXPECT_FALSE(BacklogDrawn(*mode_)) << "an older opening's page";
+  EXPECT_EQ(mode_->Text().BacklogPen().y, 80.0f);
 }
 
 TEST_F(NovelModeTest, MenuBacklogAndHideAreEachCheckedInTheirOrderInOneFrame) {
@@ -429,17 +464,37 @@ TEST_F(NovelModeTest, ASlotWhoseScenarioCannotBeReadLeavesTheStoryWhereItStands)
   EXPECT_EQ(mode_->Text().WaitKind(), kNovelLineWait);
   EXPECT_EQ(mode_->RestoreSavedPosition(nullptr), E_FAIL);
   // A position past the scenario's end is refused: it would run the scenario
-  // to its end and mark it completed.
-  log_.Clear();
-  NovelSaveRecord far = foreign;
-  far.scenario = 1;
-  far.position = 100000;
-  EXPECT_EQ(mode_->RestoreSavedPosition(&far), S_FALSE);
-  EXPECT_TRUE(log_.Has("データファイルの読み込み：データ情報が不正です。\n", 1));
-  EXPECT_FALSE(mode_->Restoring());
-  EXPECT_EQ(Frame(), S_OK);
-  EXPECT_EQ(mode_->Script().ReadPositions()[1], 0);
-  EXPECT_EQ(mode_->Script().Position(), at);
+  // to its end and mark it completed. One at its last word (a save at a wait
+  // that ends the words) restores.
+  struct Case {
+    int scenario;
+    std::int32_t position;
+    bool restores;
+  };
+  const std::int32_t words = static_cast<std::int32_t>(story_test::EndsAtAWait().words.size());
+  const Case cases[] = {{4, words, true}, {4, words + 1, false}, {1, 100000, false}, {1, -1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "scenario " << c.scenario << " at " << c.position);
+    ASSERT_EQ(Start(), S_OK);
+    RunToWait();
+    log_.Clear();
+    NovelSaveRecord slot = foreign;
+    slot.scenario = c.scenario;
+    slot.position = c.position;
+    ASSERT_EQ(mode_->RestoreSavedPosition(&slot), c.restores ? S_OK : S_FALSE);
+    EXPECT_EQ(log_.Has("データファイルの読み込み：データ情報が不正です。\n", 1), !c.restores);
+    EXPECT_EQ(mode_->Restoring(), c.restores);
+    EXPECT_EQ(Frame(), S_OK);
+    if (c.restores) {
+      EXPECT_EQ(mode_->Script().Scenario(), c.scenario);
+      EXPECT_EQ(mode_->Script().Position(), static_cast<std::uint32_t>(c.position));
+      EXPECT_EQ(mode_->Text().WaitKind(), kNovelPageWait) << "at the wait it was saved at";
+    } else {
+      EXPECT_EQ(mode_->Script().Scenario(), 1);
+      EXPECT_EQ(mode_->Script().ReadPositions()[1], 0);
+      EXPECT_EQ(mode_->Script().Position(), at);
+    }
+  }
 }
 
 TEST(NovelCursor, TheClientPositionScaledToTheScreen) {

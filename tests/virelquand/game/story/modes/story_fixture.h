@@ -34,9 +34,20 @@ inline std::vector<std::uint8_t> Solid(int w, int h, std::uint32_t argb) {
   return writers::BuildBmt(w, h, {argb}, std::vector<std::uint32_t>(static_cast<std::size_t>(w) * h, 0));
 }
 
+// Scenario 4: two glyphs and a page wait that ends its words (no end
+// opcode after it): a save at that wait holds the word count.
+inline writers::StoryScenario EndsAtAWait() {
+  writers::StoryScenario four;
+  four.title = "wait";
+  four.words = writers::StoryScript().Text(Kana(2)).Op(3).words;
+  four.labels = {{0, "", {}}};
+  return four;
+}
+
 // Scenario 1: three glyphs, a line wait, two glyphs, a page wait; label 1
 // ("second") takes its text, two glyphs, a page wait, one glyph, the end.
-// Scenario 2 asks for a battle; scenario 3 runs without the player.
+// Scenario 2 asks for a battle; scenario 3 runs without the player;
+// scenario 4 ends at a wait.
 inline std::vector<writers::Dat1File> StoryFiles() {
   writers::StoryDefinitions marks;
   marks.lists[0] = writers::GlyphWords("\x81\x75");
@@ -64,6 +75,7 @@ inline std::vector<writers::Dat1File> StoryFiles() {
       {"dat/nv_scr001.dat", writers::StoryScenarioBytes(one)},
       {"dat/nv_scr002.dat", writers::StoryScenarioBytes(two)},
       {"dat/nv_scr003.dat", writers::StoryScenarioBytes(three)},
+      {"dat/nv_scr004.dat", writers::StoryScenarioBytes(EndsAtAWait())},
       {"obj/tex_nsys001.bmt", Solid(16, 16, 0xFFFFFFFF)},
       {"obj/tex_nsys002.bmt", Solid(16, 16, 0xFFFFFFFF)},
       {"obj/tex_sys19.bmt", Solid(8, 8, 0xFF204060)},
