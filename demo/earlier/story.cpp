@@ -5,7 +5,8 @@
 // a sound and a white flash) and a wipe to the castle at dusk, then a battle
 // request whose won branch goes on at label 2 (a lost one leads to the
 // defeat screen); music, Japanese text that breaks lines and nests its
-// brackets, label texts for the save slots and a jump to a label.
+// brackets, label texts for the save slots and a jump to a label. Every
+// label sets its own scene, so a slot saved in it loads with its pictures.
 #include <string>
 
 #include "demo/earlier/earlier_set.h"
@@ -128,7 +129,7 @@ Sheet MenuSheet() {
   }
   s.Fill(0, 420, 240, 30, 0x80304060);  // slot row (its right part is the date strip)
   s.Fill(0, 450, 160, 30, 0x80101010);  // bar frame
-  s.Fill(1, 10, 1, 10, 0xFFF0C040);     // bar
+  s.Fill(1, 10, 2, 11, 0xFFF0C040);     // bar: the menu samples from texel 1's centre to texel 2's
   for (int d = 0; d < 10; ++d) s.Glyph(15 * d + 3, 482, static_cast<char>('0' + d), 3, ink);
   s.Fill(157, 484, 2, 14, ink);  // date separator
   s.Glyph(168, 482, ':', 3, ink);
@@ -174,13 +175,21 @@ writers::StoryScenario Scenario() {
   s.Op(2);
   say("「……今の、何？　（まさか、城の方から……？）」");
   s.Op(3);
+  // The meadow with the girl and the signpost wiped away to the castle.
   s.Op(17, {0});
+  s.Op(112, {5, 0, 30}).Op(112, {8, 0, 30});
   s.Op(202, {0, kCastle, 0});
   s.Op(161, {1, kWipeMask, 6, 60});
   s.Op(1, {60});
-  s.Op(103, {1});
+  s.Op(103, {1}).Op(103, {5}).Op(103, {8});
+  // Label 1: the eve. Each label sets its whole scene (music, background,
+  // figures, window), so that a slot saved in it loads with it: loading
+  // clears every layer and runs the script from the label.
   const std::int32_t eve = s.Here();
   s.Op(996, {1});
+  s.Op(501, {1, -1});
+  s.Op(202, {0, kCastle, 0});
+  s.Op(211, {5, kFigure, 100, 100, 50, 55, 100, kSurprise});
   s.Op(17, {1});
   say("夕暮れの城門の前に、黒い影が立ちはだかっていた。");
   s.Op(2);
@@ -201,8 +210,12 @@ writers::StoryScenario Scenario() {
   s.Op(3);
   s.Op(997, {3});
   say("（この文は読まれない）");
+  // Label 3: the castle, the girl leaving.
   const std::int32_t epilogue = s.Here();
   s.Op(996, {3});
+  s.Op(501, {2, -1});
+  s.Op(202, {0, kCastle, 0});
+  s.Op(17, {1});
   s.Op(112, {5, 0, 30}).Op(1, {30});
   say("こうして、二人の旅はまだまだ続くのだった。");
   s.Op(3);

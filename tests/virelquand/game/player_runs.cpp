@@ -2,8 +2,9 @@
 // data, as players take it from the title with the keys: two players choosing
 // their fighters and fighting each other to the battle end; a battle's replay
 // saved at the battle end and played back in the record viewer; the story
-// from the title, saved in two slots, its battle lost, retried on the defeat
-// screen and won, to the won branch and the story's end. The settings ask
+// from the title, saved in two slots and the second loaded back, its battle
+// lost, retried on the defeat screen and won, to the won branch and the
+// story's end. The settings ask
 // for one round, half life and 30 drawn frames a second (one script step is
 // then two logic steps) to keep the runs short. Each run ends by quitting
 // from the title; each checks the exit status, the log (no error, shown or
@@ -360,7 +361,7 @@ bool FightersShown(const Picture& p) {
 // each key chosen by what the screen shows: the title's story item; the
 // text read on with button 1 whenever a wait icon shows; the story menu
 // (F1) to save in slot 1 at the first line and in slot 6 at the eve of the
-// battle; nothing pressed in the battle, which is lost; on the defeat screen
+// battle, and slot 6 loaded back at once; nothing pressed in the battle, which is lost; on the defeat screen
 // right (no), left (yes again) and button 1; in the rematch a walk at the
 // other with buttons 3 and 4 (which the story does not take) until the story
 // shows again (a rematch lost again is retried the same way); the text read
@@ -370,7 +371,18 @@ class StoryPlayer final : public vq3::test::ScriptedPlayer {
  public:
   enum Phase { kStart, kReading, kBattle, kDefeat, kRematch, kWonBranch, kTitle };
   // The looks kept.
-  enum Kept { kFirstLine, kSavePage, kFight, kDefeatYes, kDefeatNo, kDefeatYesAgain, kWon, kTitleLook, kKept };
+  enum Kept {
+    kFirstLine,
+    kSavePage,
+    kLoaded,
+    kFight,
+    kDefeatYes,
+    kDefeatNo,
+    kDefeatYesAgain,
+    kWon,
+    kTitleLook,
+    kKept
+  };
 
   explicit StoryPlayer(int frameLimit) : frameLimit_(frameLimit) {
     keys_.MirrorWindowKeys(true);
@@ -430,6 +442,9 @@ class StoryPlayer final : public vq3::test::ScriptedPlayer {
   }
   // The save page, then the menu closed.
   void QueueClose() { Queue("2 key X\n20\n2 key X\n30\n"); }
+  // From the save page back to the menu, down from "save" to "load", the
+  // load page on the row just saved in, loaded.
+  void QueueLoad() { Queue("2 key X\n20\n2 key H\n10\n2 key Z\n20\n2 key Z\n30\n"); }
   void PressOnWait() {
     Queue("2 key Z\n" + std::to_string(kAfterPress) + "\n");
   }
@@ -454,6 +469,14 @@ class StoryPlayer final : public vq3::test::ScriptedPlayer {
           return;
         }
         if (!WaitIconShown(look_)) return;
+        if (loadPending_) {
+          // The slot loaded: the look is kept once the castle's dusk shows,
+          // or 40 frames on whatever shows then; then the reading goes on.
+          if (loadedAt_ < 0) loadedAt_ = frame_;
+          if (!DuskShown(look_) && frame_ - loadedAt_ < 40) return;
+          Keep(kLoaded);
+          loadPending_ = false;
+        }
         if (waitsEnded_ == kFirstSaveAt && !savedFirst_) {
           Keep(kFirstLine);
           savedFirst_ = savePending_ = true;
@@ -461,9 +484,9 @@ class StoryPlayer final : public vq3::test::ScriptedPlayer {
           return;
         }
         if (waitsEnded_ == kSecondSaveAt && !savedSecond_) {
-          savedSecond_ = true;
+          savedSecond_ = loadPending_ = true;
           QueueSave(6);
-          QueueClose();
+          QueueLoad();
           return;
         }
         PressOnWait();
@@ -555,7 +578,8 @@ class StoryPlayer final : public vq3::test::ScriptedPlayer {
   int frame_ = 0;
   Phase phase_ = kStart;
   int waitsEnded_ = 0;
-  bool savedFirst_ = false, savedSecond_ = false, savePending_ = false;
+  bool savedFirst_ = false, savedSecond_ = false, savePending_ = false, loadPending_ = false;
+  int loadedAt_ = -1;  // the frame the loaded slot was first seen waiting
   int defeats_ = 0;
   int wonBranchWaits_ = 0;
   int storyAgain_ = -1;  // the frame the story was first seen waiting after the battle
@@ -647,6 +671,18 @@ TEST_F(PlayerRunTest, TheStorySavedTwiceItsBattleLostRetriedOnTheDefeatScreenAnd
   EXPECT_EQ(StoryWord(record, 816), 70) << "music volume";
   // The story's battles are none of the counted ones.
   EXPECT_EQ(FileWord(File("record2.dat"), 1), 0);
+
+  // Slot 6 loaded back: the eve's own scene, not the screen it was loaded
+  // from: the castle at dusk, its wall through the half-dark window (not a
+  // black box), the figure in the middle (her dress, darkened by the
+  // window), and the eve's line.
+  const Picture& loaded = player.Kept(StoryPlayer::kLoaded);
+  ASSERT_NE(loaded.width, 0);
+  EXPECT_GT(CountNear(loaded, 0, 0, 800, 20, 0x301040, 16), 1000) << "the dusk sky";
+  EXPECT_EQ(CountNear(loaded, 0, 560, 800, 600, 0x408030, 12), 0) << "no meadow";
+  EXPECT_GT(CountNear(loaded, 250, 300, 340, 380, 0x202028, 8), 300) << "the castle wall through the window";
+  EXPECT_GT(CountNear(loaded, 370, 300, 430, 420, 0x302050, 10), 200) << "the dress in the middle";
+  EXPECT_GT(CountNear(loaded, 60, 80, 740, 110, 0xFFFFFF, 40), 60) << "the eve's line";
 
   // The meadow's ground below the window and the first line's white glyphs.
   const Picture& firstLine = player.Kept(StoryPlayer::kFirstLine);

@@ -6,6 +6,7 @@
 // are checked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -69,6 +70,14 @@ class StoryDemoRun : public ::testing::Test {
       ASSERT_EQ(mode_->Step(in), S_OK);
     }
     ASSERT_NE(mode_->Text().WaitKind(), kNovelNoWait);
+  }
+  // Frames without input; false when one fails or the mode ends.
+  bool Idle(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      NovelInputs in;
+      if (mode_->Step(in) != S_OK) return false;
+    }
+    return true;
   }
   std::string Shot(const char* name) {
     device_.device()->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
@@ -177,6 +186,71 @@ TEST_F(StoryDemoRun, TheStoryRunsToItsBattleAndAfterTheWonBattleToItsEnd) {
   const auto record = writers::ReadBytes(kNovelStoryRecordPath);
   ASSERT_EQ(record.size(), kNovelStoryRecordBytes);
   EXPECT_EQ(writers::ReadI32(record, 4 + 4), -1) << "scenario 1 completed";
+}
+
+// Each label sets its own scene: a slot saved in it, loaded over the
+// opening's meadow, shows the castle at dusk, the label's figure (or none)
+// and its wall through the half-dark window, and plays the label's music.
+TEST_F(StoryDemoRun, ASlotOfEachLabelLoadsWithTheLabelsOwnScene) {
+  struct Case {
+    int label;
+    int dressX;  // where her dress stands; 0 when she is not there
+    const char* music;
+  };
+  const Case cases[] = {{1, 400, "PlayBgm(1,-1)"}, {2, 320, "PlayBgm(2,-1)"}, {3, 0, "PlayBgm(2,-1)"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "label " << c.label);
+    Start(0);
+    ToNextWait();
+    ASSERT_TRUE(Idle(60));  // the meadow fully in
+    NovelSaveRecord slot{};
+    slot.kind = 2;
+    slot.scenario = 1;
+    slot.label = c.label;
+    slot.position = mode_->Script().Events().labels[static_cast<std::size_t>(c.label)].position;
+    sounds_.calls.clear();
+    ASSERT_EQ(mode_->RestoreSavedPosition(&slot), S_OK);
+    ASSERT_TRUE(Idle(1));
+    ASSERT_FALSE(mode_->Restoring());
+    ToNextWait();
+    ASSERT_TRUE(Idle(60));  // its fades done
+    Shot(("story_label_" + std::to_string(c.label) + ".png").c_str());
+    EXPECT_TRUE(vq::test::ColourNear(Pixel(5, 2), 0x301040, 8)) << "the dusk sky";
+    EXPECT_TRUE(vq::test::ColourNear(Pixel(260, 340), 0x202028, 6)) << "the wall, darkened by half by the window";
+    EXPECT_TRUE(vq::test::ColourNear(Pixel(290, 595), 0x202830, 6)) << "the castle's ground, not the meadow";
+    if (c.dressX)
+      EXPECT_TRUE(vq::test::ColourNear(Pixel(c.dressX, 342), 0x302050, 6)) << "her dress";
+    else
+      EXPECT_TRUE(vq::test::ColourNear(Pixel(400, 342), 0x202028, 6)) << "the wall where she stood";
+    EXPECT_NE(std::find(sounds_.calls.begin(), sounds_.calls.end(), c.music), sounds_.calls.end());
+  }
+}
+
+// The settings page's bars (text speed 7, both volumes 70) are solid from
+// end to end: the menu's sheet paints every texel the bar samples.
+TEST_F(StoryDemoRun, TheSettingsBarsAreSolidToTheirEnds) {
+  Start(0);
+  ToNextWait();
+  NovelInputs f1;
+  f1.triggered[kNovelMenuButton] = true;
+  ASSERT_EQ(mode_->Step(f1), S_OK);
+  ASSERT_TRUE(Idle(16));
+  for (int i = 0; i < 4; ++i) {  // close (7) up to the settings (3)
+    NovelInputs up;
+    up.triggered[kNovelUp] = true;
+    ASSERT_EQ(mode_->Step(up), S_OK);
+  }
+  NovelInputs confirm;
+  confirm.triggered[kNovelButton1] = true;
+  ASSERT_EQ(mode_->Step(confirm), S_OK);
+  ASSERT_TRUE(Idle(16));
+  ASSERT_NE(mode_->Menu(), nullptr);
+  ASSERT_EQ(mode_->Menu()->GetState(), CNovelMenu::kSettings);
+  Shot("story_settings.png");
+  // Each bar runs from x 360 to 430, 5 high, at its row's y.
+  for (int y : {430, 465, 500})
+    for (int x : {362, 395, 428})
+      EXPECT_TRUE(vq::test::ColourNear(Pixel(x, y), 0xF0C040, 8)) << x << "," << y << ": " << std::hex << Pixel(x, y);
 }
 
 }  // namespace
