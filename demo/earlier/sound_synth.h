@@ -47,7 +47,8 @@ int VoiceMs(const std::vector<Syllable>& syllables);
 // needed. Both at one rate.
 void Mix(Sound& into, const Sound& add, double gain = 1.0, int atMs = 0);
 // The sound scaled to `peak` of full scale as a mono PCM wave of 8 or 16
-// bits.
-std::vector<std::uint8_t> WaveOf(const Sound& sound, int bits, double peak = 0.8);
+// bits. The peak is each caller's: it decides how many sounds can be mixed
+// at once before the mix saturates.
+std::vector<std::uint8_t> WaveOf(const Sound& sound, int bits, double peak);
 
 }  // namespace demo::earlier::synth

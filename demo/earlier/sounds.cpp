@@ -31,6 +31,24 @@ namespace vo = vq3::battle_voice;
 constexpr int kEffectRate = 22050;
 constexpr int kVoiceRate = 11025;
 
+// The peaks the sounds are written at, so that several at once stay below
+// full scale. The game adds sound effects to the sound bank at -5 dB (a gain
+// of 0.562) and voices at -2 dB (0.794) whatever the settings (they only
+// switch sound on and off). A blow often sounds a swing, a hit and a spark
+// with the fighter's cry, and the bank's mix is clamped to 16 bits:
+//   three effects and a voice  3 x 0.30 x 0.562 + 0.40 x 0.794 = 0.51 + 0.32 = 0.82
+//   four effects and a voice   4 x 0.30 x 0.562 + 0.32                       = 0.99
+//   two effects, two voices    2 x 0.30 x 0.562 + 2 x 0.32                   = 0.97
+// The story plays every sound at its own volume: -6.12 dB at its default of
+// 70, lower than the above; at its top, 100 (-0.12 dB), two effects and a
+// voice still fit (0.99). The music plays through a device of its own.
+// The menus' tones are at 0.30 too (ToneWave).
+constexpr double kEffectPeak = 0.30;
+// Voices stay 8 bit: at 0.40 a voice spans 51 steps each way, its level
+// some 37 dB over the rounding's noise, still a clean buzz for an
+// 11,025 Hz call (0.85 gave it 6.5 dB more and no room to mix).
+constexpr double kVoicePeak = 0.40;
+
 std::string Name(const char* format, int n) {
   char name[32];
   std::snprintf(name, sizeof name, format, n);
@@ -167,12 +185,12 @@ void AddSounds(DemoSet& set) {
       set.Fail("no sound made for sound effect " + std::to_string(n));
       continue;
     }
-    set.AddToArchive(kWav, Name("wav/se_%03d.wav", n), synth::WaveOf(sound, 16));
+    set.AddToArchive(kWav, Name("wav/se_%03d.wav", n), synth::WaveOf(sound, 16, kEffectPeak));
   }
   for (int c = 0; c < kScreenFighters; ++c)
     for (int offset : VoiceOffsets())
       set.AddToArchive(kWav, Name("wav/vo%04d.wav", VoiceNumber(c, offset)),
-                       synth::WaveOf(synth::Voice(kVoiceRate, VoiceShape(c, offset)), 8, 0.85));
+                       synth::WaveOf(synth::Voice(kVoiceRate, VoiceShape(c, offset)), 8, kVoicePeak));
   for (int track : {1, 2}) set.AddPlain(Name("wav/bgm_%03d.wav", track), ToneWave(track == 1 ? 262.0 : 330.0, 2000));
 }
 

@@ -9,7 +9,8 @@
 // them); so is every sound effect and voice the game asks for by number (the
 // menus', the battle's and its attacks', the story's, every fighter's voices
 // and what the fighters' scripts and attacks name), each a sound of its own
-// that is heard, and every voice has its length; a battle is heard at its
+// that is heard and quiet enough that several mix below full scale, and
+// every voice has its length; a battle is heard at its
 // blows, its round calls and its knock-outs; a battle of every fighter on
 // every stage sets up, fights a few steps and draws with nothing logged; no
 // name is in two of the archives the game opens; the options page's value
@@ -55,7 +56,13 @@
 #include "virelquand/game/system/record_file.h"
 #include "common/fieldfile/field_data.h"
 #include "common/image/texture_pixels.h"
+#include "common/sound/dsound_device.h"
+#include "common/sound/sound_bank.h"
+#include "common/sound/sound_buffer.h"
 #include "common/sound/wave_reader.h"
+#include "platform/dsound/dsound.h"
+#include "tests/support/sound_mix.h"
+#include "virelquand/engine/sound/manage_music.h"
 
 using namespace vq3;
 
@@ -364,17 +371,38 @@ TEST_F(Vq3DemoDataFilesTest, EveryNameOfTheGamesTablesIsInTheSet) {
   EXPECT_GT(asked_.size(), 240u);
 }
 
-// Each sound the game asks for is a sound of its own that is heard: a PCM
-// wave of at least 60 ms whose loudest sample reaches a quarter of full
-// scale and whose level holds up, and no two numbers share their samples
-// (no silence and no one stand-in copied under every number).
+// The most of full scale a sound effect and a voice of the set may reach,
+// so that several at once stay below it at the levels the game adds them
+// at (effects -5 dB, a gain of 0.562; voices -2 dB, 0.794): three effects
+// and a voice reach at most 3 x 0.31 x 0.562 + 0.41 x 0.794 = 0.85.
+constexpr double kEffectPeakBound = 0.31;
+constexpr double kVoicePeakBound = 0.41;
+
+// A wave's loudest sample of each sign, as the mixer reads it (16-bit
+// units; an 8-bit sample is scaled by 256), and where it lies.
+struct WaveExtremes {
+  int number = 0;
+  DWORD blockAlign = 1;
+  int highest = 0, lowest = 0;
+  DWORD highestFrame = 0, lowestFrame = 0;
+};
+
+// Each sound the game asks for, and every other sound effect and voice the
+// set's archives hold, is a sound of its own that is heard and leaves room
+// for others: a PCM wave of at least 60 ms whose loudest sample reaches a
+// quarter of full scale and stays within its bound above, and whose level
+// holds up, and no two numbers share their samples (no silence and no one
+// stand-in copied under every number). Played as the game plays them, the
+// three loudest effects and the loudest voice, their loudest samples (of
+// one sign, then of the other) lined up, stay below full scale.
 TEST_F(Vq3DemoDataFilesTest, EverySoundAskedForIsASoundOfItsOwn) {
   ASSERT_EQ(archives_.missing(), "");
   CollectSounds();
   std::map<std::vector<BYTE>, std::string> samples;
-  for (const auto& [number, why] : asked_) {
+  std::vector<WaveExtremes> effects, voices;
+  const auto check = [&](int number, char kind, const std::string& why) {
     const std::string name =
-        Format(number.second == 's' ? CManageGameSystem::kSeFormat : CManageGameSystem::kVoiceFormat, number.first);
+        Format(kind == 's' ? CManageGameSystem::kSeFormat : CManageGameSystem::kVoiceFormat, number);
     SCOPED_TRACE(name + " (" + why + ")");
     ExtFileData file;
     WaveImage wave{};
@@ -387,17 +415,91 @@ TEST_F(Vq3DemoDataFilesTest, EverySoundAskedForIsASoundOfItsOwn) {
     const std::size_t frames = wave.size / f.nBlockAlign;
     EXPECT_GE(frames * 1000, 60u * f.nSamplesPerSec) << "too short";
     double peak = 0.0, energy = 0.0;
+    WaveExtremes extremes{number, f.nBlockAlign};
     for (std::size_t i = 0; i < frames; ++i) {
       const BYTE* at = wave.data + i * f.nBlockAlign;
-      const double v = f.wBitsPerSample == 8 ? (at[0] - 128) / 128.0
-                                             : static_cast<std::int16_t>(at[0] | at[1] << 8) / 32768.0;
+      const int value = f.wBitsPerSample == 8 ? (at[0] - 128) * 256 : static_cast<std::int16_t>(at[0] | at[1] << 8);
+      const double v = value / 32768.0;
       peak = std::max(peak, std::abs(v));
       energy += v * v;
+      if (value > extremes.highest) {
+        extremes.highest = value;
+        extremes.highestFrame = static_cast<DWORD>(i);
+      }
+      if (value < extremes.lowest) {
+        extremes.lowest = value;
+        extremes.lowestFrame = static_cast<DWORD>(i);
+      }
     }
     EXPECT_GE(peak, 0.25) << "too quiet";
+    EXPECT_LE(peak, kind == 's' ? kEffectPeakBound : kVoicePeakBound) << "too loud to mix with others";
     EXPECT_GE(std::sqrt(energy / static_cast<double>(std::max<std::size_t>(frames, 1))), 0.03) << "too thin";
     const auto [other, unique] = samples.insert({std::vector<BYTE>(wave.data, wave.data + wave.size), name});
     EXPECT_TRUE(unique) << "the same samples as " << other->second;
+    (kind == 's' ? effects : voices).push_back(extremes);
+  };
+  for (const auto& [number, why] : asked_) check(number.first, number.second, why);
+  // The set's own sounds beyond those asked for.
+  std::set<std::string> held;  // lower-case names of the archives
+  for (const char* archive : {"vsobj2.dat", "vsdat.dat", "vsobj.dat", "vswav.dat"}) {
+    std::string error;
+    for (const std::string& name : IndexNames(std::string(VQ3_DEMO_DATA_DIR) + "/" + archive, &error))
+      held.insert(Lower(name));
+    EXPECT_EQ(error, "");
+  }
+  for (const auto& [kind, count] :
+       {std::pair{'s', CManageGameSystem::kSeCount}, std::pair{'v', CManageGameSystem::kVoiceCount}})
+    for (int n = 0; n < count; ++n)
+      if (!asked_.contains({n, kind}) &&
+          held.contains(Format(kind == 's' ? CManageGameSystem::kSeFormat : CManageGameSystem::kVoiceFormat, n)))
+        check(n, kind, "in the set");
+  ASSERT_GE(effects.size(), 3u);
+  ASSERT_GE(voices.size(), 1u);
+
+  // The mix: the game's system manager adds every effect and the voice to a
+  // sound bank mixed by hand, at its own levels, and plays them.
+  struct ManualMixing {
+    ManualMixing() { platform::SetDirectSoundManualMixing(true); }
+    ~ManualMixing() { platform::SetDirectSoundManualMixing(false); }
+  } manualMixing;
+  CSoundBank bank;
+  CManageMusic music;
+  CManageGameSystem sounds;
+  ASSERT_EQ(bank.Create(reinterpret_cast<HWND>(1), 1, 0), S_OK);
+  ASSERT_EQ(sounds.Create(&music, &bank, 0, 1), S_OK);
+  for (const int sign : {1, -1}) {
+    SCOPED_TRACE(sign > 0 ? "highest samples" : "lowest samples");
+    const auto loudest = [&](std::vector<WaveExtremes>& waves, std::size_t count) {
+      std::sort(waves.begin(), waves.end(), [&](const WaveExtremes& a, const WaveExtremes& b) {
+        return (sign > 0 ? a.highest : -a.lowest) > (sign > 0 ? b.highest : -b.lowest);
+      });
+      return std::vector<WaveExtremes>(waves.begin(), waves.begin() + static_cast<std::ptrdiff_t>(count));
+    };
+    float expected = 0.0f;
+    std::vector<CSoundBuffer*> playing;
+    std::string played;
+    for (const bool voice : {false, true})
+      for (const WaveExtremes& w : voice ? loudest(voices, 1) : loudest(effects, 3)) {
+        const int id = voice ? CManageGameSystem::kVoiceIdBase + w.number : w.number;
+        if (voice) {
+          ASSERT_EQ(sounds.AddVoice(w.number), S_OK);
+        }
+        CSoundBuffer* sound = bank.FindSound(id);
+        ASSERT_NE(sound, nullptr) << "sound " << id;
+        // Each starts at its loudest sample: the mix's first frame adds them.
+        const DWORD frame = sign > 0 ? w.highestFrame : w.lowestFrame;
+        ASSERT_EQ(sound->GetBuffer(0)->SetCurrentPosition(frame * w.blockAlign), DS_OK);
+        ASSERT_EQ(voice ? sounds.PlayVoice(w.number) : sounds.PlaySe(w.number), S_OK);
+        LONG level = 0;
+        ASSERT_EQ(sound->GetBuffer(0)->GetVolume(&level), DS_OK);
+        expected += static_cast<float>(sign > 0 ? w.highest : w.lowest) * platform::AttenuationToGain(level);
+        playing.push_back(sound);
+        played += " " + std::to_string(id) + " at " + std::to_string(level);
+      }
+    const std::vector<std::int16_t> mix = vq::test::MixStereo(bank.GetDevice()->GetDirectSound(), 1);
+    EXPECT_LT(std::abs(static_cast<int>(mix[0])), 32767) << "the mix saturates:" << played;
+    EXPECT_NEAR(mix[0], expected, 2.0f) << "not the loudest samples at the game's levels:" << played;
+    for (CSoundBuffer* sound : playing) sound->Stop();
   }
 }
 
