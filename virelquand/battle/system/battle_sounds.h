@@ -31,9 +31,9 @@ constexpr int kBladesGather = 141;    // set 13's blades
 constexpr int kBomb = 204;            // set 16's bomb
 constexpr int kOrbHit = 221;          // an orb (1903) that hits
 constexpr int kShardLanding = 224;    // shards and bolts reaching the ground
-constexpr int kOrbArmed = 242;        // an orb set, and set 18's 1811
+constexpr int kOrbArmed = 242;        // a laid orb (1906, 1907) going live, and set 18's 1811
 constexpr int kDrop = 264;            // something heavy landing (1909, 2204)
-constexpr int kOrbFlash = 266;        // an orb laid as a trap
+constexpr int kOrbFlash = 266;        // an orb set, or setting itself as a trap
 constexpr int kSpark = 267;           // set 19's drifting spark
 
 // Every number above.
