@@ -172,12 +172,16 @@ TEST_F(HelperFixture, FailedAndRefusedEffects) {
   EXPECT_EQ(attack::AddEffectBasic(bare, 0, 1500, nullptr, 1, 1), E_FAIL);
   attack::DeleteKeyEffects(bare);  // nothing to reach, nothing happens
   EXPECT_EQ(attack::PlaySound(bare, 40), S_OK);
+  EXPECT_TRUE(ear_.TakeSounds().empty());
 }
 
 TEST_F(HelperFixture, NegativeSoundsPlayNothing) {
   EXPECT_EQ(attack::PlaySound(a_, -1), S_OK);
   EXPECT_EQ(attack::PlaySound(a_, -30000), S_OK);
-  EXPECT_EQ(attack::PlaySound(a_, 40), S_OK);  // no sound bank: silent
+  EXPECT_TRUE(ear_.TakeSounds().empty());
+  // Through the attack's effect manager's game system.
+  EXPECT_EQ(attack::PlaySound(a_, 40), S_OK);
+  EXPECT_EQ(ear_.TakeSounds(), std::vector<int>{40});
 }
 
 TEST_F(HelperFixture, ASparkIsDecorationWithItsOwnKey) {

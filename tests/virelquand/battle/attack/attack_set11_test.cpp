@@ -22,7 +22,7 @@ HRESULT Vector(CAttack& a, V v) { return a.SetVector(v); }
 
 class Set11Table : public SetsFixture, public testing::WithParamInterface<ClassCase> {};
 
-TEST_P(Set11Table, StepsAsListed) { RunClassCase(effects_, GetParam()); }
+TEST_P(Set11Table, StepsAsListed) { RunClassCase(effects_, GetParam(), ear_); }
 
 INSTANTIATE_TEST_SUITE_P(
     Classes, Set11Table,

@@ -22,10 +22,11 @@ namespace {
 
 using V = D3DXVECTOR3;
 using Effects = std::vector<int>;
+using Sounds = std::vector<int>;
 
 class Set13Table : public SetsFixture, public testing::WithParamInterface<ClassCase> {};
 
-TEST_P(Set13Table, StepsAsListed) { RunClassCase(effects_, GetParam()); }
+TEST_P(Set13Table, StepsAsListed) { RunClassCase(effects_, GetParam(), ear_); }
 
 AttackParamsFn Blade(int reactionFlags, float knockVertical = 0.0f, float knockAngle = 0.0f) {
   return [=](AttackParams& p) {
@@ -75,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{0, {}, {}, 1, {}, Effects{1302, 160}},
                    {1, V(0, 2.5f, -1.7320508f), {}, 1, S_OK, Effects{}},
                    {3, V(0, 0.5f, -5.1961524f), {}, 1, S_OK, Effects{}},
-                   {4, V(0, 0, -6.9282032f), {}, 0, S_OK, Effects{140}},
+                   {4, V(0, 0, -6.9282032f), {}, 0, S_OK, Effects{140}, Sounds{}},
                    {5, V(0, 0, -6.9282032f), {}, 0, S_OK, Effects{}}}},
         ClassCase{"large_blade_32", 1301, Blade(32, -30.0f), V(0, 3.5f, 0), false, V(0, 0, 0), V(0, 0, 0), 0, {},
                   {{1, V(0, 2.5f, -1.7320508f), {}, 1, S_OK, {}}}},
@@ -152,7 +153,43 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   {{0, V(0, 10, 0), {}, 1, {}, Effects{1302, 160}},
                    {2, V(0, 2.2725934f, -2.0705524f), {}, 1, S_OK, Effects{}},
-                   {3, V(0, 0, -3.1058286f), {}, 0, S_OK, Effects{140}}}}),
+                   {3, V(0, 0, -3.1058286f), {}, 0, S_OK, Effects{140}}}},
+        // The volley of 200 gathers with sound 141 on every tenth frame
+        // below 100.
+        ClassCase{"volley_gathers_sounding",
+                  1304,
+                  [](AttackParams& p) { p.duration = 400; },
+                  {},
+                  false,
+                  V(0, 0, 0),
+                  V(0, 0, 0),
+                  0,
+                  {},
+                  {{0, {}, {}, 0, {}, {}, Sounds{}},
+                   {1, {}, 10.0f, 0, S_OK, {}, Sounds{}},
+                   {9, {}, {}, 0, S_OK, {}, Sounds{}},
+                   {10, {}, {}, 0, S_OK, {}, Sounds{141}},
+                   {11, {}, {}, 0, S_OK, {}, Sounds{}},
+                   {90, {}, {}, 0, S_OK, {}, Sounds{141}},
+                   {99, {}, {}, 0, S_OK, {}, Sounds{}},
+                   {100, {}, {}, 0, S_OK, {}, Sounds{}}}},
+        // The ring of 16 sounds 141 at frames 10, 20 and 30 only.
+        ClassCase{"ring_gathers_sounding",
+                  1307,
+                  [](AttackParams& p) { p.duration = 300; },
+                  {},
+                  false,
+                  V(0, 0, 0),
+                  V(0, 0, 0),
+                  0,
+                  {},
+                  {{0, {}, {}, 0, {}, {}, Sounds{}},
+                   {9, {}, {}, 0, S_OK, {}, Sounds{}},
+                   {10, {}, {}, 0, S_OK, {}, Sounds{141}},
+                   {20, {}, {}, 0, S_OK, {}, Sounds{141}},
+                   {30, {}, {}, 0, S_OK, {}, Sounds{141}},
+                   {31, {}, {}, 0, S_OK, {}, Sounds{}},
+                   {40, {}, {}, 0, S_OK, {}, Sounds{}}}}),
     [](const testing::TestParamInfo<ClassCase>& info) { return info.param.name; });
 
 using Set13 = SetsFixture;

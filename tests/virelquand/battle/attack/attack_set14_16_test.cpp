@@ -21,6 +21,7 @@ namespace {
 
 using V = D3DXVECTOR3;
 using Effects = std::vector<int>;
+using Sounds = std::vector<int>;
 
 // A hit recorded before the step (as the hurt judgement records one).
 SetterCall HitBefore(int step) {
@@ -36,7 +37,7 @@ class Set14And16Table : public SetsFixture, public testing::WithParamInterface<C
   vq::test::RandomTable table_{kSparkDraws};
 };
 
-TEST_P(Set14And16Table, StepsAsListed) { RunClassCase(effects_, GetParam()); }
+TEST_P(Set14And16Table, StepsAsListed) { RunClassCase(effects_, GetParam(), ear_); }
 
 AttackParamsFn Knock(int duration, float horizontal, float vertical = 0.0f, int reactionFlags = 0) {
   return [=](AttackParams& p) {
@@ -200,13 +201,14 @@ INSTANTIATE_TEST_SUITE_P(
                   V(0, 0, 0),
                   0,
                   {},
-                  {{0, V(0, 10, 0), {}, 0, {}, Effects{1605}},
+                  {{0, V(0, 10, 0), {}, 0, {}, Effects{1605}, Sounds{}},
                    {1, V(0, 10, -2.5f), {}, 0, S_OK, Effects{}},
                    {12, V(0, 0.1f, -30), {}, 0, S_OK, Effects{}},
-                   {13, V(0, 0, -32.5f), {}, 0, S_OK, Effects{140}},
+                   {13, V(0, 0, -32.5f), {}, 0, S_OK, Effects{140}, Sounds{}},
                    {14, V(0, 0.975f, -33.75f), {}, 0, S_OK, Effects{}},
-                   {52, {}, {}, 0, S_OK, {}},
-                   {53, {}, {}, 1, S_OK, Effects{117, 118}},
+                   {52, {}, {}, 0, S_OK, {}, Sounds{}},
+                   {53, {}, {}, 1, S_OK, Effects{117, 118}, Sounds{204}},
+                   {54, {}, {}, 1, S_OK, Effects{}, Sounds{}},
                    {62, {}, {}, 1, S_OK, Effects{}},
                    {63, {}, {}, 0, S_OK, Effects{}},
                    {67, {}, {}, 0, S_OK, {}},
@@ -221,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
                   V(0, 0, 0),
                   0,
                   {},
-                  {{999, {}, {}, 0, S_OK, Effects{}}, {1000, {}, {}, 1, S_OK, Effects{117, 118}}}},
+                  {{999, {}, {}, 0, S_OK, Effects{}, Sounds{}},
+                   {1000, {}, {}, 1, S_OK, Effects{117, 118}, Sounds{204}}}},
         // Set off by the script: live at once, flying on until its fuse of
         // 60 runs out, and it does not go off again.
         ClassCase{"bomb_set_off_flies_on",
@@ -233,10 +236,10 @@ INSTANTIATE_TEST_SUITE_P(
                   V(0, 0, 0),
                   0,
                   {{3, [](CAttack& a) { return a.SetDuration(999); }}},
-                  {{2, {}, {}, 0, S_OK, Effects{}},
-                   {3, {}, {}, 1, S_OK, Effects{117, 118}},
+                  {{2, {}, {}, 0, S_OK, Effects{}, Sounds{}},
+                   {3, {}, {}, 1, S_OK, Effects{117, 118}, Sounds{204}},
                    {59, {}, {}, 1, S_OK, Effects{}},
-                   {60, {}, {}, 1, S_OK, Effects{}},
+                   {60, {}, {}, 1, S_OK, Effects{}, Sounds{}},
                    {70, {}, {}, 1, S_OK, Effects{}},
                    {71, {}, {}, 0, S_OK, Effects{}},
                    {75, {}, {}, 0, S_OK, {}},
@@ -251,7 +254,8 @@ INSTANTIATE_TEST_SUITE_P(
                   V(0, 0, 0),
                   0,
                   {{5, [](CAttack& a) { return a.Hold(); }}},
-                  {{4, {}, {}, 0, S_OK, Effects{}}, {5, {}, {}, 1, S_OK, Effects{117, 118}}}},
+                  {{4, {}, {}, 0, S_OK, Effects{}, Sounds{}},
+                   {5, {}, {}, 1, S_OK, Effects{117, 118}, Sounds{204}}}},
         // Waits at its scattered start; given a target it arrives in 20
         // frames and stays on it; deleted at the end of its duration.
         ClassCase{"spark_without_target",

@@ -19,6 +19,7 @@ namespace {
 
 using V = D3DXVECTOR3;
 using Effects = std::vector<int>;
+using Sounds = std::vector<int>;
 
 // The shards' draws: x 13 → 0, z 4 → 0, the pitch 10, the yaw 30 → +5.
 const std::vector<WORD> kShardDraws = {0, 13, 4, 10, 30};
@@ -28,7 +29,7 @@ class Set17Table : public SetsFixture, public testing::WithParamInterface<ClassC
   vq::test::RandomTable table_{kShardDraws};
 };
 
-TEST_P(Set17Table, StepsAsListed) { RunClassCase(effects_, GetParam()); }
+TEST_P(Set17Table, StepsAsListed) { RunClassCase(effects_, GetParam(), ear_); }
 
 AttackParamsFn Knock(int duration, float radius, float angle, float horizontal, float vertical = 0.0f) {
   return [=](AttackParams& p) {
@@ -157,15 +158,16 @@ INSTANTIATE_TEST_SUITE_P(
                   V(0, 0, 0),
                   0,
                   {},
-                  {{0, kShardStart, {}, 1, {}, Effects{}},
+                  {{0, kShardStart, {}, 1, {}, Effects{}, Sounds{}},
                    {1, kShardStart + kShardVelocity, {}, 1, S_OK, Effects{}},
                    {2, kShardStart + 2.0f * kShardVelocity, {}, 1, S_OK, Effects{1707}},
-                   {4, kShardStart + 4.0f * kShardVelocity, {}, 1, S_OK, Effects{}},
-                   {5, {}, {}, 0, S_OK, Effects{1708}},
+                   {4, kShardStart + 4.0f * kShardVelocity, {}, 1, S_OK, Effects{}, Sounds{}},
+                   {5, {}, {}, 0, S_OK, Effects{1708}, Sounds{224}},
+                   {6, {}, {}, 0, S_OK, Effects{}, Sounds{}},
                    {24, {}, {}, 0, S_OK, {}},
                    {25, {}, {}, 0, 1, {}}}},
         ClassCase{"shard_lands_with_decorations", 1704, Knock(30, 1.0f, -20.0f, 30.0f), {}, false, kShardStart,
-                  V(0, 0, 0), 1, {}, {{5, {}, {}, 0, S_OK, Effects{1708, 140}}}},
+                  V(0, 0, 0), 1, {}, {{5, {}, {}, 0, S_OK, Effects{1708, 140}, Sounds{224}}}},
         // Swells 0.5 a step, glowing every sixth frame while 5 frames remain.
         ClassCase{"swelling",
                   1705,

@@ -78,10 +78,12 @@ const SetsCase kOrbCases[] = {
                  EXPECT_EQ(a.params.damage, 150) << "a long set of a slow orb";
                  EXPECT_EQ(a.params.chipDamage, 40);
                  EXPECT_FLOAT_EQ(LateSetsFixture::EffectsOf(1903).at(0).colour->y, 0.25f);
-               }})},
-              {.step = 10, .position = V(2, 1, 2), .active = 0},
-              {.step = 11, .active = 1, .effects = std::vector<int>{}},
-              {.step = 12, .position = V(2, 1, 6), .active = 1, .effects = std::vector<int>{1401}},
+               }}),
+               .sounds = std::vector<int>{266}},
+              {.step = 10, .position = V(2, 1, 2), .active = 0, .sounds = std::vector<int>{}},
+              {.step = 11, .active = 1, .effects = std::vector<int>{}, .sounds = std::vector<int>{40}},
+              {.step = 12, .position = V(2, 1, 6), .active = 1, .effects = std::vector<int>{1401},
+               .sounds = std::vector<int>{}},
               {.step = 13, .position = V(2, 1, 2) + Swung(V(0, 0, 4.4f), -10.0f)},
               {.step = 52, .active = 1, .answer = 0},
               {.step = 53, .active = 0, .answer = 1}},
@@ -93,7 +95,8 @@ const SetsCase kOrbCases[] = {
     {.name = "Orb1901SecondSetChangesNothing",
      .number = 1901, .duration = 100, .radius = 5.0f,
      .setters = {{.step = 3, .call = Call::kDuration, .n = 40}, {.step = 5, .call = Call::kDuration, .n = 0}},
-     .seen = {{.step = 5, .active = 0, .effects = std::vector<int>{}, .more = Words(40, 7)}}},
+     .seen = {{.step = 5, .active = 0, .effects = std::vector<int>{}, .more = Words(40, 7),
+               .sounds = std::vector<int>{}}}},
     {.name = "Orb1901LinkBit2LeavesItHarmless",
      .number = 1901, .duration = 100, .radius = 5.0f,
      .setters = {{.step = 2, .call = Call::kLink, .n = 4}, {.step = 3, .call = Call::kDuration, .n = 40}},
@@ -136,9 +139,10 @@ const SetsCase kOrbCases[] = {
                .more = All({IsSet(true), Words(18, 18), [](const CAttack& a) {
                  EXPECT_EQ(a.params.maxHits, 3);
                  EXPECT_EQ(Orb(a).Spot(), V(0, 0, 0));
-               }})},
-              {.step = 18, .active = 0},
-              {.step = 19, .active = 1}}},
+               }}),
+               .sounds = std::vector<int>{266}},
+              {.step = 18, .active = 0, .sounds = std::vector<int>{}},
+              {.step = 19, .active = 1, .sounds = std::vector<int>{40}}}},
     {.name = "Orb1901NoTrapWhileTheOpponentIsClosed",
      .number = 1901, .duration = 100, .radius = 5.0f,
      .setters = {{.step = 2, .call = Call::kOpponent, .n = 0},
@@ -156,7 +160,8 @@ const SetsCase kOrbCases[] = {
     {.name = "Orb1901TrapsWhenItsTimeIsUp",
      .number = 1901, .duration = 10, .radius = 5.0f,
      .setters = {{.step = 2, .call = Call::kOpponent, .n = 1}},
-     .seen = {{.step = 8, .more = IsSet(false)}, {.step = 9, .effects = kSetFlashes, .more = Words(18, 18)}}},
+     .seen = {{.step = 8, .more = IsSet(false), .sounds = std::vector<int>{}},
+              {.step = 9, .effects = kSetFlashes, .more = Words(18, 18), .sounds = std::vector<int>{266}}}},
     // ... without one it ends, its effects with it.
     {.name = "Orb1901EndsUnsetWithoutOpponent",
      .number = 1901, .duration = 10, .radius = 5.0f,
@@ -167,7 +172,7 @@ const SetsCase kOrbCases[] = {
      .seen = {{.step = 2, .effects = std::vector<int>{1914, 1902, 1916},
                .more = [](const CAttack&) { EXPECT_FLOAT_EQ(LateSetsFixture::EffectsOf(1901).at(0).colour->x, 0.0f); }},
               {.step = 3, .effects = kSetFlashes, .radius = 6.0f,
-               .more = [](const CAttack& a) { EXPECT_EQ(a.params.level, 5); }}}},
+               .more = [](const CAttack& a) { EXPECT_EQ(a.params.level, 5); }, .sounds = std::vector<int>{266}}}},
     {.name = "Orb1902SetWith50KeepsItsSize",
      .number = 1902, .duration = 100, .radius = 4.0f,
      .setters = {{.step = 3, .call = Call::kDuration, .n = 50}},
@@ -176,10 +181,10 @@ const SetsCase kOrbCases[] = {
     {.name = "Orb1905FlashesOnlyWith1",
      .number = 1905, .duration = 100, .radius = 4.0f,
      .setters = {{.step = 3, .call = Call::kDuration, .n = 1}, {.step = 6, .call = Call::kDuration, .n = 30}},
-     .seen = {{.step = 3, .active = 0, .effects = kSetFlashes, .more = IsSet(false)},
+     .seen = {{.step = 3, .active = 0, .effects = kSetFlashes, .more = IsSet(false), .sounds = std::vector<int>{266}},
               {.step = 5, .active = 0, .more = IsSet(false)},
               {.step = 6, .active = 1, .effects = std::vector<int>{1906, 1906, 1906, 1401},
-               .more = All({IsSet(true), Words(30, 0)})}}},
+               .more = All({IsSet(true), Words(30, 0)}), .sounds = std::vector<int>{}}}},
     // Two slots: the second point goes first and empties the second; the
     // glide is limited to 0.6.
     {.name = "Orb1905GlidesFasterToItsFirstSlot",
@@ -193,18 +198,20 @@ const SetsCase kOrbCases[] = {
     {.name = "Orb1906NotSetAbove100",
      .number = 1906, .duration = 100, .radius = 4.0f,
      .setters = {{.step = 3, .call = Call::kDuration, .n = 150}},
-     .seen = {{.step = 3, .effects = std::vector<int>{}, .more = IsSet(false)}}},
+     .seen = {{.step = 3, .effects = std::vector<int>{}, .more = IsSet(false), .sounds = std::vector<int>{}}}},
     {.name = "Orb1906BurstsWhenItsHoldEnds",
      .number = 1906, .duration = 100, .radius = 4.0f,
      .setters = {{.step = 3, .call = Call::kDuration, .n = 40}},
-     .seen = {{.step = 3, .effects = kSetFlashes, .radius = 6.0f, .more = Words(40, 9)},
+     .seen = {{.step = 3, .effects = kSetFlashes, .radius = 6.0f, .more = Words(40, 9),
+               .sounds = std::vector<int>{266}},
               {.step = 11, .active = 1, .effects = std::vector<int>{146, 1907},
                .more = [](const CAttack&) {
                  const AddedEffect spark = LateSetsFixture::EffectsOf(146).at(0);
                  EXPECT_FLOAT_EQ(spark.position.y, 2.0f);
                  EXPECT_EQ(spark.param2, 9);  // radius 6 × 1.5
                  EXPECT_EQ(LateSetsFixture::EffectsOf(1907).at(0).param2, 12);
-               }}}},
+               },
+               .sounds = std::vector<int>{242}}}},
     {.name = "Orb1906TrapsShorter",
      .number = 1906, .duration = 10, .radius = 4.0f,
      .setters = {{.step = 2, .call = Call::kOpponent, .n = 1}},
@@ -214,9 +221,9 @@ const SetsCase kOrbCases[] = {
      .setters = {{.step = 3, .call = Call::kDuration, .n = 40}},
      .seen = {{.step = 1, .effects = std::vector<int>{}},
               {.step = 2, .effects = std::vector<int>{}},
-              {.step = 3, .effects = std::vector<int>{}, .more = Words(40, 9)},
+              {.step = 3, .effects = std::vector<int>{}, .more = Words(40, 9), .sounds = std::vector<int>{}},
               {.step = 10, .active = 0},
-              {.step = 11, .active = 1, .effects = std::vector<int>{}}}},
+              {.step = 11, .active = 1, .effects = std::vector<int>{}, .sounds = std::vector<int>{242}}}},
     {.name = "Orb1908WithoutTarget1EndsAtOnce",
      .number = 1908, .duration = 100, .radius = 4.0f,
      .setters = {{.step = 3, .call = Call::kDuration, .n = 130}},
@@ -238,7 +245,7 @@ const SetsCase kOrbCases[] = {
                }})},
               {.step = 22, .active = 0},
               {.step = 23, .active = 1, .effects = std::vector<int>{1908},
-               .more = [](const CAttack& a) { EXPECT_EQ(a.params.duration, 16); }},
+               .more = [](const CAttack& a) { EXPECT_EQ(a.params.duration, 16); }, .sounds = std::vector<int>{}},
               {.step = 24, .more = [](const CAttack& a) { EXPECT_NEAR(a.position.z - Orb(a).Spot().z, -4.0f, 1e-4f); }},
               {.step = 39, .answer = 0},
               {.step = 40, .answer = 1}},
@@ -269,8 +276,8 @@ const SetsCase kCases[] = {
                  ExpectNear(LateSetsFixture::EffectsOf(1904).at(0).position, V(1, 2, -1), "4 ahead");
                  EXPECT_FLOAT_EQ(LateSetsFixture::EffectsOf(1901).at(0).colour->z, 0.0f);
                }},
-              {.step = 2, .answer = 0},
-              {.step = 3, .active = 0, .answer = 1}}},
+              {.step = 2, .answer = 0, .sounds = std::vector<int>{}},
+              {.step = 3, .active = 0, .answer = 1, .sounds = std::vector<int>{221}}}},
     {.name = "Shot1904BacksOffThenDashes",
      .number = 1904, .duration = 60, .radius = 2.0f, .offset = V(0, 10, 0), .angles = V(0, 0, 0),
      .table = {5, 10, 1},
@@ -287,9 +294,9 @@ const SetsCase kCases[] = {
     {.name = "Ball1909SlidesAndSlows",
      .number = 1909, .duration = 20, .radius = 2.0f, .offset = V(0, 4, 0),
      .setters = {{.step = 2, .call = Call::kVector, .v = V(1, -2, 0)}},
-     .seen = {{.step = 1, .active = 1, .effects = std::vector<int>{1910, 140}},
-              {.step = 2, .position = V(1, 2, 0)},
-              {.step = 3, .position = V(1.9f, 2, 0)},
+     .seen = {{.step = 1, .active = 1, .effects = std::vector<int>{1910, 140}, .sounds = std::vector<int>{}},
+              {.step = 2, .position = V(1, 2, 0), .sounds = std::vector<int>{264}},
+              {.step = 3, .position = V(1.9f, 2, 0), .sounds = std::vector<int>{}},
               {.step = 5, .effects = std::vector<int>{1910}},
               {.step = 21, .active = 0},
               {.step = 60, .answer = 0},
@@ -338,13 +345,15 @@ const SetsCase kCases[] = {
               // The frame stands still through the hold; the pitch climbs on every
               // step of frames 0 to 19 of 30, held or not.
               {.step = 15, .effects = std::vector<int>{}},
-              {.step = 25, .effects = std::vector<int>{1917}},
+              {.step = 25, .effects = std::vector<int>{1917}, .sounds = std::vector<int>{}},
               {.step = 30, .position = Around(-15 - 6 * 29), .effects = std::vector<int>{1918},
                .more = [](const CAttack&) {
                  const AddedEffect streak = LateSetsFixture::EffectsOf(1918).at(0);
                  ExpectNear(streak.position, kCentre, "from the centre");
                  EXPECT_EQ(streak.param2, 5000);
-               }}}},
+               },
+               .sounds = std::vector<int>{267}},
+              {.step = 31, .sounds = std::vector<int>{}}}},
     {.name = "Sphere1914FliesIn",
      .number = 1914, .duration = 100, .radius = 2.0f, .offset = V(0, 5, 0), .angles = V(0, 0, 0),
      .seen = {{.step = 1, .position = V(0, 5, -38), .active = 1, .effects = std::vector<int>{1901, 1917}},

@@ -256,6 +256,8 @@ struct StepCheck {
   // The effect numbers added by this step and the setters called before it
   // (at step 0: by Create).
   std::optional<std::vector<int>> added;
+  // The sound effects they played, in ascending order.
+  std::optional<std::vector<int>> sounds = std::nullopt;
 };
 
 // A setter called right before step k (after step k - 1).
@@ -295,13 +297,15 @@ inline AttackParams ScriptBlock(int duration, float radius) {
 }
 
 // Runs a case: the class made from its row with key 1 and stepped up to its
-// last check; each check compared at its step.
-inline void RunClassCase(CManageEffect& effects, const ClassCase& c) {
+// last check; each check compared at its step. `ear` is the bank the
+// effect manager's game system plays into.
+inline void RunClassCase(CManageEffect& effects, const ClassCase& c, RecordingSoundBank& ear) {
   AttackParams block = ScriptBlock(10, 1.0f);
   if (c.block) c.block(block);
   D3DXVECTOR3 point = c.point.value_or(D3DXVECTOR3(0, 0, 0));
   D3DXVECTOR3 angles = c.angles;
   const std::size_t before = SetEffects().size();
+  ear.Stop();
   AttackRun run(effects, c.number, std::move(block), c.point ? static_cast<const float*>(point) : nullptr, c.offset,
                 angles, c.flags);
   ASSERT_EQ(run.Result(), S_OK);
@@ -316,6 +320,7 @@ inline void RunClassCase(CManageEffect& effects, const ClassCase& c) {
     return numbers;
   };
   std::vector<int> addedNow = added();
+  std::vector<int> soundsNow = ear.TakeSounds();
   for (const StepCheck& check : c.checks) {
     while (step < check.step) {
       for (const SetterCall& s : c.setters) {
@@ -327,6 +332,7 @@ inline void RunClassCase(CManageEffect& effects, const ClassCase& c) {
       if (c.movePoint) point += D3DXVECTOR3(1, 0, 0);
       answer = run.Step();
       addedNow = added();
+      soundsNow = ear.TakeSounds();
     }
     SCOPED_TRACE(testing::Message() << c.name << " step " << step);
     if (check.position) ExpectNear(run->position, *check.position);
@@ -341,6 +347,9 @@ inline void RunClassCase(CManageEffect& effects, const ClassCase& c) {
     }
     if (check.added) {
       EXPECT_EQ(addedNow, *check.added);
+    }
+    if (check.sounds) {
+      EXPECT_EQ(soundsNow, *check.sounds) << "sounds";
     }
   }
 }

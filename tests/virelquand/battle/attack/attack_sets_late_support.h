@@ -4,7 +4,7 @@
 // summons' meshes as small column figures in a test archive; and one table
 // runner: (parameter block, inputs, random draws, setter calls before step
 // k) → what each step shows (position, radius, active flag, the step's
-// answer, the effects it added).
+// answer, the effects it added, the sounds it played).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -187,6 +187,7 @@ struct Seen {
   std::optional<std::vector<int>> effects = std::nullopt;  // the numbers it added, in order
   std::optional<float> radius = std::nullopt;
   std::function<void(const CAttack&)> more = nullptr;
+  std::optional<std::vector<int>> sounds = std::nullopt;  // the sound effects it played, ascending
 };
 
 struct SetsCase {
@@ -251,6 +252,7 @@ class LateSetsFixture : public AttackFixture {
     const float* point = c.point ? static_cast<const float*>(pointStore_ = *c.point) : nullptr;
     const float* angles = c.angles ? static_cast<const float*>(angleStore_ = *c.angles) : nullptr;
     const std::size_t before = AddedEffects().size();
+    ear_.Stop();
     EXPECT_EQ(attacks_.Add(1, c.number, &block, point, c.offset, angles), S_OK) << c.name;
     CAttack* a = attacks_.GetHead();
     if (!a) return nullptr;
@@ -270,6 +272,7 @@ class LateSetsFixture : public AttackFixture {
       std::vector<int> added;
       for (std::size_t i = mark; i < AddedEffects().size(); ++i) added.push_back(AddedEffects()[i].number);
       mark = AddedEffects().size();
+      const std::vector<int> sounds = ear_.TakeSounds();
       for (const Seen& s : c.seen) {
         if (s.step != step) continue;
         const std::string where = c.name + " step " + std::to_string(step);
@@ -286,6 +289,9 @@ class LateSetsFixture : public AttackFixture {
         }
         if (s.radius) {
           EXPECT_NEAR(a->params.radius, *s.radius, 1e-4f) << "radius";
+        }
+        if (s.sounds) {
+          EXPECT_EQ(sounds, *s.sounds) << "sounds";
         }
         if (s.more) s.more(*a);
       }

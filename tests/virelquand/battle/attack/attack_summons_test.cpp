@@ -62,15 +62,16 @@ const SetsCase kCases[] = {
      .number = 1808, .duration = 80, .radius = 2.0f, .angles = kFacing,
      .seen = {{.step = 1, .position = V(0, 41, 0), .active = 0, .more = All({MotionIs("act01"), AlphaIs(0.075f)})},
               {.step = 10, .more = AlphaIs(0.75f)},
-              {.step = 28, .more = MotionIs("act01")},
-              {.step = 29, .more = MotionIs("act02")},
+              {.step = 28, .more = MotionIs("act01"), .sounds = std::vector<int>{}},
+              {.step = 29, .more = MotionIs("act02"), .sounds = std::vector<int>{36}},
+              {.step = 30, .sounds = std::vector<int>{}},
               {.step = 35, .position = V(0, 41, 0), .active = 0},
               {.step = 36, .position = V(0, 39.5f, -2), .active = 1, .effects = std::vector<int>{}},
               {.step = 37, .effects = std::vector<int>{1401}},
-              {.step = 60, .position = V(0, 3.5f, -50), .more = NoBurst},
+              {.step = 60, .position = V(0, 3.5f, -50), .more = NoBurst, .sounds = std::vector<int>{}},
               {.step = 61, .position = V(0, 2, -52), .active = 1,
-               .effects = std::vector<int>{140, 1401, 1401, 1401, 1401}, .more = Burst},
-              {.step = 62, .position = V(0, 2, -52), .effects = std::vector<int>{}},
+               .effects = std::vector<int>{140, 1401, 1401, 1401, 1401}, .more = Burst, .sounds = std::vector<int>{40}},
+              {.step = 62, .position = V(0, 2, -52), .effects = std::vector<int>{}, .sounds = std::vector<int>{}},
               {.step = 75, .more = AlphaIs(0.375f)},
               {.step = 80, .answer = 0},
               {.step = 81, .answer = 1}}},
@@ -88,13 +89,20 @@ const SetsCase kCases[] = {
               {.step = 21, .answer = 1}}},
     {.name = "Figure1815",
      .number = 1815, .duration = 60, .radius = 2.0f, .offset = V(5, 0, 5), .angles = kFacing,
-     .seen = {{.step = 29, .position = V(5, 0, 5), .active = 0, .more = MotionIs("act01")},
-              {.step = 30, .position = V(5, 0, 5), .active = 0, .more = MotionIs("act02")}}},
+     .seen = {{.step = 29, .position = V(5, 0, 5), .active = 0, .more = MotionIs("act01"),
+               .sounds = std::vector<int>{}},
+              {.step = 30, .position = V(5, 0, 5), .active = 0, .more = MotionIs("act02"),
+               .sounds = std::vector<int>{36}},
+              {.step = 31, .sounds = std::vector<int>{}}}},
     {.name = "Figure1816",
      .number = 1816, .duration = 60, .radius = 2.0f, .offset = V(5, 0, 5), .angles = kFacing,
      .seen = {{.step = 1, .more = MotionIs("act03")},
+              {.step = 19, .sounds = std::vector<int>{}},
+              {.step = 20, .sounds = std::vector<int>{36}},
+              {.step = 21, .sounds = std::vector<int>{}},
               {.step = 39, .active = 0, .more = MotionIs("act03")},
-              {.step = 40, .position = V(5, 0, 5), .active = 0, .more = MotionIs("act07")}}},
+              {.step = 40, .position = V(5, 0, 5), .active = 0, .more = MotionIs("act07"),
+               .sounds = std::vector<int>{}}}},
     // 1813 walks 1.5 a step; its hit sphere is bone 42, its trail from 43 to 41.
     {.name = "Strike1813",
      .number = 1813, .duration = 40, .radius = 2.0f, .angles = kFacing,
@@ -110,28 +118,32 @@ const SetsCase kCases[] = {
                  EXPECT_FLOAT_EQ(trail.colour->y, 0.5f);
                  ExpectNear(Summon(a).TrailTip(), V(0, 41, -15), "hand");
                }},
-              {.step = 21, .active = 0},
-              {.step = 22, .position = V(0, 42, -33), .active = 1},
+              {.step = 21, .active = 0, .sounds = std::vector<int>{}},
+              {.step = 22, .position = V(0, 42, -33), .active = 1, .sounds = std::vector<int>{36}},
+              {.step = 23, .sounds = std::vector<int>{}},
               {.step = 26, .active = 1},
-              {.step = 27, .active = 0},
+              {.step = 27, .active = 0, .sounds = std::vector<int>{}},
               {.step = 41, .answer = 1}}},
     {.name = "Strike1814",
      .number = 1814, .duration = 40, .radius = 2.0f, .angles = kFacing,
      .seen = {{.step = 1, .more = All({MotionIs("act04"), FigureAt(V(0, 0, -1))})},
               {.step = 10, .effects = std::vector<int>{160, 1401}},
               {.step = 14, .more = FigureAt(V(0, 0, -14))},
-              {.step = 16, .active = 0, .more = FigureAt(V(0, 1, -14.5f))},
-              {.step = 17, .active = 1},
+              {.step = 16, .active = 0, .more = FigureAt(V(0, 1, -14.5f)), .sounds = std::vector<int>{}},
+              {.step = 17, .active = 1, .sounds = std::vector<int>{36}},
+              {.step = 18, .sounds = std::vector<int>{}},
               {.step = 22, .active = 0}}},
     // 1809 without a hit: first motion to 62, then act05; no rising blow.
     {.name = "Strike1809WithoutAHit",
      .number = 1809, .duration = 150, .radius = 2.0f, .angles = kFacing,
      .seen = {{.step = 2, .position = V(0, 42, -1), .more = FigureAt(V(0, 0, -1))},
               {.step = 10, .effects = std::vector<int>{160, 1401}},
-              {.step = 22, .active = 1},
+              {.step = 21, .sounds = std::vector<int>{}},
+              {.step = 22, .active = 1, .sounds = std::vector<int>{36}},
+              {.step = 23, .sounds = std::vector<int>{}},
               {.step = 27, .active = 0},
               {.step = 30, .more = MotionIs("act03")},
-              {.step = 40, .active = 0},
+              {.step = 40, .active = 0, .sounds = std::vector<int>{}},
               {.step = 48, .more = FigureAt(V(0, 0.5f, -23.75f))},
               {.step = 61, .active = 0, .more = MotionIs("act03")},
               {.step = 62, .more = All({MotionIs("act05"), [](const CAttack& a) {
@@ -139,7 +151,9 @@ const SetsCase kCases[] = {
                  EXPECT_EQ(a.params.level, 1);
                  EXPECT_FLOAT_EQ(a.params.knockVertical, 35.0f);
                }})},
-              {.step = 67, .active = 1},
+              {.step = 66, .sounds = std::vector<int>{}},
+              {.step = 67, .active = 1, .sounds = std::vector<int>{36}},
+              {.step = 68, .sounds = std::vector<int>{}},
               {.step = 79, .active = 0}}},
     // A hit in the first swing: at 30 the rising blow (act04, height 1.1,
     // new hit data), live again from 40 to 52.
@@ -153,8 +167,8 @@ const SetsCase kCases[] = {
                  EXPECT_FLOAT_EQ(a.params.knockVertical, 70.0f);
                  EXPECT_EQ(a.rehitWait, 0);
                }})},
-              {.step = 39, .active = 0},
-              {.step = 40, .active = 1, .effects = std::vector<int>{160, 1401}},
+              {.step = 39, .active = 0, .sounds = std::vector<int>{}},
+              {.step = 40, .active = 1, .effects = std::vector<int>{160, 1401}, .sounds = std::vector<int>{36}},
               {.step = 52, .active = 0},
               {.step = 62, .more = MotionIs("act05")}},
      .block = [](AttackParams& p) { p.rehitInterval = 20; }},
@@ -168,9 +182,12 @@ const SetsCase kCases[] = {
     {.name = "Charge1810WithoutTargetStays",
      .number = 1810, .duration = 100, .radius = 2.0f, .offset = V(3, 0, 4),
      .seen = {{.step = 1, .more = MotionIs("act06")},
-              {.step = 25, .active = 1, .more = FigureAt(V(3, 0, 4))},
+              {.step = 24, .sounds = std::vector<int>{}},
+              {.step = 25, .active = 1, .more = FigureAt(V(3, 0, 4)), .sounds = std::vector<int>{36}},
+              {.step = 26, .sounds = std::vector<int>{}},
               {.step = 33, .active = 0},
-              {.step = 60, .active = 0, .more = All({MotionIs("act07"), FigureAt(V(3, 0, 4))})},
+              {.step = 60, .active = 0, .more = All({MotionIs("act07"), FigureAt(V(3, 0, 4))}),
+               .sounds = std::vector<int>{}},
               {.step = 80, .more = FigureAt(V(3, 0, 4))}}},
 };
 
@@ -213,7 +230,8 @@ TEST_F(Summons, Charge1810PlacedBeyondItsTargetAndItsFollowUp) {
                 }},
                {.step = 11, .more = FigureAt(V(0, 0, -55))},
                {.step = 25, .more = FigureAt(V(0, 0, -55 + 14 * 0.525f))},
-               {.step = 35, .active = 1},
+               {.step = 34, .sounds = std::vector<int>{}},
+               {.step = 35, .active = 1, .sounds = std::vector<int>{36}},
                {.step = 43, .active = 0, .effects = std::vector<int>{1404}},
                {.step = 50, .more = FigureAt(V(0, 0, -55 + 14 * 0.525f + 15 * 0.7f + 10 * 0.35f))},
                {.step = 69, .more = [](const CAttack& a) { EXPECT_NE(a.params.wordList, nullptr); }},
@@ -224,6 +242,7 @@ TEST_F(Summons, Charge1810PlacedBeyondItsTargetAndItsFollowUp) {
                   EXPECT_FLOAT_EQ(a.params.knockHorizontal, -50.0f);
                   EXPECT_EQ(a.params.victimFlags, 32);
                   EXPECT_EQ(a.params.hitEffectId, 118);
+                  EXPECT_EQ(a.params.hitSound, 41);
                   EXPECT_EQ(a.params.duration, 85);
                   EXPECT_FLOAT_EQ(a.params.radius, 5.0f);
                   EXPECT_EQ(a.params.level, 2);
@@ -268,8 +287,9 @@ TEST_F(Summons, Throw2104) {
                {.step = 120, .more = MotionIs("act50", true)},
                {.step = 145, .position = V(0, 50, 0), .active = 0},
                {.step = 146, .position = V(0, 47, -4), .active = 1},
-               {.step = 160, .position = V(0, 5, -60), .more = MotionIs("lu", true)},
-               {.step = 161, .position = V(0, 2, -64), .effects = kBurstEffects, .more = Burst}}};
+               {.step = 160, .position = V(0, 5, -60), .more = MotionIs("lu", true), .sounds = std::vector<int>{}},
+               {.step = 161, .position = V(0, 2, -64), .effects = kBurstEffects, .more = Burst,
+                .sounds = std::vector<int>{40}}}};
   ASSERT_NE(Run(c), nullptr);
 }
 

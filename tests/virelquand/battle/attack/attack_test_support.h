@@ -1,7 +1,8 @@
 #pragma once
 // What the attack tests share: effects of the test's own that record what
 // the attacks added (number, key, step's key, position, vector, parameters,
-// colour), an effect manager and attack manager over them, and blocks.
+// colour), an effect manager and attack manager over them, a game system
+// over the recording sound bank that hears the sounds they play, and blocks.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -11,6 +12,7 @@
 #include "platform/d3dx/d3dx_math.h"
 #include "tests/support/d3d8_test_env.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/vq3_recording_sounds.h"
 #include "virelquand/battle/attack/core/attack_numbers.h"
 #include "virelquand/battle/attack/core/manage_attack.h"
 #include "virelquand/battle/system/manage_game_system.h"
@@ -108,11 +110,22 @@ class SharedDevice8 {
   bool ok_ = false;
 };
 
+// The sound effect numbers the attack tests hear: every number up to 299,
+// so that a wrong one is heard as what it is.
+inline std::vector<int> HeardSounds() {
+  std::vector<int> numbers;
+  for (int n = 1; n < 300; ++n) numbers.push_back(n);
+  return numbers;
+}
+
 // An effect manager over the recording effects and an attack manager bound
-// to it on the shared device.
+// to it on the shared device; the effect manager's game system plays into
+// the recording sound bank.
 class AttackFixture : public testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_EQ(ear_.Open(), S_OK);
+    ASSERT_EQ(ear_.AttachServed(system_), S_OK);
     SetEffectRowsForTest(kRecordingRows);
     AddedEffects().clear();
     FailingEffects().clear();
@@ -165,6 +178,8 @@ class AttackFixture : public testing::Test {
 
   vq::test::LogCapture log_;
   CManageD3D* environment_ = nullptr;
+  // Tiny tones: a sound that starts stays playing until it is taken.
+  RecordingSoundBank ear_{HeardSounds(), {}, 16};
   CManageGameSystem system_;
   CManageEffect effects_;
   CManageAttack attacks_;

@@ -29,7 +29,7 @@ class DemoFight : public HurtTest {
     g_pManageRandom = &table_;
     ASSERT_EQ(table_.Load(), S_OK);
     sounds_ = std::make_unique<CManageGameSystem>();
-    ASSERT_EQ(sounds_->Create(&music_, &bank_, 1, 1), S_OK);
+    ASSERT_EQ(sounds_->Create(&ear_.music(), &ear_.bank(), 1, 1), S_OK);
     // Side 1 has its own effects, as in a battle (keys of the two sides meet).
     ASSERT_EQ(rivalEffects_.Create(Env(kEffects), &gameSystem_, 0), S_OK);
     // Headless: no hit display, which the manager reports.

@@ -4,21 +4,17 @@
 // origin, the attacker (side 1) 30 ahead of it with an attack manager of its
 // own; blows placed on the victim's body point, riding on a point the test
 // holds (a close blow) or left where they were put (a projectile); a game
-// system with a sound bank that mixes only when asked, so what plays can be
-// read; and effects that record what the judgement adds.
+// system over the recording sound bank, so what plays can be read; and
+// effects that record what the judgement adds.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <vector>
 
-#include "common/sound/sound_bank.h"
-#include "common/sound/sound_buffer.h"
-#include "demo/writers/sound_writers.h"
-#include "platform/dsound/dsound.h"
+#include "tests/support/vq3_recording_sounds.h"
 #include "tests/virelquand/battle/character/fighter_fixture.h"
 #include "virelquand/battle/attack/core/manage_attack.h"
 #include "virelquand/battle/character/hurt/reaction_script.h"
-#include "virelquand/engine/sound/manage_music.h"
 
 namespace fighter3 {
 
@@ -40,8 +36,10 @@ constexpr int kBlowSound = 27;
 // 405 + it on a hit, 411 on a parry, 412 on a gauge guard.
 constexpr int kVoiceBase = 400;
 
-inline std::vector<std::uint8_t> Tone() {
-  return writers::BuildWave(1, 22050, 16, writers::PcmBytes(writers::ToneSamples(1, 22050, 2000, 440.0)));
+inline std::vector<int> HurtVoices() {
+  std::vector<int> voices;
+  for (int n = kVoiceBase + 1; n <= kVoiceBase + 19; ++n) voices.push_back(n);
+  return voices;
 }
 
 class HurtTest : public FighterTest {
@@ -49,9 +47,7 @@ class HurtTest : public FighterTest {
   void SetUp() override {
     FighterTest::SetUp();
     SetEffectRowsForTest(kHurtRows);
-    platform::SetDirectSoundManualMixing(true);
-    ASSERT_EQ(bank_.Create(Window(), 1, 0), S_OK);
-    ASSERT_EQ(music_.Create(Window(), 0, 96, DMUS_APATH_DYNAMIC_STEREO), S_OK);
+    ASSERT_EQ(ear_.Open(), S_OK);
     // Headless: the attacker's manager has no hit display, which it reports.
     ASSERT_EQ(theirs_.Create(nullptr, &effects_, 0, 2), E_FAIL);
     log_.Clear();
@@ -59,29 +55,14 @@ class HurtTest : public FighterTest {
   void TearDown() override {
     theirs_.DeleteAll();
     attacks_.DeleteAll();
-    platform::SetDirectSoundManualMixing(false);
     FighterTest::TearDown();
   }
 
-  static HWND Window() { return reinterpret_cast<HWND>(1); }
-
   // The fighter's files, the sounds and voices, "dat/system.dat".
   void ServeAll(const writers::EarlierSklCharacter& file = FighterFile()) {
-    std::vector<writers::Dat1File> more;
-    char name[32];
-    for (int n : kHurtSounds) {
-      std::snprintf(name, sizeof name, "wav/se_%03d.wav", n);
-      more.push_back({name, Tone()});
-    }
-    for (int n = kVoiceBase + 1; n <= kVoiceBase + 19; ++n) {
-      std::snprintf(name, sizeof name, "wav/vo%04d.wav", n);
-      more.push_back({name, Tone()});
-    }
-    more.push_back({"dat/system.dat", writers::BuildEarlierSystemDat({{kVoiceBase + 8, 30}, {kVoiceBase + 3, 12}})});
-    ServeFighter(file, 1, more);
+    ServeFighter(file, 1, ear_.Files({{kVoiceBase + 8, 30}, {kVoiceBase + 3, 12}}));
     sounds_ = std::make_unique<CManageGameSystem>();
-    ASSERT_EQ(sounds_->Create(&music_, &bank_, 1, 1), S_OK);
-    for (int n = kVoiceBase + 1; n <= kVoiceBase + 19; ++n) ASSERT_EQ(sounds_->AddVoice(n), S_OK);
+    ASSERT_EQ(ear_.Attach(*sounds_), S_OK);
   }
 
   // Fresh fighters: the victim posed at the origin facing the attacker,
@@ -142,25 +123,9 @@ class HurtTest : public FighterTest {
   }
   HRESULT Judge() { return V().JudgeHurt(sounds_.get(), &A(), &attacks_, &theirs_, &system_, &background_, &camera_); }
 
-  void StopSounds() {
-    for (int n : kHurtSounds)
-      if (CSoundBuffer* s = bank_.FindSound(n)) s->Stop();
-    for (int n = kVoiceBase; n <= kVoiceBase + 19; ++n)
-      if (CSoundBuffer* s = bank_.FindSound(CManageGameSystem::kVoiceIdBase + n)) s->Stop();
-  }
-  std::set<int> SoundsPlaying() {
-    std::set<int> playing;
-    for (int n : kHurtSounds)
-      if (CSoundBuffer* s = bank_.FindSound(n); s && s->IsPlaying()) playing.insert(n);
-    return playing;
-  }
-  std::set<int> VoicesPlaying() {
-    std::set<int> playing;
-    for (int n = kVoiceBase; n <= kVoiceBase + 19; ++n)
-      if (CSoundBuffer* s = bank_.FindSound(CManageGameSystem::kVoiceIdBase + n); s && s->IsPlaying())
-        playing.insert(n);
-    return playing;
-  }
+  void StopSounds() { ear_.Stop(); }
+  std::set<int> SoundsPlaying() const { return ear_.SoundsPlaying(); }
+  std::set<int> VoicesPlaying() const { return ear_.VoicesPlaying(); }
   // The effects of a number added on a manager (kAny: any).
   static std::vector<AddedEffect> EffectsOf(int number, int manager = kAny) {
     std::vector<AddedEffect> found;
@@ -169,8 +134,7 @@ class HurtTest : public FighterTest {
     return found;
   }
 
-  CSoundBank bank_;
-  CManageMusic music_;
+  vq3::test::RecordingSoundBank ear_{{std::begin(kHurtSounds), std::end(kHurtSounds)}, HurtVoices()};
   std::unique_ptr<CManageGameSystem> sounds_;
   // Declared before the fighters and the manager: the attacks ride on it.
   D3DXVECTOR3 spot_{0, 0, 0};
