@@ -330,6 +330,13 @@ bool StoryWindowShown(const Picture& p) {
 }
 // The castle at dusk above the text window (the eve and the won branch).
 bool DuskShown(const Picture& p) { return CountNear(p, 0, 0, 800, 20, 0x301040, 16) > 1000; }
+// The castle's scene with the girl in it: the dusk sky, no meadow, and her
+// dress (darkened by the window) between x0 and x1.
+void ExpectTheCastleWithHer(const Picture& p, double x0, double x1) {
+  EXPECT_TRUE(DuskShown(p)) << "the dusk sky";
+  EXPECT_EQ(CountNear(p, 0, 560, 800, 600, 0x408030, 12), 0) << "no meadow";
+  EXPECT_GT(CountNear(p, x0, 300, x1, 420, 0x302050, 10), 200) << "her dress from " << x0 << " to " << x1;
+}
 // The defeat screen running: its background's top band and the gold question.
 bool DefeatShown(const Picture& p) {
   return CountNear(p, 0, 0, 800, 30, 0x302040, 12) > 8000 && CountNear(p, 310, 280, 490, 320, 0xFFE080, 40) > 60;
@@ -627,9 +634,7 @@ TEST_F(PlayerRunTest, TheStorySavedTwiceItsBattleLostRetriedOnTheDefeatScreenAnd
   // eve's after one of 24 glyphs.
   const Picture& won = player.Kept(StoryPlayer::kWon);
   ASSERT_NE(won.width, 0);
-  EXPECT_GT(CountNear(won, 0, 0, 800, 20, 0x301040, 16), 1000) << "the dusk sky";
-  EXPECT_EQ(CountNear(won, 0, 560, 800, 600, 0x408030, 12), 0) << "no meadow";
-  EXPECT_GT(CountNear(won, 290, 300, 350, 420, 0x302050, 10), 200) << "the dress at 40 %";
+  ExpectTheCastleWithHer(won, 290, 350);
   EXPECT_EQ(CountNear(won, 380, 300, 430, 420, 0x302050, 10), 0) << "not in the middle";
   EXPECT_GT(CountNear(won, 60, 80, 340, 110, 0xFFFFFF, 40), 60) << "the line's start";
   EXPECT_GT(CountNear(won, 620, 80, 676, 110, 0xFFFFFF, 40), 20) << "the line's last glyphs";
@@ -678,10 +683,8 @@ TEST_F(PlayerRunTest, TheStorySavedTwiceItsBattleLostRetriedOnTheDefeatScreenAnd
   // window), and the eve's line.
   const Picture& loaded = player.Kept(StoryPlayer::kLoaded);
   ASSERT_NE(loaded.width, 0);
-  EXPECT_GT(CountNear(loaded, 0, 0, 800, 20, 0x301040, 16), 1000) << "the dusk sky";
-  EXPECT_EQ(CountNear(loaded, 0, 560, 800, 600, 0x408030, 12), 0) << "no meadow";
+  ExpectTheCastleWithHer(loaded, 370, 430);
   EXPECT_GT(CountNear(loaded, 250, 300, 340, 380, 0x202028, 8), 300) << "the castle wall through the window";
-  EXPECT_GT(CountNear(loaded, 370, 300, 430, 420, 0x302050, 10), 200) << "the dress in the middle";
   EXPECT_GT(CountNear(loaded, 60, 80, 740, 110, 0xFFFFFF, 40), 60) << "the eve's line";
 
   // The meadow's ground below the window and the first line's white glyphs.
